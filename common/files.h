@@ -1,0 +1,83 @@
+#pragma once
+// The file routines through which the programs reach their data files. Paths are DOS paths
+// (see dos_path.h). Every routine returns an error number of errors.h (0 = success) and also
+// leaves it in LastFileError(); none throws, prompts or prints. A failed read or write leaves
+// the caller's buffer as it was, apart from the bytes a short read did deliver.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brmk {
+
+// A file handle as the programs hold it; kNoHandle when none is open.
+using FileHandle = int;
+inline constexpr FileHandle kNoHandle = -1;
+
+// Element sizes of the whole-array routines, besides a positive size in bytes.
+inline constexpr int kElementInt16 = -1;
+inline constexpr int kElementInt32 = -2;
+inline constexpr int kElementSingle = -3;
+inline constexpr int kElementDouble = -4;
+
+// The error number of the most recent routine of this file, dos_path.h, locks.h or
+// dir_search.h.
+int LastFileError();
+
+// Opens an existing file (or device) for reading and writing; one opened read-only where the
+// host refuses write access only when `read_only` is set.
+int OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only = false);
+// Creates a file, or truncates an existing one, and opens it for reading and writing.
+int CreateFile(std::string_view dos_path, FileHandle& handle);
+int CloseFile(FileHandle handle);
+
+// Reads `count` bytes at the current position. A short read gives 62 (bytes_read tells how
+// many arrived); count 0 gives 83.
+int ReadBytes(FileHandle handle, void* buffer, std::size_t count, std::size_t* bytes_read = nullptr);
+// Writes `count` bytes at the current position. A short write gives 61; count 0 gives 83.
+int WriteBytes(FileHandle handle, const void* buffer, std::size_t count);
+// Reads record `record_number` (1-based) of `record_len_bytes` bytes.
+int ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
+               void* buffer);
+// Writes record `record_number` (1-based) of `record_len_bytes` bytes.
+int WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
+                const void* buffer);
+// Moves the position to `offset` bytes from the start of the file.
+int SeekFile(FileHandle handle, std::int64_t offset);
+int FilePosition(FileHandle handle, std::int64_t& offset);
+
+int FileLength(FileHandle handle, std::int64_t& length_bytes);
+int FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes);
+// True when the path names an existing regular file (sets LastFileError to 0 or 53/76/...).
+bool FileExists(std::string_view dos_path);
+int DeleteFile(std::string_view dos_path);
+// Renames; an existing target gives 58, a target on another drive 74.
+int RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
+// Cuts or extends (with zero bytes) the file to `length_bytes`.
+int SetFileLength(FileHandle handle, std::int64_t length_bytes);
+// Flushes the file's data to the disk (used before an atomic replace).
+int SyncFile(FileHandle handle);
+
+// Writes `count` elements from memory to a new file (created or replaced), in pieces of at
+// most 32 KB. `element_size` is a size in bytes or one of the kElement codes.
+int WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
+                   int element_size);
+// Reads `count` elements from the start of a file into memory, in pieces of at most 32 KB.
+int ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count, int element_size);
+
+// The host file descriptor behind a handle, or -1 (for the lock routines and tests).
+int HostDescriptor(FileHandle handle);
+
+// --- Fault injection, for tests only ---------------------------------------------------------
+// Makes the named routine fail with `error` after it has succeeded `skip` more times; routine
+// "any" matches every routine. The environment variable BRMK_FAULT="routine:error[:skip]" sets
+// the same at start (read on first use), so that a test can inject faults into a child program.
+// Routine names: open, create, close, read, write, seek, length, exists, delete, rename,
+// setlength, sync, lock, unlock, findfirst, findnext, run, any.
+void InjectFault(std::string_view routine, int error, int skip = 0);
+void ClearFaults();
+// Returns the injected error for `routine`, consuming one use, or 0. For the routines' own use.
+int TakeInjectedFault(std::string_view routine);
+
+}  // namespace brmk

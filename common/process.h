@@ -1,0 +1,25 @@
+#pragma once
+// Running outside programs. Commands are argument vectors, never one text through a shell.
+// The caller hands the terminal over (console/outside.h) around a run.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brmk {
+
+// The command interpreter: COMSPEC when set, else SHELL, else /bin/sh.
+std::string CommandInterpreter();
+
+// Runs the program (found on PATH when argv[0] has no "/") and waits for it. Returns an error
+// number (53 when the program cannot be started); `exit_status` gets its exit status, or 128 +
+// the signal that ended it.
+int RunAndWait(const std::vector<std::string>& argv, int& exit_status);
+
+// Finds a batch file by name in a DOS directory, case-insensitively; the host path or "".
+std::string FindBatchFile(std::string_view dos_directory, std::string_view file_name);
+// Runs <interpreter> <batch file> <args...> and waits for it.
+int RunBatchFile(const std::string& host_batch_path, const std::vector<std::string>& args,
+                 int& exit_status);
+
+}  // namespace brmk

@@ -1,0 +1,109 @@
+#pragma once
+// The console operations every screen is built from. Video memory is the single source of
+// truth: 80 x 25 cells of two bytes (character in code page 437, attribute), the cell at row r,
+// column c at byte offset (r - 1) * 160 + (c - 1) * 2. Rows and columns are 1-based.
+// Attribute: bits 0-3 foreground, 4-6 background, 7 blink.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/image.h"
+#include "console/keys.h"
+
+namespace brmk {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kVideoBytes = kScreenRows * kScreenColumns * 2;
+using VideoMemory = std::array<std::uint8_t, kVideoBytes>;
+
+struct CursorState {
+  int row = 1, column = 1;
+  bool visible = true;
+  int first_scan_line = 6, last_scan_line = 7;  // 6-7 underline; 0-7 block
+};
+
+// --- Start and end ----------------------------------------------------------------------------
+// Starts the console with the backend chosen by BRMK_CONSOLE ("terminal", the default, or
+// "headless"), and loads BRMK_TYPEAHEAD into the type-ahead queue (removing the variable).
+void StartConsole();
+// Ends the console: restores the terminal, then performs the hand-over when the type-ahead queue
+// starts with a program name and Enter (exec of that program; returns only if it cannot be
+// found, after a one-line message, with a non-zero status). Returns the status to exit with.
+int FinishConsole(int exit_status);
+
+// The video memory and cursor (read-only view, for tests and backends).
+const VideoMemory& Video();
+VideoMemory& MutableVideo();
+const CursorState& Cursor();
+
+// --- Drawing ----------------------------------------------------------------------------------
+// The attribute of a colour pair: (f AND 15) + (f AND 16) * 8 + (b AND 7) * 16.
+constexpr int ColourAttribute(int foreground, int background) {
+  return (foreground & 15) + (foreground & 16) * 8 + (background & 7) * 16;
+}
+
+void ShowImage(const ScreenImage& image, int destination_offset);
+void PrintAt(std::string_view text, int row, int column, int attribute);
+void PrintAtCursor(std::string_view text, int attribute);
+void PaintBox(int row1, int column1, int row2, int column2, int attribute);
+// Attribute 0xFF writes spaces and keeps each cell's attribute.
+void ClearBox(int row1, int column1, int row2, int column2, int attribute);
+// Style 1 single, 2 double, 3 double horizontal + single vertical, 4 single horizontal + double
+// vertical lines; any other value draws the outline in the character of that code.
+void DrawBox(int row1, int column1, int row2, int column2, int style, int attribute);
+
+// The cells of a rectangle (2 bytes a cell, row by row) and back.
+std::vector<std::uint8_t> SaveRect(int row1, int column1, int row2, int column2);
+void RestoreRect(int row1, int column1, int row2, int column2,
+                 const std::vector<std::uint8_t>& cells);
+
+// Moves and shapes the cursor; an omitted argument keeps its value.
+void Locate(std::optional<int> row = std::nullopt, std::optional<int> column = std::nullopt,
+            std::optional<bool> visible = std::nullopt,
+            std::optional<int> first_scan_line = std::nullopt,
+            std::optional<int> last_scan_line = std::nullopt);
+
+// --- Teletype output --------------------------------------------------------------------------
+// Sets the attribute of teletype output and of Cls (colour pair as ColourAttribute).
+void SetColor(int foreground, int background);
+int TeletypeAttribute();
+// Clears the screen in the teletype attribute and homes the cursor.
+void Cls();
+// Writes text at the cursor in the teletype attribute, with CR, LF, BS, BEL, line wrap and
+// scrolling, and the ANSI sequences ESC [ ... m (colours) and ESC [ n D (cursor left).
+void WriteTeletype(std::string_view text);
+
+// --- Keyboard, time and sound -----------------------------------------------------------------
+// 0 when no key is waiting, else the key code (the type-ahead queue comes first).
+int GetKey();
+// Waits for a key, giving up the time slice between polls.
+int WaitKey();
+// Discards every waiting key.
+void FlushKeys();
+// Hands the rest of the time slice over: an idle wait of at most one tick.
+void GiveUpSlice();
+// Waits until the tick counter has changed n times.
+void WaitTicks(int ticks);
+void Tone(int frequency_hz, int duration_ticks);
+// Four notes: 300 Hz 3 ticks, 200 Hz 3, 100 Hz 2, 60 Hz 3.
+void ErrorTone();
+// Places at most 15 keystrokes in the type-ahead queue, replacing what it held. A NUL followed
+// by a byte is one extended keystroke with that byte as scan code (GetKey gives minus it).
+void StuffKeys(std::string_view keystrokes);
+// The keystrokes waiting in the type-ahead queue, as GetKey would return them.
+std::vector<int> TypeAheadQueue();
+
+// The display kind 1..11; 6 (VGA mono) or 7 (VGA colour) here. BRMK_DISPLAY=colour|mono forces.
+int DisplayKind();
+// True for the kinds that select the monochrome image and attributes (1, 2, 4, 6, 8).
+bool IsMonochromeKind(int kind);
+
+// Draws the video memory on the terminal now (done before every key wait by itself).
+void Present();
+
+}  // namespace brmk

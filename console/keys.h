@@ -1,0 +1,71 @@
+#pragma once
+// Key codes as GetKey returns them: the character code of an ordinary key, or minus the BIOS
+// scan code of an extended key (one whose character code is 0).
+
+namespace brmk::key {
+
+inline constexpr int kNone = 0;
+inline constexpr int kBackspace = 8;
+inline constexpr int kTab = 9;
+inline constexpr int kCtrlK = 11;
+inline constexpr int kEnter = 13;
+inline constexpr int kEsc = 27;
+inline constexpr int kSpace = 32;
+inline constexpr int kCtrlC = 3;
+inline constexpr int kCtrlR = 18;
+inline constexpr int kCtrlT = 20;
+inline constexpr int kCtrlU = 21;
+inline constexpr int kCtrlY = 25;
+
+inline constexpr int kShiftTab = -15;
+inline constexpr int kF1 = -59;   // F1..F10 are -59..-68
+inline constexpr int kF2 = -60;
+inline constexpr int kF3 = -61;
+inline constexpr int kF10 = -68;
+inline constexpr int kHome = -71;
+inline constexpr int kUp = -72;
+inline constexpr int kPgUp = -73;
+inline constexpr int kLeft = -75;
+inline constexpr int kRight = -77;
+inline constexpr int kEnd = -79;
+inline constexpr int kDown = -80;
+inline constexpr int kPgDn = -81;
+inline constexpr int kIns = -82;
+inline constexpr int kDel = -83;
+inline constexpr int kShiftF1 = -84;  // Shift+F1..F10 are -84..-93
+inline constexpr int kCtrlF1 = -94;   // Ctrl+F1..F10 are -94..-103
+inline constexpr int kAltF1 = -104;   // Alt+F1..F10 are -104..-113
+inline constexpr int kCtrlLeft = -115;
+inline constexpr int kCtrlRight = -116;
+inline constexpr int kCtrlEnd = -117;
+inline constexpr int kCtrlPgDn = -118;
+inline constexpr int kCtrlHome = -119;
+inline constexpr int kCtrlPgUp = -132;
+inline constexpr int kF11 = -133;
+inline constexpr int kF12 = -134;
+inline constexpr int kCtrlUp = -141;
+inline constexpr int kCtrlDown = -145;
+
+// Alt+letter: minus the scan code of the letter's key.
+inline constexpr int kAltA = -30;
+inline constexpr int kAltB = -48;
+inline constexpr int kAltC = -46;
+inline constexpr int kAltD = -32;
+inline constexpr int kAltF = -33;
+inline constexpr int kAltJ = -36;
+inline constexpr int kAltL = -38;
+inline constexpr int kAltM = -50;
+inline constexpr int kAltP = -25;
+inline constexpr int kAltR = -19;
+inline constexpr int kAltS = -31;
+inline constexpr int kAltT = -20;
+
+// The code of Alt with a letter (either case), or 0 for another character.
+int AltLetter(char letter);
+// The code of F1..F10 (n = 1..10) with no modifier, Shift, Ctrl or Alt.
+int FunctionKey(int n);
+int ShiftFunctionKey(int n);
+int CtrlFunctionKey(int n);
+int AltFunctionKey(int n);
+
+}  // namespace brmk::key
