@@ -121,20 +121,29 @@ TEST_F(SrconfigTest, TheFileUtilityNeedsMoreThan500Bytes) {
   FilerConfig config;
   EXPECT_EQ(ReadFilerConfig("C:\\BBS\\NODE1\\SRCONFIG", config).status, SrconfigStatus::kTooSmall);
 
-  std::map<int, std::string> lines = Lines();
-  std::string text = SrconfigText(lines);
-  ASSERT_LT(text.size(), 500u);
-  text.append(500 - text.size(), ' ');  // exactly 500 bytes: refused
-  dir_.WriteFile("BBS/NODE1/SRCONFIG", text);
+  // 216 lines: 432 bytes of line ends and 56 of text, and line 2 (not kept) fills up.
+  std::map<int, std::string> lines = {{1, "MY BBS"},
+                                      {3, "C:\\BBS"},
+                                      {170, "C:\\BBS\\SIGS\\SIG0000.@@@"},
+                                      {216, "C:\\BBS\\BKSYS\\SIGS.DAT"}};
+  lines[2] = std::string(12, 'x');
+  dir_.WriteFile("BBS/NODE1/SRCONFIG", SrconfigText(lines, 216));
+  ASSERT_EQ(dir_.ReadFile("BBS/NODE1/SRCONFIG").size(), 500u);
   EXPECT_EQ(ReadFilerConfig("C:\\BBS\\NODE1\\SRCONFIG", config).status, SrconfigStatus::kTooSmall);
 
-  lines[2] = std::string(60, 'x');  // a line the file utility does not keep
-  dir_.WriteFile("BBS/NODE1/SRCONFIG", SrconfigText(lines));
+  lines[2] = std::string(13, 'x');
+  dir_.WriteFile("BBS/NODE1/SRCONFIG", SrconfigText(lines, 216));
   ASSERT_EQ(ReadFilerConfig("C:\\BBS\\NODE1\\SRCONFIG", config).status, SrconfigStatus::kOk);
   EXPECT_EQ(config.bbs_name, "MY BBS");
   EXPECT_EQ(config.home_directory, "C:\\BBS");
   EXPECT_EQ(config.sig_file_line, "C:\\BBS\\SIGS\\SIG0000.@@@");
   EXPECT_EQ(config.sig_list_file, "C:\\BBS\\BKSYS\\SIGS.DAT");
+
+  // Long enough but ending before line 216.
+  lines.erase(216);
+  lines[2] = std::string(100, 'x');
+  dir_.WriteFile("BBS/NODE1/SRCONFIG", SrconfigText(lines, 215));
+  EXPECT_EQ(ReadFilerConfig("C:\\BBS\\NODE1\\SRCONFIG", config).status, SrconfigStatus::kTooShort);
 }
 
 TEST(SplitTextLines, EndsLinesAtCrLfCrOrLfAndTextAtCtrlZ) {
