@@ -41,6 +41,8 @@ BatchOperations StandardBatchOperations() {
 }
 
 Flow BatchMode(std::string_view option_string, const BatchOperations& operations) {
+  // The operations draw in the main-menu set, as they do when started from the menu.
+  Program().attributes = MainMenuAttributes(Program().monochrome);
   SetColor(7, 0);
   Cls();
   ShowMainMenuImage();
@@ -67,7 +69,7 @@ Flow BatchMode(std::string_view option_string, const BatchOperations& operations
         flow.next != Next::kMainMenu) {
       return flow;
     }
-    // Back "at the main menu", which in batch mode goes on with the next keyword.
+    // Back at the main menu, which in batch mode goes on with the next keyword.
     Program().attributes = MainMenuAttributes(Program().monochrome);
   }
 }

@@ -111,7 +111,7 @@ TEST_F(DemoBbsTest, HoldsEveryFileTheProgramsRead) {
 
 TEST_F(DemoBbsTest, BrmksmStartsOnIt) {
   const test::HeadlessRun run =
-      test::RunHeadless({BRMKSM_PATH}, "{dump}{Esc}", dir_.Path("BRMK/NODE1"),
+      test::RunHeadless({BRMKSM_PATH}, "{wait 1}{dump}{Esc}", dir_.Path("BRMK/NODE1"),
                         {{"BRMK_DRIVES", "C=" + dir_.path()}});
   EXPECT_EQ(run.exit_status, 0);
   ASSERT_FALSE(run.dumps.empty());

@@ -28,7 +28,8 @@ class MainMenuTest : public ::testing::Test {
  protected:
   void SetUp() override { small_bbs_.LoadIntoProgram(); }
 
-  // Runs the main menu with actions that record which item was chosen.
+  // Runs the main menu with actions that record which item was chosen. The keys come after the
+  // menu is shown (it flushes the keyboard first).
   Flow RunMenu(const std::string& script, int display_kind = 7) {
     Program().monochrome = display_kind == 6;
     MenuActions actions;
@@ -38,7 +39,7 @@ class MainMenuTest : public ::testing::Test {
         return kBackToMenu;
       };
     }
-    brmk::test::HeadlessSession session(script, display_kind);
+    brmk::test::HeadlessSession session("{wait 1}" + script, display_kind);
     Flow flow{Next::kEnd, -1};
     ran_out_ = session.Run([&] { flow = MainMenu(actions); });
     screen_ = session.Parsed();
@@ -120,7 +121,7 @@ TEST_F(MainMenuTest, ALetterSelectsAtOnceAndEnterSelectsTheBar) {
   RunMenu("k");
   EXPECT_EQ(chosen_, std::vector<int>{11});
   chosen_.clear();
-  RunMenu("{Down}{Down}{Enter}Ba");
+  RunMenu("{Down}{Down}{Enter}{wait 1}B{wait 1}a");
   EXPECT_EQ(chosen_, (std::vector<int>{3, 2, 1}));
   // After each item the menu starts again with the bar on the first item.
   EXPECT_EQ(Highlighted(), 1);
@@ -139,7 +140,7 @@ TEST_F(MainMenuTest, AnItemThatEndsTheProgramEndsTheMenu) {
   for (auto& action : actions) {
     action = [] { return Flow{Next::kEnd, 3}; };
   }
-  brmk::test::HeadlessSession session("c");
+  brmk::test::HeadlessSession session("{wait 1}c");
   Flow flow;
   EXPECT_FALSE(session.Run([&] { flow = MainMenu(actions); }));
   EXPECT_EQ(flow.next, Next::kEnd);

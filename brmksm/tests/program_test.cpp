@@ -19,13 +19,14 @@ using brmk::test::ScreenDump;
 
 class ProgramTest : public ::testing::Test {
  protected:
+  // Runs brmksm in a directory of the small BBS; the keys come after the first screen is shown.
   HeadlessRun Run(const std::vector<std::string>& arguments, const std::string& script,
                   const std::string& relative_dir = "BBS/NODE1",
                   std::map<std::string, std::string> env = {}) {
     std::vector<std::string> argv = {BRMKSM_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     env["BRMK_DRIVES"] = "C=" + small_bbs_.dir().path();
-    return brmk::test::RunHeadless(argv, script, small_bbs_.Host(relative_dir), env);
+    return brmk::test::RunHeadless(argv, "{wait 1}" + script, small_bbs_.Host(relative_dir), env);
   }
 
   test::SmallBbs small_bbs_;
