@@ -1,10 +1,12 @@
 #include "brmksm/fatal_message.h"
 
+#include "brmksm/program_state.h"
 #include "console/console.h"
 
 namespace brmk::brmksm {
 
 Flow EndWithMessage(const std::vector<std::string>& lines) {
+  Program().closing_message = lines;
   Cls();
   ErrorTone();
   Locate(10, 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brmksm/brmksm.h"
+#include "brmksm/program_state.h"
 #include "console/console.h"
 
 namespace {
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   brmk::StartConsole();
-  const int status = brmk::brmksm::RunBrmksm(arguments);
-  return brmk::FinishConsole(status);
+  const int status = brmk::FinishConsole(brmk::brmksm::RunBrmksm(arguments));
+  for (const std::string& line : brmk::brmksm::Program().closing_message) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  return status;
 }

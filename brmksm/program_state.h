@@ -35,6 +35,10 @@ struct ProgramState {
   bool editors_only = false;
   bool monochrome = false;
 
+  // The message the program ended with, repeated on standard error once the terminal is back
+  // (a terminal may not keep the last screen).
+  std::vector<std::string> closing_message;
+
   MaintenanceConfig config;
   std::string text_editor_path;      // BRMKSM.CFG line 1
   std::string graphics_editor_path;  // BRMKSM.CFG line 2

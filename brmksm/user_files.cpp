@@ -1,6 +1,8 @@
 #include "brmksm/user_files.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "brmksm/program_state.h"
 #include "common/errors.h"
@@ -20,12 +22,13 @@ int OpenOrCreate(const std::string& dos_path, FileHandle& handle) {
 }
 
 Flow ShowCannotOpen() {
+  std::vector<std::string>& lines = Program().closing_message;
+  lines = {"Unable to open user file!  Ensure no other programs are accessing it",
+           "at this time and run BRMKSM again."};
   ClearBox(5, 1, 25, kScreenColumns, 0x74);
   SetColor(4, 7);
-  const int attribute = ColourAttribute(4, 7);
-  PrintAt("Unable to open user file!  Ensure no other programs are accessing it", 12, 10,
-          attribute);
-  PrintAt("at this time and run BRMKSM again.", 13, 10, attribute);
+  PrintAt(lines[0], 12, 10, ColourAttribute(4, 7));
+  PrintAt(lines[1], 13, 10, ColourAttribute(4, 7));
   ErrorTone();
   ClearBox(16, 1, 25, kScreenColumns, 0x0F);
   Locate(15, 1);

@@ -57,9 +57,9 @@ TEST_F(AllNodesDownTest, BlankOrNulNamesMeanEveryNodeIsDown) {
   std::vector<b::NodeRecord> nodes(4);
   nodes[1].user_name = "";  // blanks
   b::Bytes bytes = b::NodeInfo(nodes);
-  bytes[128 * 2 + 6] = 0;     // NUL
-  bytes[128 * 3 + 6] = 32;    // blank
-  bytes[128 * 3 + 7] = 'X';   // only the first character counts
+  bytes[128 * 2 + 6] = 0;    // NUL
+  bytes[128 * 3 + 6] = 32;   // blank
+  bytes[128 * 3 + 7] = 'X';  // only the first character counts
   small_bbs_.dir().WriteBytes("BBS/BKSYS/NODEINFO.DAT", bytes);
   EXPECT_TRUE(Run());
   EXPECT_TRUE(Program().all_nodes_down);
@@ -78,7 +78,7 @@ TEST_F(AllNodesDownTest, ANameInAnyRecordRefusesWithTheMessage) {
     EXPECT_EQ(tones_, 4u) << "the error tone";
     EXPECT_GE(ticks_, 54) << "record " << node;
     const brmk::test::ScreenDump dump = brmk::test::ParseScreenDump(during);
-    EXPECT_EQ(dump.TextAt(13, 15, 51), " ALL Nodes must be down to perform this function! ");
+    EXPECT_EQ(dump.TextAt(13, 15, 50), " ALL Nodes must be down to perform this function! ");
     EXPECT_EQ(dump.AttrAt(13, 15), "74");
     EXPECT_EQ(dump.AttrAt(11, 12), "5E");
     EXPECT_EQ(dump.AttrAt(15, 68), "5E");

@@ -64,12 +64,12 @@ TEST_F(BatchModeTest, RunsTheKeywordsInOrderAndExits) {
   } cases[] = {
       {"/PACK", {"PACK"}},
       {"/PACK/INDEX/SORT01 1", {"PACK", "INDEX", "SORT 1 1"}},
-      {"//PACK", {"PACK"}},               // empty tokens before the first keyword are skipped
-      {"/PACK//INDEX", {"PACK"}},         // an empty token after one ends the batch
+      {"//PACK", {"PACK"}},        // empty tokens before the first keyword are skipped
+      {"/PACK//INDEX", {"PACK"}},  // an empty token after one ends the batch
       {"/SORT3,1", {"SORT 3 1"}},
       {"/SORT3", {"SORT 3 0"}},
       {"/SORT10", {"SORT 10 0"}},
-      {"/HELLO/INDEX", {"INDEX"}},        // an unknown token is ignored
+      {"/HELLO/INDEX", {"INDEX"}},  // an unknown token is ignored
       {"/ PACK /\tINDEX", {"PACK", "INDEX"}},
   };
   for (const auto& c : cases) {

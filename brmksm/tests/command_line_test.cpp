@@ -45,6 +45,7 @@ TEST(CommandLine, TheTailIsTheArgumentsJoinedByBlanks) {
 std::vector<std::string> Tokens(const std::string& options, int count) {
   OptionTokens tokens(options);
   std::vector<std::string> result;
+  result.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     result.push_back(tokens.Next());
   }

@@ -82,8 +82,8 @@ TEST_F(DemoBbsTest, HoldsEveryFileTheProgramsRead) {
     counts.insert(n);
     odd_large = odd_large || (n > 16 && n % 8 != 0);
     std::int64_t bytes = 0;
-    EXPECT_EQ(FileLengthByName(SigFilePath(DirectoryPart(config.sig_file_line), sig, ".sec"), bytes),
-              0);
+    EXPECT_EQ(
+        FileLengthByName(SigFilePath(DirectoryPart(config.sig_file_line), sig, ".sec"), bytes), 0);
     EXPECT_EQ(bytes, BitmapBytes(n));
     std::vector<std::string> names_read;
     ReadConferenceNames(SigFilePath(DirectoryPart(config.conference_list_line), sig, ".lst"), n,

@@ -17,7 +17,9 @@
 namespace brmk::brmksm {
 namespace {
 
-std::vector<int> Keys(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<int> Keys(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 class EndingTest : public ::testing::Test {
  protected:

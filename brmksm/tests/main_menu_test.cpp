@@ -96,14 +96,14 @@ TEST_F(MainMenuTest, ArrowsAndTabsMoveTheBar) {
     int item;
   } cases[] = {
       {"{Down}", 2},
-      {"{Up}", 11},                          // before A comes K
-      {"{Up}{Down}", 1},                     // after K comes A
-      {"{Up}{Up}{Up}{Up}{Right}", 1},        // from H, Right goes to A
-      {"{Left}", 8},                         // from A, Left goes to H
-      {"{Up}{Right}", 4},                    // from K, Right goes to D
-      {"{Right}{Right}{Right}", 10},         // A, I, B, J
+      {"{Up}", 11},                    // before A comes K
+      {"{Up}{Down}", 1},               // after K comes A
+      {"{Up}{Up}{Up}{Up}{Right}", 1},  // from H, Right goes to A
+      {"{Left}", 8},                   // from A, Left goes to H
+      {"{Up}{Right}", 4},              // from K, Right goes to D
+      {"{Right}{Right}{Right}", 10},   // A, I, B, J
       {"{Tab}{Tab}{S-Tab}", 9},
-      {"{Down}{F5}{PgDn}z{Home}1", 2},       // other keys leave the bar where it is
+      {"{Down}{F5}{PgDn}z{Home}1", 2},  // other keys leave the bar where it is
   };
   for (const auto& c : cases) {
     RunMenu(c.script);

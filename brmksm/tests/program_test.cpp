@@ -138,8 +138,8 @@ TEST_F(ProgramTest, HandingOverStartsBkfilerInTheStartDirectoryWithInbrmkTypedAh
   small_bbs_.dir().WriteFile(
       "bin/bkfiler", "#!/bin/sh\necho \"$BRMK_TYPEAHEAD\" > '" + out + "'\npwd >> '" + out + "'\n");
   chmod(small_bbs_.Host("bin/bkfiler").c_str(), 0755);
-  const HeadlessRun run = Run({}, "g", "BBS/NODE1",
-                              {{"PATH", small_bbs_.Host("bin") + ":/usr/bin:/bin"}});
+  const HeadlessRun run =
+      Run({}, "g", "BBS/NODE1", {{"PATH", small_bbs_.Host("bin") + ":/usr/bin:/bin"}});
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
   const std::string handed = small_bbs_.dir().ReadFile("handed-over");
   EXPECT_NE(handed.find("INBRMK"), std::string::npos) << handed;

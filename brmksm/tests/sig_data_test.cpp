@@ -14,7 +14,9 @@ namespace {
 
 namespace b = brmk::builders;
 
-std::string Name(const std::string& text) { return text + std::string(25 - text.size(), ' '); }
+std::string Name(const std::string& text) {
+  return text + std::string(25 - text.size(), ' ');
+}
 
 class SigDataTest : public ::testing::Test {
  protected:

@@ -76,6 +76,10 @@ const char* const kLastNames[] = {
     "KING",    "WRIGHT",   "SCOTT",    "GREEN",      "BAKER",    "ADAMS",  "NELSON",  "HILL",
     "O'BRIEN", "MCDONALD", "VAN DYKE", "DE LA CRUZ", "KOWALSKI", "NGUYEN", "SCHMIDT", "LUND"};
 
+const char* const kAliases[] = {"NIGHTHAWK",  "DATA WIZARD", "BYTE RIDER",  "SPARKY",
+                                "MODEM MAN",  "RED BARON",   "STARGAZER",   "LONE WOLF",
+                                "BIT BUCKET", "DOC HOLIDAY", "SILICON SAM", "THE KEYMASTER"};
+
 struct City {
   const char* city;
   const char* state;
@@ -160,7 +164,8 @@ std::vector<DemoUser> MakeUsers(std::mt19937& random) {
     const std::string first = kFirstNames[random() % std::size(kFirstNames)];
     const std::string last = kLastNames[random() % std::size(kLastNames)];
     u.name = i == 0 ? "SYSOP" : first + " " + last;
-    u.alias = i == 0 ? "THE SYSOP" : (random() % 3 == 0 ? first.substr(0, 3) + "THE" + last : "");
+    u.alias =
+        i == 0 ? "THE SYSOP" : (random() % 3 == 0 ? kAliases[random() % std::size(kAliases)] : "");
     u.city_state = std::string(city.city) + ", " + city.state;
     u.password = i == 0 ? "SECRET" : last.substr(0, 4) + std::to_string(Between(random, 10, 99));
     u.data_phone = Phone(random, city.area_code);
