@@ -82,93 +82,75 @@ static_assert(kExtendedCodes[static_cast<int>(Extended::kF10)].alt == -113);
 // Alt wins over Ctrl, Ctrl over Shift, as the PC keyboard reports them.
 int ExtendedCode(Extended extended, int modifiers) {
   const ExtendedCodes& codes = kExtendedCodes[static_cast<int>(extended)];
-  if (modifiers & kAlt) return codes.alt;
-  if (modifiers & kCtrl) return codes.ctrl;
-  if (modifiers & kShift) return codes.shift;
+  if (modifiers & kAlt) {
+    return codes.alt;
+  }
+  if (modifiers & kCtrl) {
+    return codes.ctrl;
+  }
+  if (modifiers & kShift) {
+    return codes.shift;
+  }
   return codes.plain;
 }
 
-// The key of "ESC [ n ~" (also the rxvt forms with ^, $ and @), or nullptr-like false.
-bool TildeKey(int number, Extended& extended) {
-  switch (number) {
-    case 1:
-    case 7:
-      extended = Extended::kHome;
-      return true;
-    case 2:
-      extended = Extended::kIns;
-      return true;
-    case 3:
-      extended = Extended::kDel;
-      return true;
-    case 4:
-    case 8:
-      extended = Extended::kEnd;
-      return true;
-    case 5:
-      extended = Extended::kPgUp;
-      return true;
-    case 6:
-      extended = Extended::kPgDn;
-      return true;
-    case 23:
-      extended = Extended::kF11;
-      return true;
-    case 24:
-      extended = Extended::kF12;
-      return true;
-    default:
-      break;
-  }
-  if (number >= 11 && number <= 15) {
-    extended = static_cast<Extended>(static_cast<int>(Extended::kF1) + number - 11);
-    return true;
-  }
-  if (number >= 17 && number <= 21) {
-    extended = static_cast<Extended>(static_cast<int>(Extended::kF6) + number - 17);
-    return true;
-  }
-  return false;
+constexpr Extended kNoKey = Extended::kCount;
+
+// The keys of "ESC [ n ~" (also of the rxvt forms ending in ^, $ and @) by n.
+constexpr std::array<Extended, 25> kTildeKeys = [] {
+  using enum Extended;
+  return std::array<Extended, 25>{kNoKey, kHome,  kIns, kDel, kEnd,   kPgUp, kPgDn, kHome,  kEnd,
+                                  kNoKey, kNoKey, kF1,  kF2,  kF3,    kF4,   kF5,   kNoKey, kF6,
+                                  kF7,    kF8,    kF9,  kF10, kNoKey, kF11,  kF12};
+}();
+static_assert(kTildeKeys[21] == Extended::kF10 && kTildeKeys[24] == Extended::kF12);
+
+Extended TildeKey(int number) {
+  return number >= 0 && number < static_cast<int>(kTildeKeys.size()) ? kTildeKeys[number] : kNoKey;
 }
 
-// The key of a letter final byte (CSI or SS3): arrows, Home, End, F1-F4, Shift+Tab.
-bool LetterKey(char final_byte, Extended& extended) {
+struct LetterKeyEntry {
+  char final_byte;
+  Extended extended;
+};
+
+// The keys of the letter final bytes of CSI and SS3 sequences.
+constexpr std::array<LetterKeyEntry, 11> kLetterKeys = {{
+    {'A', Extended::kUp},
+    {'B', Extended::kDown},
+    {'C', Extended::kRight},
+    {'D', Extended::kLeft},
+    {'H', Extended::kHome},
+    {'F', Extended::kEnd},
+    {'P', Extended::kF1},
+    {'Q', Extended::kF2},
+    {'R', Extended::kF3},
+    {'S', Extended::kF4},
+    {'Z', Extended::kShiftTab},
+}};
+
+Extended LetterKey(unsigned char final_byte) {
+  for (const LetterKeyEntry& entry : kLetterKeys) {
+    if (entry.final_byte == static_cast<char>(final_byte)) {
+      return entry.extended;
+    }
+  }
+  return kNoKey;
+}
+
+// The arrows of rxvt's ESC [ a..d (with Shift) and ESC O a..d (with Ctrl).
+Extended LowercaseArrow(unsigned char final_byte) {
   switch (final_byte) {
-    case 'A':
-      extended = Extended::kUp;
-      return true;
-    case 'B':
-      extended = Extended::kDown;
-      return true;
-    case 'C':
-      extended = Extended::kRight;
-      return true;
-    case 'D':
-      extended = Extended::kLeft;
-      return true;
-    case 'H':
-      extended = Extended::kHome;
-      return true;
-    case 'F':
-      extended = Extended::kEnd;
-      return true;
-    case 'P':
-      extended = Extended::kF1;
-      return true;
-    case 'Q':
-      extended = Extended::kF2;
-      return true;
-    case 'R':
-      extended = Extended::kF3;
-      return true;
-    case 'S':
-      extended = Extended::kF4;
-      return true;
-    case 'Z':
-      extended = Extended::kShiftTab;
-      return true;
+    case 'a':
+      return Extended::kUp;
+    case 'b':
+      return Extended::kDown;
+    case 'c':
+      return Extended::kRight;
+    case 'd':
+      return Extended::kLeft;
     default:
-      return false;
+      return kNoKey;
   }
 }
 
@@ -208,24 +190,19 @@ Sequence ParseSs3(std::string_view bytes) {
     parameter = parameter * 10 + (bytes[i] - '0');
     ++i;
   }
-  if (i >= bytes.size()) return {};
-  const auto final_byte = static_cast<unsigned char>(bytes[i]);
-  if (!IsFinal(final_byte)) return Rejected(i);
-  Extended extended;
-  // rxvt sends Ctrl with the arrows as ESC O a..d.
-  switch (final_byte) {
-    case 'a':
-      return Accepted(i + 1, Extended::kUp, kCtrl);
-    case 'b':
-      return Accepted(i + 1, Extended::kDown, kCtrl);
-    case 'c':
-      return Accepted(i + 1, Extended::kRight, kCtrl);
-    case 'd':
-      return Accepted(i + 1, Extended::kLeft, kCtrl);
-    default:
-      break;
+  if (i >= bytes.size()) {
+    return {};
   }
-  if (final_byte != 'Z' && LetterKey(static_cast<char>(final_byte), extended)) {
+  const auto final_byte = static_cast<unsigned char>(bytes[i]);
+  if (!IsFinal(final_byte)) {
+    return Rejected(i);
+  }
+  // rxvt sends Ctrl with the arrows as ESC O a..d.
+  if (const Extended arrow = LowercaseArrow(final_byte); arrow != kNoKey) {
+    return Accepted(i + 1, arrow, kCtrl);
+  }
+  const Extended extended = LetterKey(final_byte);
+  if (extended != kNoKey && extended != Extended::kShiftTab) {
     return Accepted(i + 1, extended, ModifierBits(parameter));
   }
   return Rejected(i + 1);
@@ -234,9 +211,13 @@ Sequence ParseSs3(std::string_view bytes) {
 // Pre: bytes starts with ESC [. CSI: ESC [ parameters intermediates final, and the Linux
 // console's ESC [ [ A..E for F1-F5.
 Sequence ParseCsi(std::string_view bytes) {
-  if (bytes.size() < 3) return {};
+  if (bytes.size() < 3) {
+    return {};
+  }
   if (bytes[2] == '[') {
-    if (bytes.size() < 4) return {};
+    if (bytes.size() < 4) {
+      return {};
+    }
     const char letter = bytes[3];
     if (letter >= 'A' && letter <= 'E') {
       return Accepted(4, static_cast<Extended>(static_cast<int>(Extended::kF1) + letter - 'A'), 0);
@@ -246,64 +227,65 @@ Sequence ParseCsi(std::string_view bytes) {
   std::size_t i = 2;
   bool plain_parameters = true;  // only digits and ';'
   while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) {
-    if (!IsDigit(bytes[i]) && bytes[i] != ';') plain_parameters = false;
+    if (!IsDigit(bytes[i]) && bytes[i] != ';') {
+      plain_parameters = false;
+    }
     ++i;
   }
   const std::size_t parameters_end = i;
   // rxvt ends Shift+key sequences with '$', an intermediate byte elsewhere.
   const bool rxvt_shift = i < bytes.size() && bytes[i] == '$' && plain_parameters;
   if (!rxvt_shift) {
-    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
+    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) {
+      ++i;
+    }
   }
-  if (i >= kMaxSequenceBytes) return Rejected(i);
-  if (i >= bytes.size()) return {};
+  if (i >= kMaxSequenceBytes) {
+    return Rejected(i);
+  }
+  if (i >= bytes.size()) {
+    return {};
+  }
   const auto final_byte = static_cast<unsigned char>(bytes[i]);
-  if (!rxvt_shift && !IsFinal(final_byte)) return Rejected(i);
+  if (!rxvt_shift && !IsFinal(final_byte)) {
+    return Rejected(i);
+  }
   const std::size_t consumed = i + 1;
-  if (!plain_parameters || (i != parameters_end && !rxvt_shift)) return Rejected(consumed);
+  if (!plain_parameters || (i != parameters_end && !rxvt_shift)) {
+    return Rejected(consumed);
+  }
 
   // Parameters: number ; modifier.
   int numbers[2] = {0, 0};
   int count = 0;
   for (std::size_t j = 2; j < parameters_end; ++j) {
     if (bytes[j] == ';') {
-      if (++count > 1) return Rejected(consumed);
+      if (++count > 1) {
+        return Rejected(consumed);
+      }
     } else if (numbers[count] < 1000) {
       numbers[count] = numbers[count] * 10 + (bytes[j] - '0');
     }
   }
   const int modifiers = ModifierBits(numbers[1]);
-  Extended extended;
-  switch (final_byte) {
-    case '~':
-      if (TildeKey(numbers[0], extended)) return Accepted(consumed, extended, modifiers);
-      return Rejected(consumed);
-    case '^':
-    case '$':
-    case '@': {
-      const int rxvt_modifiers = final_byte == '^'   ? kCtrl
-                                 : final_byte == '$' ? kShift
-                                                     : kCtrl | kShift;
-      if (count == 0 && TildeKey(numbers[0], extended)) {
-        return Accepted(consumed, extended, rxvt_modifiers);
-      }
-      return Rejected(consumed);
-    }
-    // rxvt sends Shift with the arrows as ESC [ a..d.
-    case 'a':
-      return Accepted(consumed, Extended::kUp, kShift);
-    case 'b':
-      return Accepted(consumed, Extended::kDown, kShift);
-    case 'c':
-      return Accepted(consumed, Extended::kRight, kShift);
-    case 'd':
-      return Accepted(consumed, Extended::kLeft, kShift);
-    default:
-      if (numbers[0] <= 1 && LetterKey(static_cast<char>(final_byte), extended)) {
-        return Accepted(consumed, extended, modifiers);
-      }
-      return Rejected(consumed);
+  if (final_byte == '~') {
+    const Extended extended = TildeKey(numbers[0]);
+    return extended != kNoKey ? Accepted(consumed, extended, modifiers) : Rejected(consumed);
   }
+  // rxvt: ESC [ n ^ is Ctrl, $ Shift, @ Ctrl+Shift with the key of ESC [ n ~.
+  if (final_byte == '^' || final_byte == '$' || final_byte == '@') {
+    const int rxvt_modifiers = final_byte == '^'   ? kCtrl
+                               : final_byte == '$' ? kShift
+                                                   : kCtrl | kShift;
+    const Extended extended = count == 0 ? TildeKey(numbers[0]) : kNoKey;
+    return extended != kNoKey ? Accepted(consumed, extended, rxvt_modifiers) : Rejected(consumed);
+  }
+  // rxvt sends Shift with the arrows as ESC [ a..d.
+  if (const Extended arrow = LowercaseArrow(final_byte); arrow != kNoKey) {
+    return Accepted(consumed, arrow, kShift);
+  }
+  const Extended extended = numbers[0] <= 1 ? LetterKey(final_byte) : kNoKey;
+  return extended != kNoKey ? Accepted(consumed, extended, modifiers) : Rejected(consumed);
 }
 
 // Pre: bytes starts with ESC [ or ESC O.
@@ -325,10 +307,18 @@ KeyDecodeResult NeedMore() {
 
 // Alt with a printable character: letters, digits (1..9, 0 give -120..-129), '-' and '='.
 int AltCharacter(char character) {
-  if (character >= '1' && character <= '9') return -120 - (character - '1');
-  if (character == '0') return -129;
-  if (character == '-') return -130;
-  if (character == '=') return -131;
+  if (character >= '1' && character <= '9') {
+    return -120 - (character - '1');
+  }
+  if (character == '0') {
+    return -129;
+  }
+  if (character == '-') {
+    return -130;
+  }
+  if (character == '=') {
+    return -131;
+  }
   return key::AltLetter(character);
 }
 
@@ -338,7 +328,9 @@ bool StartsSequence(char byte) {
 
 // Pre: bytes starts with ESC.
 KeyDecodeResult DecodeEscape(std::string_view bytes, bool more_bytes_may_follow) {
-  if (bytes.size() == 1) return more_bytes_may_follow ? NeedMore() : Accept(key::kEsc, 1);
+  if (bytes.size() == 1) {
+    return more_bytes_may_follow ? NeedMore() : Accept(key::kEsc, 1);
+  }
   const char second = bytes[1];
   if (StartsSequence(second)) {
     const Sequence sequence = ParseSequence(bytes);
@@ -348,16 +340,24 @@ KeyDecodeResult DecodeEscape(std::string_view bytes, bool more_bytes_may_follow)
       case KeyDecodeResult::kRejected:
         return Reject(sequence.consumed_bytes);
       case KeyDecodeResult::kNeedMore:
-        if (more_bytes_may_follow) return NeedMore();
+        if (more_bytes_may_follow) {
+          return NeedMore();
+        }
         // Nothing completes the prefix: a bare "ESC O" was Alt+O; a half sequence is dropped.
-        if (bytes.size() == 2 && second == 'O') return Accept(key::AltLetter('O'), 2);
+        if (bytes.size() == 2 && second == 'O') {
+          return Accept(key::AltLetter('O'), 2);
+        }
         return Reject(bytes.size());
     }
   }
   if (second == static_cast<char>(kEscByte)) {
     // ESC followed by a sequence is Alt with that key; otherwise the first ESC is Esc.
-    if (bytes.size() == 2) return more_bytes_may_follow ? NeedMore() : Accept(key::kEsc, 1);
-    if (!StartsSequence(bytes[2])) return Accept(key::kEsc, 1);
+    if (bytes.size() == 2) {
+      return more_bytes_may_follow ? NeedMore() : Accept(key::kEsc, 1);
+    }
+    if (!StartsSequence(bytes[2])) {
+      return Accept(key::kEsc, 1);
+    }
     const Sequence sequence = ParseSequence(bytes.substr(1));
     switch (sequence.status) {
       case KeyDecodeResult::kAccepted:
@@ -394,9 +394,13 @@ KeyDecodeResult DecodeUtf8(std::string_view bytes, bool more_bytes_may_follow) {
     return Reject(1);
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return more_bytes_may_follow ? NeedMore() : Reject(bytes.size());
+    if (i >= bytes.size()) {
+      return more_bytes_may_follow ? NeedMore() : Reject(bytes.size());
+    }
     const auto byte = static_cast<unsigned char>(bytes[i]);
-    if ((byte & 0xC0) != 0x80) return Reject(i);
+    if ((byte & 0xC0) != 0x80) {
+      return Reject(i);
+    }
     character = (character << 6) | (byte & 0x3F);
   }
   if (character < minimum || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) {
@@ -409,10 +413,16 @@ KeyDecodeResult DecodeUtf8(std::string_view bytes, bool more_bytes_may_follow) {
 }  // namespace
 
 KeyDecodeResult DecodeKey(std::string_view bytes, bool more_bytes_may_follow) {
-  if (bytes.empty()) return NeedMore();
+  if (bytes.empty()) {
+    return NeedMore();
+  }
   const auto byte = static_cast<unsigned char>(bytes[0]);
-  if (byte == kEscByte) return DecodeEscape(bytes, more_bytes_may_follow);
-  if (byte >= 0x80) return DecodeUtf8(bytes, more_bytes_may_follow);
+  if (byte == kEscByte) {
+    return DecodeEscape(bytes, more_bytes_may_follow);
+  }
+  if (byte >= 0x80) {
+    return DecodeUtf8(bytes, more_bytes_may_follow);
+  }
   switch (byte) {
     case 0x00:
       return Reject(1);  // Ctrl+Space has no PC code

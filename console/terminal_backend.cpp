@@ -21,6 +21,7 @@
 #include <clocale>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,16 @@ void UseUtf8Locale() {
   std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// A string capability of the terminal, or nullptr when it has none (tigetstr gives -1 for a
+// name that is not a string capability).
+const char* StringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) {
+    return nullptr;
+  }
+  return value;
+}
+
 // Bytes read from the terminal per read call, and read calls per poll of the keyboard.
 constexpr int kReadChunkBytes = 256;
 constexpr int kMaxReadsPerPoll = 16;
@@ -96,12 +107,8 @@ class TerminalBackend final : public ConsoleBackend {
       start_color();
       capabilities_.colour_count = COLORS;
     }
-    const char* set_shape = tigetstr("Ss");
-    const char* reset_shape = tigetstr("Se");
-    if (set_shape != nullptr && set_shape != reinterpret_cast<char*>(-1)) set_shape_ = set_shape;
-    if (reset_shape != nullptr && reset_shape != reinterpret_cast<char*>(-1)) {
-      reset_shape_ = reset_shape;
-    }
+    set_shape_ = StringCapability("Ss");
+    reset_shape_ = StringCapability("Se");
     erase();
     refresh();
   }
@@ -112,13 +119,24 @@ class TerminalBackend final : public ConsoleBackend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   void Present(const VideoMemory& video, const CursorState& cursor) override {
-    if (shut_down_ || left_) return;
+    if (shut_down_) {
+      return;
+    }
+    if (left_) {
+      // Shown when the terminal is taken back.
+      shown_ = video;
+      shown_cursor_ = cursor;
+      have_video_ = true;
+      return;
+    }
     ServiceWindowChange();
     Draw(video, cursor);
   }
 
   int PollKey() override {
-    if (shut_down_ || left_) return 0;
+    if (shut_down_ || left_) {
+      return 0;
+    }
     ServiceWindowChange();
     ReadInput();
     return keys_.Next(NowMs());
@@ -128,15 +146,21 @@ class TerminalBackend final : public ConsoleBackend {
     int timeout_ms =
         max_ticks <= 0 ? 0 : static_cast<int>(std::ceil(max_ticks * 1000.0 / kTicksPerSecond));
     if (shut_down_ || left_) {
-      if (timeout_ms > 0) poll(nullptr, 0, timeout_ms);
+      if (timeout_ms > 0) {
+        poll(nullptr, 0, timeout_ms);
+      }
       return;
     }
     ServiceWindowChange();
     ReadInput();
     const std::int64_t now_ms = NowMs();
-    if (keys_.KeyReady(now_ms)) return;
+    if (keys_.KeyReady(now_ms)) {
+      return;
+    }
     const int escape_ms = keys_.MsUntilTimeout(now_ms);
-    if (escape_ms >= 0) timeout_ms = std::min(timeout_ms, escape_ms);
+    if (escape_ms >= 0) {
+      timeout_ms = std::min(timeout_ms, escape_ms);
+    }
     std::array<pollfd, 2> fds = {
         {{input_open_ ? input_fd_ : -1, POLLIN, 0}, {wake_read_fd_, POLLIN, 0}}};
     poll(fds.data(), fds.size(), timeout_ms);
@@ -145,14 +169,20 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void Tone(int /*frequency_hz*/, int duration_ticks) override {
-    if (!shut_down_ && !left_) beep();
-    if (duration_ticks > 0) Clock().SleepTicks(duration_ticks);
+    if (!shut_down_ && !left_) {
+      beep();
+    }
+    if (duration_ticks > 0) {
+      Clock().SleepTicks(duration_ticks);
+    }
   }
 
   int DisplayKind() override { return capabilities_.has_colours ? 7 : 6; }
 
   void Leave() override {
-    if (shut_down_ || left_) return;
+    if (shut_down_ || left_) {
+      return;
+    }
     RestoreCursor();
     def_prog_mode();
     endwin();
@@ -160,14 +190,18 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void Return() override {
-    if (shut_down_ || !left_) return;
+    if (shut_down_ || !left_) {
+      return;
+    }
     reset_prog_mode();
     left_ = false;
     UpdateSize();
   }
 
   void Shutdown() override {
-    if (shut_down_) return;
+    if (shut_down_) {
+      return;
+    }
     if (!left_) {
       RestoreCursor();
       endwin();
@@ -193,7 +227,9 @@ class TerminalBackend final : public ConsoleBackend {
     if (!Fits()) {
       shown_ = video;
       have_video_ = true;
-      if (!notice_shown_) DrawNotice();
+      if (!notice_shown_) {
+        DrawNotice();
+      }
       return;
     }
     if (notice_shown_) {
@@ -213,7 +249,9 @@ class TerminalBackend final : public ConsoleBackend {
     have_video_ = true;
     screen_matches_ = true;
     const CursorShape shape = ShapeOfCursor(cursor);
-    if (shape != CursorShape::kHidden) move(cursor.row - 1, cursor.column - 1);
+    if (shape != CursorShape::kHidden) {
+      move(cursor.row - 1, cursor.column - 1);
+    }
     refresh();
     ApplyCursorShape(shape);
   }
@@ -223,10 +261,18 @@ class TerminalBackend final : public ConsoleBackend {
     const char32_t glyph = style.hidden || character == 0 ? U' ' : Cp437ToUnicode(character);
     const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
     attr_t attributes = A_NORMAL;
-    if (style.bold) attributes |= A_BOLD;
-    if (style.blink) attributes |= A_BLINK;
-    if (style.reverse) attributes |= A_REVERSE;
-    if (style.underline) attributes |= A_UNDERLINE;
+    if (style.bold) {
+      attributes |= A_BOLD;
+    }
+    if (style.blink) {
+      attributes |= A_BLINK;
+    }
+    if (style.reverse) {
+      attributes |= A_REVERSE;
+    }
+    if (style.underline) {
+      attributes |= A_UNDERLINE;
+    }
     const short pair = capabilities_.has_colours ? PairOf(style) : 0;
     cchar_t drawn;
     setcchar(&drawn, text, attributes, pair, nullptr);
@@ -261,7 +307,9 @@ class TerminalBackend final : public ConsoleBackend {
 
   void ApplyCursorShape(CursorShape shape) {
     const int wanted = static_cast<int>(shape);
-    if (wanted == applied_shape_) return;
+    if (wanted == applied_shape_) {
+      return;
+    }
     applied_shape_ = wanted;
     if (shape == CursorShape::kHidden) {
       curs_set(0);
@@ -273,19 +321,25 @@ class TerminalBackend final : public ConsoleBackend {
       EmitCapability(tiparm(set_shape_, shape_number));
       return;
     }
-    if (shape == CursorShape::kUnderline || curs_set(2) == ERR) curs_set(1);
+    if (shape == CursorShape::kUnderline || curs_set(2) == ERR) {
+      curs_set(1);
+    }
   }
 
   // Puts the terminal's own cursor back (visible, its default shape).
   void RestoreCursor() {
-    if (reset_shape_ != nullptr) EmitCapability(reset_shape_);
+    if (reset_shape_ != nullptr) {
+      EmitCapability(reset_shape_);
+    }
     curs_set(1);
     applied_shape_ = kUnknownShape;
   }
 
   // Pre: curses has flushed its own output (refresh), so the order of bytes is kept.
   void EmitCapability(const char* sequence) {
-    if (sequence == nullptr) return;
+    if (sequence == nullptr) {
+      return;
+    }
     std::fputs(sequence, output_);
     std::fflush(output_);
   }
@@ -294,7 +348,9 @@ class TerminalBackend final : public ConsoleBackend {
   void ReadInput() {
     for (int reads = 0; input_open_ && reads < kMaxReadsPerPoll; ++reads) {
       pollfd fd = {input_fd_, POLLIN, 0};
-      if (poll(&fd, 1, 0) <= 0) return;
+      if (poll(&fd, 1, 0) <= 0) {
+        return;
+      }
       if ((fd.revents & POLLIN) == 0) {
         // Hung up or failed: no more keys will come; waits then only sleep.
         input_open_ = false;
@@ -302,7 +358,9 @@ class TerminalBackend final : public ConsoleBackend {
       }
       char buffer[kReadChunkBytes];
       const ssize_t count = read(input_fd_, buffer, sizeof buffer);
-      if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+        continue;
+      }
       if (count <= 0) {
         input_open_ = false;
         return;
@@ -315,8 +373,12 @@ class TerminalBackend final : public ConsoleBackend {
   void ServiceWindowChange() {
     char buffer[64];
     bool signalled = false;
-    while (read(wake_read_fd_, buffer, sizeof buffer) > 0) signalled = true;
-    if (signalled) UpdateSize();
+    while (read(wake_read_fd_, buffer, sizeof buffer) > 0) {
+      signalled = true;
+    }
+    if (signalled) {
+      UpdateSize();
+    }
   }
 
   // Takes the terminal's present size and redraws everything.
@@ -371,7 +433,9 @@ class TerminalBackend final : public ConsoleBackend {
 // Raw bytes: no translation of CR, no stripping of bit 7, no flow control.
 void MakeInputRaw(int input_fd) {
   termios modes{};
-  if (tcgetattr(input_fd, &modes) != 0) return;
+  if (tcgetattr(input_fd, &modes) != 0) {
+    return;
+  }
   modes.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF);
   tcsetattr(input_fd, TCSANOW, &modes);
 }
@@ -385,8 +449,12 @@ std::unique_ptr<ConsoleBackend> MakeTerminalBackendOn(int input_fd, int output_f
   FILE* input = fdopen(fcntl(input_fd, F_DUPFD_CLOEXEC, 0), "r");
   int wake[2] = {-1, -1};
   if (output == nullptr || input == nullptr || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    if (output != nullptr) std::fclose(output);
-    if (input != nullptr) std::fclose(input);
+    if (output != nullptr) {
+      std::fclose(output);
+    }
+    if (input != nullptr) {
+      std::fclose(input);
+    }
     return nullptr;
   }
   // Installed before curses starts, so that curses keeps its hands off SIGWINCH.

@@ -225,30 +225,28 @@ struct RejectedCase {
 // (here "a") is left for the next key.
 TEST(KeyDecoder, RejectsUnknownInputWhole) {
   const RejectedCase cases[] = {
-      {"\x1B[99~", 5},          // unassigned function key
-      {"\x1B[200~", 6},         // start of a bracketed paste
-      {"\x1B[<0;10;5M", 10},    // mouse report
-      {"\x1B[I", 3},            // focus in
-      {"\x1B[?1;2c", 7},        // device attributes
-      {"\x1B[1;5E", 6},         // keypad 5
-      {"\x1B[5;5;5~", 8},       // too many parameters
-      {"\x1BOx", 3},            // keypad in application mode
-      {"\x1B[[Z", 4},           // not a Linux-console function key
-      {"\x1B!", 2},             // Alt with punctuation that has no PC code
-      {"\x00", 1},              // Ctrl+Space
-      {"\xE2\x82\xAC", 3},      // the euro sign: no CP437 code
-      {"\xE2\x98\xBA", 3},      // a smiley: CP437 1, a control code, not typed text
-      {"\xF0\x9F\x98\x80", 4},  // an emoji
-      {"\x80", 1},              // a lone continuation byte
-      {"\xC0\x80", 1},          // overlong encodings are not UTF-8
-      {"\xED\xA0\x80", 3},      // a surrogate
-      {"\xC3", 1},              // a lead byte before a non-continuation byte
-      {"\x1B[1\x03", 3},        // a sequence cut by a control byte: the Ctrl+C stays
+      {"\x1B[99~", 5},            // unassigned function key
+      {"\x1B[200~", 6},           // start of a bracketed paste
+      {"\x1B[<0;10;5M", 10},      // mouse report
+      {"\x1B[I", 3},              // focus in
+      {"\x1B[?1;2c", 7},          // device attributes
+      {"\x1B[1;5E", 6},           // keypad 5
+      {"\x1B[5;5;5~", 8},         // too many parameters
+      {"\x1BOx", 3},              // keypad in application mode
+      {"\x1B[[Z", 4},             // not a Linux-console function key
+      {"\x1B!", 2},               // Alt with punctuation that has no PC code
+      {std::string(1, '\0'), 1},  // Ctrl+Space
+      {"\xE2\x82\xAC", 3},        // the euro sign: no CP437 code
+      {"\xE2\x98\xBA", 3},        // a smiley: CP437 1, a control code, not typed text
+      {"\xF0\x9F\x98\x80", 4},    // an emoji
+      {"\x80", 1},                // a lone continuation byte
+      {"\xC0\x80", 1},            // overlong encodings are not UTF-8
+      {"\xED\xA0\x80", 3},        // a surrogate
+      {"\xC3", 1},                // a lead byte before a non-continuation byte
+      {"\x1B[1\x03", 3},          // a sequence cut by a control byte: the Ctrl+C stays
   };
   for (const RejectedCase& row : cases) {
-    std::string bytes = row.bytes;
-    if (bytes.empty()) bytes.push_back('\0');
-    bytes += "a";
+    const std::string bytes = row.bytes + "a";
     const KeyDecodeResult result = DecodeKey(bytes, true);
     EXPECT_EQ(result.status, KeyDecodeResult::kRejected) << Printable(bytes);
     EXPECT_EQ(result.consumed_bytes, row.consumed_bytes) << Printable(bytes);

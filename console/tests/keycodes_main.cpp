@@ -31,11 +31,15 @@ int main() {
     char line[32];
     std::snprintf(line, sizeof line, "#%03d %-8d", ++count, code);
     lines.emplace_front(line);
-    if (static_cast<int>(lines.size()) > kListRows) lines.pop_back();
+    if (static_cast<int>(lines.size()) > kListRows) {
+      lines.pop_back();
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
       brmk::PrintAt(lines[i], kFirstListRow + static_cast<int>(i), 1, kListAttribute);
     }
-    if (code == brmk::key::kCtrlY && previous == brmk::key::kCtrlY) break;
+    if (code == brmk::key::kCtrlY && previous == brmk::key::kCtrlY) {
+      break;
+    }
     previous = code;
   }
   return brmk::FinishConsole(0);

@@ -12,7 +12,9 @@ namespace {
 // Every key the reader gives at `now_ms`.
 std::vector<int> Drain(TerminalKeyReader& reader, std::int64_t now_ms) {
   std::vector<int> keys;
-  while (const int code = reader.Next(now_ms)) keys.push_back(code);
+  while (const int code = reader.Next(now_ms)) {
+    keys.push_back(code);
+  }
   return keys;
 }
 

@@ -81,7 +81,9 @@ std::vector<NamedKey> KeysToCheck() {
 
 std::string Join(const std::vector<std::string>& words) {
   std::string text;
-  for (const std::string& word : words) text += word + " ";
+  for (const std::string& word : words) {
+    text += word + " ";
+  }
   return text;
 }
 
@@ -172,6 +174,17 @@ TEST(TerminalInTmux, DrawsGlyphsAndColoursAtTheirCells) {
   EXPECT_EQ(session.Capture().find("needs 80x25"), std::string::npos);
   EXPECT_EQ(session.CaptureRow(3), "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
   EXPECT_EQ(At(session.CaptureCells(), 25, 80).glyph, "*");
+
+  // Handing the terminal to another program and taking it back redraws everything.
+  ASSERT_TRUE(session.SendKeys({"s"}));
+  ASSERT_TRUE(session.WaitForText("outside program")) << session.Capture();
+  EXPECT_EQ(session.Capture().find("Render sample"), std::string::npos);
+  ASSERT_TRUE(session.SendKeys({"Enter"}));
+  ASSERT_TRUE(session.WaitForText("Render sample")) << session.Capture();
+  EXPECT_EQ(session.Capture().find("outside program"), std::string::npos);
+  EXPECT_EQ(session.CaptureRow(5), "\xE2\x95\x9A\xE2\x95\x90\xE2\x95\x9D");
+  EXPECT_EQ(At(session.CaptureCells(), 1, 1).background, 4);
+  EXPECT_EQ(session.Cursor().row, 12);
 
   ASSERT_TRUE(session.SendKeys({"C-y"}));
   int status = -1;

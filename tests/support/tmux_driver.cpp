@@ -25,7 +25,9 @@ constexpr char kSessionName[] = "brmk";
 // Returns the exit status, or -1 when the program could not be started.
 int RunProgram(const std::vector<std::string>& argv, std::string* output) {
   int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
@@ -33,6 +35,11 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output) {
 
   // The server must not think it is nested in the tmux the tests may run in.
   std::vector<char*> environment;
+  std::size_t entries = 0;
+  while (environ[entries] != nullptr) {
+    ++entries;
+  }
+  environment.reserve(entries + 1);
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, "TMUX=", 5) != 0 && std::strncmp(*entry, "TMUX_PANE=", 10) != 0) {
       environment.push_back(*entry);
@@ -40,7 +47,10 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output) {
   }
   environment.push_back(nullptr);
   std::vector<char*> arguments;
-  for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.reserve(argv.size() + 1);
+  for (const std::string& argument : argv) {
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  }
   arguments.push_back(nullptr);
 
   pid_t pid = 0;
@@ -55,23 +65,34 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output) {
   char buffer[4096];
   for (;;) {
     const ssize_t count = read(pipe_fds[0], buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    if (output != nullptr) output->append(buffer, static_cast<std::size_t>(count));
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      break;
+    }
+    if (output != nullptr) {
+      output->append(buffer, static_cast<std::size_t>(count));
+    }
   }
   close(pipe_fds[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+    if (errno != EINTR) {
+      return -1;
+    }
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool TerminfoExists(const std::string& name) {
   std::vector<std::string> directories;
-  if (const char* own = std::getenv("TERMINFO")) directories.emplace_back(own);
-  if (const char* home = std::getenv("HOME"))
+  if (const char* own = std::getenv("TERMINFO")) {
+    directories.emplace_back(own);
+  }
+  if (const char* home = std::getenv("HOME")) {
     directories.push_back(std::string(home) + "/.terminfo");
+  }
   for (const char* directory : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
     directories.emplace_back(directory);
   }
@@ -80,7 +101,10 @@ bool TerminfoExists(const std::string& name) {
   for (const std::string& directory : directories) {
     for (const std::string& letter : {std::string(1, name[0]), std::string(hex)}) {
       std::error_code error;
-      if (std::filesystem::exists(directory + "/" + letter + "/" + name, error)) return true;
+      const std::filesystem::path entry = std::filesystem::path(directory) / letter / name;
+      if (std::filesystem::exists(entry, error)) {
+        return true;
+      }
     }
   }
   return false;
@@ -88,7 +112,9 @@ bool TerminfoExists(const std::string& name) {
 
 std::string ChooseTerminalType() {
   for (const char* type : {"tmux-256color", "screen-256color"}) {
-    if (TerminfoExists(type)) return type;
+    if (TerminfoExists(type)) {
+      return type;
+    }
   }
   return "xterm-256color";
 }
@@ -156,9 +182,15 @@ void ApplySgr(std::string_view parameters, TerminalCell& style) {
 }
 
 std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
+  if (lead >= 0xF0) {
+    return 4;
+  }
+  if (lead >= 0xE0) {
+    return 3;
+  }
+  if (lead >= 0xC0) {
+    return 2;
+  }
   return 1;
 }
 
@@ -178,7 +210,9 @@ std::vector<std::vector<TerminalCell>> ParseCapturedScreen(std::string_view capt
     } else if (byte == 0x1B) {
       if (i + 1 < captured.size() && captured[i + 1] == '[') {
         std::size_t end = i + 2;
-        while (end < captured.size() && !(captured[end] >= 0x40 && captured[end] <= 0x7E)) ++end;
+        while (end < captured.size() && !(captured[end] >= 0x40 && captured[end] <= 0x7E)) {
+          ++end;
+        }
         if (end < captured.size() && captured[end] == 'm') {
           ApplySgr(captured.substr(i + 2, end - i - 2), style);
         }
@@ -194,14 +228,18 @@ std::vector<std::vector<TerminalCell>> ParseCapturedScreen(std::string_view capt
       i += length;
     }
   }
-  for (std::vector<TerminalCell>& line : screen) line.resize(static_cast<std::size_t>(columns));
+  for (std::vector<TerminalCell>& line : screen) {
+    line.resize(static_cast<std::size_t>(columns));
+  }
   return screen;
 }
 
 TmuxSession::TmuxSession(const std::vector<std::string>& argv, const TmuxOptions& options)
     : terminal_type_(ChooseTerminalType()), columns_(options.columns), rows_(options.rows) {
   char directory[] = "/tmp/brmk-tmux-XXXXXX";
-  if (mkdtemp(directory) == nullptr) return;
+  if (mkdtemp(directory) == nullptr) {
+    return;
+  }
   directory_ = directory;
   socket_path_ = directory_ + "/socket";
   const std::string config_path = directory_ + "/tmux.conf";
@@ -231,7 +269,9 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const TmuxOptions
 }
 
 TmuxSession::~TmuxSession() {
-  if (directory_.empty()) return;
+  if (directory_.empty()) {
+    return;
+  }
   Tmux({"kill-server"});
   std::error_code error;
   std::filesystem::remove_all(directory_, error);
@@ -274,7 +314,9 @@ std::string TmuxSession::CaptureRow(int row) {
   std::size_t start = 0;
   for (int i = 1; i < row; ++i) {
     start = screen.find('\n', start);
-    if (start == std::string::npos) return "";
+    if (start == std::string::npos) {
+      return "";
+    }
     ++start;
   }
   const std::size_t end = screen.find('\n', start);
@@ -297,8 +339,12 @@ TerminalCursor TmuxSession::Cursor() {
 bool TmuxSession::WaitForText(std::string_view text, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (Capture().find(text) != std::string::npos) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (Capture().find(text) != std::string::npos) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
     std::this_thread::sleep_for(kPollInterval);
   }
 }
@@ -320,7 +366,9 @@ bool TmuxSession::WaitForExit(int* exit_status, std::chrono::milliseconds timeou
       }
       return true;
     }
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
     std::this_thread::sleep_for(kPollInterval);
   }
 }
