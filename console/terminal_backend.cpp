@@ -168,12 +168,10 @@ class TerminalBackend final : public ConsoleBackend {
     ReadInput();
   }
 
-  void Tone(int /*frequency_hz*/, int duration_ticks) override {
+  // The bell once; the console waits out the duration itself.
+  void Tone(int /*frequency_hz*/, int /*duration_ticks*/) override {
     if (!shut_down_ && !left_) {
       beep();
-    }
-    if (duration_ticks > 0) {
-      Clock().SleepTicks(duration_ticks);
     }
   }
 
@@ -219,10 +217,19 @@ class TerminalBackend final : public ConsoleBackend {
  private:
   static constexpr int kUnknownShape = -1;
 
+  static bool SameCursor(const CursorState& a, const CursorState& b) {
+    return a.row == b.row && a.column == b.column && a.visible == b.visible &&
+           a.first_scan_line == b.first_scan_line && a.last_scan_line == b.last_scan_line;
+  }
+
   bool Fits() const { return LINES >= kScreenRows && COLS >= kScreenColumns; }
 
   // Pre: not left and not shut down.
   void Draw(const VideoMemory& video, const CursorState& cursor) {
+    // The console presents before every key poll: an unchanged screen costs nothing.
+    if (screen_matches_ && video == shown_ && SameCursor(cursor, shown_cursor_)) {
+      return;
+    }
     shown_cursor_ = cursor;
     if (!Fits()) {
       shown_ = video;
