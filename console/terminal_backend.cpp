@@ -437,13 +437,15 @@ class TerminalBackend final : public ConsoleBackend {
   bool shut_down_ = false;
 };
 
-// Raw bytes: no translation of CR, no stripping of bit 7, no flow control.
+// Raw bytes: no translation of CR, eight bits, no flow control. (curses' meta() is not used
+// for the eighth bit: it would switch xterm to sending Alt as bit 7 instead of an ESC prefix.)
 void MakeInputRaw(int input_fd) {
   termios modes{};
   if (tcgetattr(input_fd, &modes) != 0) {
     return;
   }
   modes.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF);
+  modes.c_cflag = (modes.c_cflag & ~CSIZE) | CS8;
   tcsetattr(input_fd, TCSANOW, &modes);
 }
 
@@ -487,7 +489,6 @@ std::unique_ptr<ConsoleBackend> MakeTerminalBackendOn(int input_fd, int output_f
   raw();
   noecho();
   nonl();
-  meta(stdscr, TRUE);
   keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   MakeInputRaw(fileno(input));
