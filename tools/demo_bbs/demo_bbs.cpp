@@ -163,7 +163,11 @@ std::vector<DemoUser> MakeUsers(std::mt19937& random) {
     const City& city = kCities[random() % std::size(kCities)];
     const std::string first = kFirstNames[random() % std::size(kFirstNames)];
     const std::string last = kLastNames[random() % std::size(kLastNames)];
-    u.name = i == 0 ? "SYSOP" : first + " " + last;
+    u.name = i == 0 ? "SYSOP" : first;
+    if (i != 0) {
+      u.name += ' ';
+      u.name += last;
+    }
     u.alias =
         i == 0 ? "THE SYSOP" : (random() % 3 == 0 ? kAliases[random() % std::size(kAliases)] : "");
     u.city_state = std::string(city.city) + ", " + city.state;
