@@ -1,6 +1,7 @@
 #include "brmksm/records/current_user.h"
 
 #include "brmksm/records/day_numbers.h"
+#include "common/sig_files.h"
 
 namespace brmk {
 
@@ -40,9 +41,9 @@ void ClearUserFields(CurrentUser& user) {
 void ApplyAutomaticRegistrations(const UserFileSet& files, int security_level, CurrentUser& user) {
   for (int c = 0; c < files.conferences; ++c) {
     if (static_cast<std::size_t>(c) >= files.required_levels.size()) break;
-    if (!ConferenceBit(user.registration, c) && files.required_levels[c] <= security_level &&
-        ConferenceBit(files.auto_registration, c)) {
-      SetConferenceBit(user.registration, c, true);
+    if (!TestBit(user.registration, c) && files.required_levels[c] <= security_level &&
+        TestBit(files.auto_registration, c)) {
+      SetBit(user.registration, c);
     }
   }
 }

@@ -1,10 +1,10 @@
 #include "brmksm/records/sig_user_record.h"
 
+#include "common/sig_files.h"
+
 namespace brmk {
 
-int ConferenceMapBytes(int conferences) {
-  return conferences / 8 + (conferences % 8 != 0);
-}
+int ConferenceMapBytes(int conferences) { return static_cast<int>(BitmapBytes(conferences)); }
 
 std::int64_t SigUserRecordBytes(int conferences) {
   return 4 * static_cast<std::int64_t>(conferences) + 4 * ConferenceMapBytes(conferences);
@@ -16,21 +16,6 @@ std::int64_t SigUserRecordOffset(int conferences, std::int64_t record) {
 
 std::int64_t RegistrationMapOffset(int conferences) {
   return 4 * static_cast<std::int64_t>(conferences) + 2 * ConferenceMapBytes(conferences);
-}
-
-bool ConferenceBit(const ConferenceMap& map, int conference) {
-  if (conference < 0 || static_cast<std::size_t>(conference / 8) >= map.size()) return false;
-  return (map[conference / 8] >> (conference % 8)) & 1;
-}
-
-void SetConferenceBit(ConferenceMap& map, int conference, bool set) {
-  if (conference < 0 || static_cast<std::size_t>(conference / 8) >= map.size()) return;
-  const auto bit = static_cast<std::uint8_t>(1 << (conference % 8));
-  if (set) {
-    map[conference / 8] |= bit;
-  } else {
-    map[conference / 8] &= static_cast<std::uint8_t>(~bit);
-  }
 }
 
 std::string SigUserFileName(std::string_view directory_part, int sig_number) {

@@ -15,7 +15,8 @@
 
 namespace brmk {
 
-// A conference bit map: bit c is bit (c mod 8) of byte c div 8; conferences count from 0.
+// A conference bit map of B bytes; bit c (conferences count from 0) is bit (c mod 8) of byte
+// c div 8, tested and set with TestBit, SetBit and ClearBit of common/sig_files.h.
 using ConferenceMap = std::vector<std::uint8_t>;
 
 // B for a SIG of `conferences` conferences.
@@ -26,11 +27,6 @@ std::int64_t SigUserRecordBytes(int conferences);
 std::int64_t SigUserRecordOffset(int conferences, std::int64_t record);
 // Where the registration map starts within a record (the co-SysOp map follows it).
 std::int64_t RegistrationMapOffset(int conferences);
-
-// A bit beyond the map reads as clear.
-bool ConferenceBit(const ConferenceMap& map, int conference);
-// Setting or clearing a bit beyond the map does nothing.
-void SetConferenceBit(ConferenceMap& map, int conference, bool set);
 
 // "sig" + four-digit SIG number + ".usr" appended to a directory part ("" or ending in "\").
 // The number is padded on the left with "0" to four digits and cut to its last four.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/sig_files.h"
+
 namespace brmk {
 namespace {
 
@@ -59,20 +61,20 @@ TEST(AutomaticRegistrations, RegisterWhereTheLevelReachesAndTheSigSaysSo) {
   files.conferences = 10;
   files.required_levels = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90};
   ConferenceMap auto_map(2, 0);
-  for (int c : {1, 2, 3, 9}) SetConferenceBit(auto_map, c, true);
+  for (int c : {1, 2, 3, 9}) SetBit(auto_map, c);
   files.auto_registration = auto_map;
 
   CurrentUser user;
   user.registration = ConferenceMap(2, 0);
-  SetConferenceBit(user.registration, 5, true);  // registered by hand, stays
+  SetBit(user.registration, 5);  // registered by hand, stays
   ApplyAutomaticRegistrations(files, 20, user);
   for (int c = 0; c < 10; ++c) {
-    EXPECT_EQ(ConferenceBit(user.registration, c), c == 1 || c == 2 || c == 5) << c;
+    EXPECT_EQ(TestBit(user.registration, c), c == 1 || c == 2 || c == 5) << c;
   }
   ApplyAutomaticRegistrations(files, 255, user);
-  EXPECT_TRUE(ConferenceBit(user.registration, 9));
-  EXPECT_TRUE(ConferenceBit(user.registration, 3));
-  EXPECT_FALSE(ConferenceBit(user.registration, 0));
+  EXPECT_TRUE(TestBit(user.registration, 9));
+  EXPECT_TRUE(TestBit(user.registration, 3));
+  EXPECT_FALSE(TestBit(user.registration, 0));
 }
 
 }  // namespace

@@ -19,29 +19,6 @@ TEST(SigUserRecord, Geometry) {
   EXPECT_EQ(SigUserRecordOffset(9, 3), 88);
 }
 
-TEST(SigUserRecord, BitMaps) {
-  ConferenceMap map(2, 0);
-  SetConferenceBit(map, 0, true);
-  SetConferenceBit(map, 9, true);
-  SetConferenceBit(map, 15, true);
-  EXPECT_EQ(map, (ConferenceMap{0x01, 0x82}));
-  EXPECT_TRUE(ConferenceBit(map, 9));
-  EXPECT_FALSE(ConferenceBit(map, 8));
-  SetConferenceBit(map, 9, false);
-  EXPECT_EQ(map, (ConferenceMap{0x01, 0x80}));
-
-  // Beyond the map: reads clear, sets and clears do nothing.
-  const ConferenceMap full = {0xFF, 0xFF};
-  ConferenceMap map2 = full;
-  EXPECT_FALSE(ConferenceBit(map2, 16));
-  EXPECT_FALSE(ConferenceBit(map2, -1));
-  SetConferenceBit(map2, 16, true);
-  SetConferenceBit(map2, 100, false);
-  SetConferenceBit(map2, -1, false);
-  EXPECT_EQ(map2, full);
-  EXPECT_FALSE(ConferenceBit(ConferenceMap{}, 0));
-}
-
 TEST(SigUserRecord, FileNames) {
   EXPECT_EQ(SigUserFileName("C:\\BRMK\\BKSYS\\", 0), "C:\\BRMK\\BKSYS\\sig0000.usr");
   EXPECT_EQ(SigUserFileName("", 12), "sig0012.usr");
