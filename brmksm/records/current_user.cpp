@@ -40,7 +40,9 @@ void ClearUserFields(CurrentUser& user) {
 
 void ApplyAutomaticRegistrations(const UserFileSet& files, int security_level, CurrentUser& user) {
   for (int c = 0; c < files.conferences; ++c) {
-    if (static_cast<std::size_t>(c) >= files.required_levels.size()) break;
+    if (static_cast<std::size_t>(c) >= files.required_levels.size()) {
+      break;
+    }
     if (!TestBit(user.registration, c) && files.required_levels[c] <= security_level &&
         TestBit(files.auto_registration, c)) {
       SetBit(user.registration, c);

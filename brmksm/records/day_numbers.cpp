@@ -11,7 +11,9 @@ constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 
 
 int DayOfYear(int year, int month, int day) {
   int days = day;
-  for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
+  for (int m = 1; m < month; ++m) {
+    days += DaysInMonth(year, m);
+  }
   return days;
 }
 
@@ -30,7 +32,9 @@ bool IsLeapYear(int year) {
 }
 
 int DaysInMonth(int year, int month) {
-  if (month == 2 && IsLeapYear(year)) return 29;
+  if (month == 2 && IsLeapYear(year)) {
+    return 29;
+  }
   return kMonthDays[month - 1];
 }
 
@@ -42,8 +46,12 @@ int DayNumberOfDate(int year, int month, int day) {
 
 CalendarDate DateOfDayNumber(int day_number) {
   int year = 1980 + (day_number - 1) / 365;
-  while (DayNumberOfDate(year, 1, 1) > day_number) --year;
-  while (DayNumberOfDate(year + 1, 1, 1) <= day_number) ++year;
+  while (DayNumberOfDate(year, 1, 1) > day_number) {
+    --year;
+  }
+  while (DayNumberOfDate(year + 1, 1, 1) <= day_number) {
+    ++year;
+  }
   int remaining = day_number - DayNumberOfDate(year, 1, 1) + 1;
   int month = 1;
   while (month < 12 && remaining > DaysInMonth(year, month)) {
@@ -64,11 +72,17 @@ std::string DayNumberToText(int day_number) {
 }
 
 std::int16_t TextToDayNumber(std::string_view mm_dd_yy) {
-  if (mm_dd_yy.size() != 8) return kInvalidDayNumber;
-  for (std::size_t at : {0, 1, 3, 4, 6, 7}) {
-    if (!IsDigit(mm_dd_yy[at])) return kInvalidDayNumber;
+  if (mm_dd_yy.size() != 8) {
+    return kInvalidDayNumber;
   }
-  if (mm_dd_yy[2] != '/' || mm_dd_yy[5] != '/') return kInvalidDayNumber;
+  for (std::size_t at : {0, 1, 3, 4, 6, 7}) {
+    if (!IsDigit(mm_dd_yy[at])) {
+      return kInvalidDayNumber;
+    }
+  }
+  if (mm_dd_yy[2] != '/' || mm_dd_yy[5] != '/') {
+    return kInvalidDayNumber;
+  }
   const int month = TwoDigits(mm_dd_yy, 0);
   const int day = TwoDigits(mm_dd_yy, 3);
   const int year = 1900 + TwoDigits(mm_dd_yy, 6);

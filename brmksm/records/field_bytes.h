@@ -24,7 +24,9 @@ void WriteTextOver(std::array<std::uint8_t, N>& field, const std::string& text) 
   std::copy_n(text.begin(), std::min(text.size(), N), field.begin());
 }
 inline void WriteTextOver(std::uint8_t& field, const std::string& text) {
-  if (!text.empty()) field = static_cast<std::uint8_t>(text[0]);
+  if (!text.empty()) {
+    field = static_cast<std::uint8_t>(text[0]);
+  }
 }
 
 // Writes `text` cut or padded with blanks to the field's width.

@@ -13,8 +13,12 @@ constexpr int kIeeeSmallest = 1 + kExponentShift;   // MBF exponent 1
 constexpr int kIeeeLargest = 255 + kExponentShift;  // MBF exponent 255
 
 void PutMbf(std::uint8_t* mbf, bool negative, int exponent, std::uint64_t mantissa) {
-  for (int i = 0; i < 7; ++i) mbf[i] = static_cast<std::uint8_t>((mantissa >> (8 * i)) & 0xFF);
-  if (negative) mbf[6] |= 0x80;
+  for (int i = 0; i < 7; ++i) {
+    mbf[i] = static_cast<std::uint8_t>((mantissa >> (8 * i)) & 0xFF);
+  }
+  if (negative) {
+    mbf[6] |= 0x80;
+  }
   mbf[7] = static_cast<std::uint8_t>(exponent);
 }
 
@@ -22,9 +26,13 @@ void PutMbf(std::uint8_t* mbf, bool negative, int exponent, std::uint64_t mantis
 
 double MbfToDouble(const std::uint8_t* mbf) {
   const int exponent = mbf[7];
-  if (exponent == 0) return 0.0;
+  if (exponent == 0) {
+    return 0.0;
+  }
   std::uint64_t mantissa = 0;
-  for (int i = 0; i < 7; ++i) mantissa |= static_cast<std::uint64_t>(mbf[i]) << (8 * i);
+  for (int i = 0; i < 7; ++i) {
+    mantissa |= static_cast<std::uint64_t>(mbf[i]) << (8 * i);
+  }
   const bool negative = (mantissa >> 55) != 0;
   mantissa &= kMbfMantissaMask;
   const std::uint64_t bits = (static_cast<std::uint64_t>(negative) << 63) |

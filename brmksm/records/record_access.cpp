@@ -21,7 +21,9 @@ int TransferRecord(FileHandle handle, std::int64_t record, void* buffer, Transfe
 }
 
 void CloseIfOpen(FileHandle& handle) {
-  if (handle == kNoHandle) return;
+  if (handle == kNoHandle) {
+    return;
+  }
   CloseFile(handle);
   handle = kNoHandle;
 }
@@ -33,14 +35,24 @@ int TransferUsersRecord(UserFileSet& files, std::int64_t record, UsersRecord& bu
   const bool locking = files.multitasking > 0;
   int error = 0;
   for (int attempt = 0; attempt <= kRecordRetries; ++attempt) {
-    if (attempt > 0) WaitTicks(kRetryWaitTicks);
+    if (attempt > 0) {
+      WaitTicks(kRetryWaitTicks);
+    }
     error = locking ? LockRange(files.users, RecordOffset(record), kUserRecordBytes) : 0;
-    if (error != 0) continue;
+    if (error != 0) {
+      continue;
+    }
     error = TransferRecord(files.users, record, &buffer, direction);
     // A record past the end (the one record of an empty file) reads as what arrived.
-    if (direction == Transfer::kRead && error == kInputPastEnd) error = 0;
-    if (locking) UnlockRange(files.users, RecordOffset(record), kUserRecordBytes);
-    if (error == 0) return 0;
+    if (direction == Transfer::kRead && error == kInputPastEnd) {
+      error = 0;
+    }
+    if (locking) {
+      UnlockRange(files.users, RecordOffset(record), kUserRecordBytes);
+    }
+    if (error == 0) {
+      return 0;
+    }
   }
   EndForUserFileFailure(files,
                         direction == Transfer::kRead ? kUsersReadFailure : kUsersWriteFailure);
@@ -53,8 +65,14 @@ int TransferQxUsersRecord(UserFileSet& files, std::int64_t record, QxUsersRecord
   complete = false;
   int error = 0;
   for (int attempt = 0; attempt <= kRecordRetries; ++attempt) {
-    if (attempt > 0) WaitTicks(kRetryWaitTicks);
+    if (attempt > 0) {
+      WaitTicks(kRetryWaitTicks);
+    }
+    // Opened as a random-access file is: a missing file is created (empty).
     error = OpenFile(files.qxusers_path, files.qxusers);
+    if (error == kFileNotFound) {
+      error = CreateFile(files.qxusers_path, files.qxusers);
+    }
     if (error != 0) {
       files.qxusers = kNoHandle;
       continue;
@@ -62,12 +80,18 @@ int TransferQxUsersRecord(UserFileSet& files, std::int64_t record, QxUsersRecord
     error = locking ? LockRange(files.qxusers, RecordOffset(record), kUserRecordBytes) : 0;
     if (error == 0) {
       const int transfer_error = TransferRecord(files.qxusers, record, &buffer, direction);
-      if (locking) UnlockRange(files.qxusers, RecordOffset(record), kUserRecordBytes);
+      if (locking) {
+        UnlockRange(files.qxusers, RecordOffset(record), kUserRecordBytes);
+      }
       complete = transfer_error == 0;
-      if (direction == Transfer::kWrite) error = transfer_error;
+      if (direction == Transfer::kWrite) {
+        error = transfer_error;
+      }
     }
     CloseIfOpen(files.qxusers);
-    if (error == 0) return 0;
+    if (error == 0) {
+      return 0;
+    }
   }
   EndForUserFileFailure(files, kQxUsersFailure);
   return error;
@@ -77,13 +101,17 @@ int TransferSigUserBytes(UserFileSet& files, std::int64_t offset, std::uint8_t* 
                          std::size_t count, Transfer direction) {
   int error = 0;
   for (int attempt = 0; attempt <= kSigUserRetries; ++attempt) {
-    if (attempt > 0) WaitTicks(kRetryWaitTicks);
+    if (attempt > 0) {
+      WaitTicks(kRetryWaitTicks);
+    }
     error = SeekFile(files.sig_users, offset);
     if (error == 0) {
       error = direction == Transfer::kRead ? ReadBytes(files.sig_users, bytes, count)
                                            : WriteBytes(files.sig_users, bytes, count);
     }
-    if (error == 0 || error == kInputPastEnd) return error;
+    if (error == 0 || error == kInputPastEnd) {
+      return error;
+    }
   }
   return error;
 }

@@ -37,10 +37,11 @@ inline constexpr std::string_view kQxUsersFailure =
 int TransferUsersRecord(UserFileSet& files, std::int64_t record, UsersRecord& buffer,
                         Transfer direction);
 
-// Opens QXUSERS.INF, reads or writes record `record` (1-based) and closes it again. A failed
-// open or lock counts as a failure, and so does a failed write (a user is never reported saved
-// when its record was not written). A failed read is not: `complete` tells whether all 400
-// bytes arrived. Returns 0, or the last error after the program was ended.
+// Opens QXUSERS.INF (creating it when it does not exist), reads or writes record `record`
+// (1-based) and closes it again. A failed open or lock counts as a failure, and so does a
+// failed write (a user is never reported saved when its record was not written). A failed read
+// is not: `complete` tells whether all 400 bytes arrived. Returns 0, or the last error after the
+// program was ended.
 int TransferQxUsersRecord(UserFileSet& files, std::int64_t record, QxUsersRecord& buffer,
                           Transfer direction, bool& complete);
 

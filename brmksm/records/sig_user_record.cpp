@@ -4,7 +4,9 @@
 
 namespace brmk {
 
-int ConferenceMapBytes(int conferences) { return static_cast<int>(BitmapBytes(conferences)); }
+int ConferenceMapBytes(int conferences) {
+  return static_cast<int>(BitmapBytes(conferences));
+}
 
 std::int64_t SigUserRecordBytes(int conferences) {
   return 4 * static_cast<std::int64_t>(conferences) + 4 * ConferenceMapBytes(conferences);
@@ -20,7 +22,9 @@ std::int64_t RegistrationMapOffset(int conferences) {
 
 std::string SigUserFileName(std::string_view directory_part, int sig_number) {
   std::string digits = std::to_string(sig_number < 0 ? -sig_number : sig_number);
-  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  if (digits.size() < 4) {
+    digits.insert(0, 4 - digits.size(), '0');
+  }
   std::string name(directory_part);
   name.append("sig").append(digits.substr(digits.size() - 4)).append(".usr");
   return name;

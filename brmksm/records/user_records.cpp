@@ -41,7 +41,9 @@ void ReadConferenceMaps(UserFileSet& files, CurrentUser& user) {
 
 void WriteConferenceMaps(UserFileSet& files, CurrentUser& user) {
   const int map_bytes = ConferenceMapBytes(files.conferences);
-  if (map_bytes == 0 || files.sig_users == kNoHandle) return;
+  if (map_bytes == 0 || files.sig_users == kNoHandle) {
+    return;
+  }
   const std::int64_t record_offset = SigUserRecordOffset(files.conferences, user.ext_record);
   std::vector<std::uint8_t> maps = JoinedMaps(user, map_bytes);
   if (user.new_sig_record) {
@@ -60,9 +62,15 @@ void WriteConferenceMaps(UserFileSet& files, CurrentUser& user) {
 int SetLengthWithZeroBytes(FileHandle handle, std::int64_t length_bytes) {
   std::int64_t length = 0;
   int error = FileLength(handle, length);
-  if (error != 0) return error;
-  if (length > length_bytes) return SetFileLength(handle, length_bytes);
-  if (length == length_bytes) return 0;
+  if (error != 0) {
+    return error;
+  }
+  if (length > length_bytes) {
+    return SetFileLength(handle, length_bytes);
+  }
+  if (length == length_bytes) {
+    return 0;
+  }
   error = SeekFile(handle, length);
   static constexpr std::array<std::uint8_t, kZeroPieceBytes> kZeros{};
   while (error == 0 && length < length_bytes) {
@@ -84,8 +92,12 @@ int OpenSigUserFile(UserFileSet& files, CurrentUser& user) {
   files.sig_user_path = SigUserFileName(files.sig_user_directory, files.sig_number);
   FileHandle handle = kNoHandle;
   int error = OpenFile(files.sig_user_path, handle);
-  if (error == kFileNotFound) error = CreateFile(files.sig_user_path, handle);
-  if (error != 0) return error;
+  if (error == kFileNotFound) {
+    error = CreateFile(files.sig_user_path, handle);
+  }
+  if (error != 0) {
+    return error;
+  }
   files.sig_users = handle;
   return SetLengthWithZeroBytes(handle, static_cast<std::int64_t>(files.record_count) *
                                             SigUserRecordBytes(files.conferences));
@@ -96,15 +108,23 @@ int ReadUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t record,
   ClearUserFields(user);
   user.new_sig_record = false;
   int error = TransferUsersRecord(files, record, user.users_raw, Transfer::kRead);
-  if (error != 0) return error;
+  if (error != 0) {
+    return error;
+  }
   const int stored_ext = GetInt16(user.users_raw.ext_record.data());
   user.ext_record = stored_ext < 1 || stored_ext > files.record_count ? record : stored_ext;
   std::int64_t length_bytes = 0;
-  if (FileLength(files.users, length_bytes) != 0 || length_bytes < kUserRecordBytes) return 0;
+  if (FileLength(files.users, length_bytes) != 0 || length_bytes < kUserRecordBytes) {
+    return 0;
+  }
   error = AccessExtRecord(files, user, Transfer::kRead);
-  if (error != 0 || variant == ReadVariant::kSearchPass) return error;
+  if (error != 0 || variant == ReadVariant::kSearchPass) {
+    return error;
+  }
   DecodeUsersRecord(user.users_raw, user.fields);
-  if (variant == ReadVariant::kPrinting) return 0;
+  if (variant == ReadVariant::kPrinting) {
+    return 0;
+  }
   ReadConferenceMaps(files, user);
   ApplyAutomaticRegistrations(files, user.fields.security_level, user);
   return 0;
@@ -112,14 +132,18 @@ int ReadUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t record,
 
 int WriteUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t record) {
   const int error = AccessExtRecord(files, user, Transfer::kWrite);
-  if (error != 0) return error;
+  if (error != 0) {
+    return error;
+  }
   EncodeUsersRecord(user.fields, user.ext_record, user.users_raw);
   WriteConferenceMaps(files, user);
   return TransferUsersRecord(files, record, user.users_raw, Transfer::kWrite);
 }
 
 int AccessExtRecord(UserFileSet& files, CurrentUser& user, Transfer direction) {
-  if (direction == Transfer::kWrite) EncodeQxUsersRecord(user.qx, user.qx_raw);
+  if (direction == Transfer::kWrite) {
+    EncodeQxUsersRecord(user.qx, user.qx_raw);
+  }
   bool complete = false;
   const int error = TransferQxUsersRecord(files, user.ext_record, user.qx_raw, direction, complete);
   if (error == 0 && direction == Transfer::kRead && complete) {

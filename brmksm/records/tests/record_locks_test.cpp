@@ -66,8 +66,8 @@ TEST(RecordLocks, ARecordHeldTooLongEndsTheProgramAfterFourteenTries) {
   };
   const std::string kGreyOnBlack = GreyOnBlackRow();
   for (const FatalCase& c : cases) {
-    const std::string name = std::string(c.locked_file) +
-                             (c.direction == Transfer::kRead ? " read" : " write");
+    const std::string name =
+        std::string(c.locked_file) + (c.direction == Transfer::kRead ? " read" : " write");
     UserFilesFixture bbs(5);
     test::HeadlessSession session;
     CountingClock clock;  // the headless console's virtual clock: the waits cost no time
@@ -85,8 +85,8 @@ TEST(RecordLocks, ARecordHeldTooLongEndsTheProgramAfterFourteenTries) {
     EXPECT_NE(result, 0) << name;
     EXPECT_TRUE(bbs.ended) << name;
     // 13 retries 4 ticks apart, the error tone (3 + 3 + 2 + 3 ticks), the 36-tick wait.
-    const std::vector<std::int64_t> expected_waits = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
-                                                      3, 3, 2, 3, 36};
+    const std::vector<std::int64_t> expected_waits = {4, 4, 4, 4, 4, 4, 4, 4, 4,
+                                                      4, 4, 4, 4, 3, 3, 2, 3, 36};
     EXPECT_EQ(clock.waits, expected_waits) << name;
     ASSERT_EQ(session.Tones().size(), 4u) << name;
     EXPECT_EQ(session.Tones()[0].frequency_hz, 300) << name;
@@ -110,15 +110,13 @@ TEST(RecordLocks, OnlyTheRecordsOwnBytesAreLocked) {
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
     // Other nodes hold the records on both sides of record 3 in both files.
-    LockHolder before(bbs.Path("USERS"), kRecordOffset - kUserRecordBytes, kUserRecordBytes,
-                      5000);
+    LockHolder before(bbs.Path("USERS"), kRecordOffset - kUserRecordBytes, kUserRecordBytes, 5000);
     LockHolder after(bbs.Path("USERS"), kRecordOffset + kUserRecordBytes, kUserRecordBytes, 5000);
     LockHolder qx_before(bbs.Path("QXUSERS.INF"), kRecordOffset - kUserRecordBytes,
                          kUserRecordBytes, 5000);
-    LockHolder qx_after(bbs.Path("QXUSERS.INF"), kRecordOffset + kUserRecordBytes,
-                        kUserRecordBytes, 5000);
-    ASSERT_TRUE(before.holding() && after.holding() && qx_before.holding() &&
-                qx_after.holding());
+    LockHolder qx_after(bbs.Path("QXUSERS.INF"), kRecordOffset + kUserRecordBytes, kUserRecordBytes,
+                        5000);
+    ASSERT_TRUE(before.holding() && after.holding() && qx_before.holding() && qx_after.holding());
     EXPECT_EQ(ReadUserRecord(files, bbs.user, kRecord), 0);
     EXPECT_EQ(WriteUserRecord(files, bbs.user, kRecord), 0);
     bbs.Close(files);

@@ -34,13 +34,15 @@ using testing_records::UserFilesFixture;
 
 constexpr int kNodes = 4;
 constexpr int kUsers = 40;
-constexpr int kLayer = kNodes;   // writer number of the record layer
+constexpr int kLayer = kNodes;  // writer number of the record layer
 constexpr int kNodeWrites = 150;
 constexpr int kRecordsPerWriter = kUsers / (kNodes + 1);
 constexpr int kHalf = kUserRecordBytes / 2;
 
 // Record r belongs to writer (r - 1) mod 5: nodes 0-3 and the record layer.
-int OwnerOf(int record) { return (record - 1) % (kNodes + 1); }
+int OwnerOf(int record) {
+  return (record - 1) % (kNodes + 1);
+}
 
 // A record as node `node` writes it in its write number `seq`: its name field says who and
 // when, every other byte follows from that, and the extended record number is the record's own.
@@ -143,9 +145,9 @@ void WriteInHalves(int fd, int record, const Bytes& bytes) {
 bool ReadLockedIsWhole(int fd, int record, bool qx) {
   Bytes bytes(kUserRecordBytes);
   Lock(fd, record, F_RDLCK);
-  const bool read_all = pread(fd, bytes.data(), kUserRecordBytes,
-                              static_cast<off_t>(record - 1) * kUserRecordBytes) ==
-                        kUserRecordBytes;
+  const bool read_all =
+      pread(fd, bytes.data(), kUserRecordBytes,
+            static_cast<off_t>(record - 1) * kUserRecordBytes) == kUserRecordBytes;
   Lock(fd, record, F_UNLCK);
   return read_all && IsWhole(bytes, record, qx);
 }
@@ -261,13 +263,12 @@ TEST(RecordSoak, NodesAndTheRecordLayerNeverMixOrLoseRecords) {
   }
   for (int r = 1; r <= kUsers; ++r) {
     const int owner = OwnerOf(r);
-    const Bytes expected_users = owner == kLayer ? LayerUsersRecord(r, layer_seq[r])
-                                                 : NodeRecord(owner, node_seq[r], r, 0);
-    const Bytes expected_qx = owner == kLayer ? LayerQxRecord(r, layer_seq[r])
-                                              : NodeRecord(owner, node_seq[r], r, 0x55);
+    const Bytes expected_users =
+        owner == kLayer ? LayerUsersRecord(r, layer_seq[r]) : NodeRecord(owner, node_seq[r], r, 0);
+    const Bytes expected_qx =
+        owner == kLayer ? LayerQxRecord(r, layer_seq[r]) : NodeRecord(owner, node_seq[r], r, 0x55);
     EXPECT_EQ(bbs.RecordBytes("USERS", r, kUserRecordBytes), expected_users) << "record " << r;
-    EXPECT_EQ(bbs.RecordBytes("QXUSERS.INF", r, kUserRecordBytes), expected_qx)
-        << "record " << r;
+    EXPECT_EQ(bbs.RecordBytes("QXUSERS.INF", r, kUserRecordBytes), expected_qx) << "record " << r;
     if (owner == kLayer && layer_seq[r] > 0) {
       CurrentUser user;
       SetLayerFields(layer_seq[r], user);

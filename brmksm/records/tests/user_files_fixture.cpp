@@ -173,7 +173,9 @@ CountingClock::CountingClock(ClockSource* inner)
   SetClockSource(this);
 }
 
-CountingClock::~CountingClock() { SetClockSource(previous_); }
+CountingClock::~CountingClock() {
+  SetClockSource(previous_);
+}
 
 void CountingClock::SleepTicks(std::int64_t ticks) {
   waits.push_back(ticks);
@@ -194,9 +196,13 @@ ClockSource* RealClock() {
   return real;
 }
 
-MillisecondClock::MillisecondClock() : previous_(&Clock()) { SetClockSource(this); }
+MillisecondClock::MillisecondClock() : previous_(&Clock()) {
+  SetClockSource(this);
+}
 
-MillisecondClock::~MillisecondClock() { SetClockSource(previous_); }
+MillisecondClock::~MillisecondClock() {
+  SetClockSource(previous_);
+}
 
 std::int64_t MillisecondClock::Ticks() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -95,8 +95,7 @@ class MillisecondClock : public ClockSource {
 // for `hold_ms` milliseconds. The constructor returns once the lock is held.
 class LockHolder {
  public:
-  LockHolder(const std::string& host_path, std::int64_t offset, std::int64_t length,
-             int hold_ms);
+  LockHolder(const std::string& host_path, std::int64_t offset, std::int64_t length, int hold_ms);
   ~LockHolder();
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;

@@ -59,8 +59,8 @@ TEST(ReadUserRecord, AnExtendedRecordNumberOutsideTheFileIsReplacedByTheRecordNu
   UserFilesFixture bbs(500);
   test::HeadlessSession session;
   session.Run([&] {
-    for (const Case& c : {Case{7000, 3}, Case{501, 3}, Case{0, 3}, Case{-5, 3}, Case{500, 500},
-                          Case{10, 10}}) {
+    for (const Case& c :
+         {Case{7000, 3}, Case{501, 3}, Case{0, 3}, Case{-5, 3}, Case{500, 500}, Case{10, 10}}) {
       StoreExtRecord(bbs, 3, c.stored);
       UserFileSet files = bbs.Open(1);
       ASSERT_EQ(ReadUserRecord(files, bbs.user, 3), 0);
@@ -264,6 +264,25 @@ TEST(AccessExtRecord, AQxUsersRecordBeyondTheFileLeavesTheFieldsAsTheyWere) {
   EXPECT_EQ(clock.RetryWaits(), 0);
 }
 
+TEST(AccessExtRecord, AMissingQxUsersFileIsCreated) {
+  UserFilesFixture bbs(3);
+  std::remove(bbs.Path("QXUSERS.INF").c_str());
+  test::HeadlessSession session;
+  session.Run([&] {
+    UserFileSet files = bbs.Open(1);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), 0);
+    EXPECT_EQ(bbs.user.qx.city, std::string(25, ' '));
+    bbs.user.qx.city = "NEWTOWN";
+    ASSERT_EQ(WriteUserRecord(files, bbs.user, 2), 0);
+    bbs.Close(files);
+  });
+  EXPECT_FALSE(bbs.ended);
+  const Bytes qx = bbs.Bytes("QXUSERS.INF");
+  ASSERT_EQ(qx.size(), 800u);
+  EXPECT_EQ(std::string(qx.begin() + 400 + 98, qx.begin() + 400 + 123),
+            "NEWTOWN                  ");
+}
+
 TEST(SigUserFile, FailedTransfersAreRetried21TimesAndThenGivenUpSilently) {
   UserFilesFixture bbs(3);
   test::HeadlessSession session;
@@ -288,8 +307,8 @@ TEST(OpenSigUserFile, SizesTheFileToTheRecordCount) {
     std::int64_t existing;  // bytes; -1 = no file
   };
   // 500 users of a SIG of 9 conferences: 44-byte records, 22000 bytes.
-  for (const Case& c : {Case{"missing", -1}, Case{"shorter", 1000}, Case{"longer", 30000},
-                        Case{"exact", 22000}}) {
+  for (const Case& c :
+       {Case{"missing", -1}, Case{"shorter", 1000}, Case{"longer", 30000}, Case{"exact", 22000}}) {
     UserFilesFixture bbs(500);
     if (c.existing < 0) {
       std::remove(bbs.Path("sig0000.usr").c_str());
