@@ -61,7 +61,9 @@ TEST(AutomaticRegistrations, RegisterWhereTheLevelReachesAndTheSigSaysSo) {
   files.conferences = 10;
   files.required_levels = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90};
   ConferenceMap auto_map(2, 0);
-  for (int c : {1, 2, 3, 9}) SetBit(auto_map, c);
+  for (int c : {1, 2, 3, 9}) {
+    SetBit(auto_map, c);
+  }
   files.auto_registration = auto_map;
 
   CurrentUser user;

@@ -76,14 +76,18 @@ TEST(QxUsersRecord, EveryFieldLandsAtItsOffsetAndKeptBytesStay) {
     EXPECT_EQ(Bytes(raw.begin() + p.offset, raw.begin() + p.offset + p.bytes.size()), p.bytes)
         << "offset " << p.offset;
   }
-  for (int i = 344; i < kUserRecordBytes; ++i) EXPECT_EQ(raw[i], 0xEE) << "kept byte " << i;
+  for (int i = 344; i < kUserRecordBytes; ++i) {
+    EXPECT_EQ(raw[i], 0xEE) << "kept byte " << i;
+  }
 }
 
 TEST(QxUsersRecord, ARecordReadAndWrittenBackIsByteIdentical) {
   // Texts with NUL bytes and odd codes, numbers of every kind: all come back as they were.
   QxUsersRecord record{};
   Bytes raw(kUserRecordBytes);
-  for (int i = 0; i < kUserRecordBytes; ++i) raw[i] = static_cast<std::uint8_t>(i * 53 + 7);
+  for (int i = 0; i < kUserRecordBytes; ++i) {
+    raw[i] = static_cast<std::uint8_t>(i * 53 + 7);
+  }
   raw[20] = 0;
   raw[200] = 0;
   std::memcpy(&record, raw.data(), sizeof record);

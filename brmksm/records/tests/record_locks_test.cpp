@@ -9,6 +9,8 @@
 #include "brmksm/records/record_access.h"
 #include "brmksm/records/tests/user_files_fixture.h"
 #include "brmksm/records/user_records.h"
+#include "common/errors.h"
+#include "common/files.h"
 #include "console/console.h"
 #include "tests/support/headless_driver.h"
 
@@ -26,7 +28,9 @@ constexpr std::int64_t kRecordOffset = (kRecord - 1) * kUserRecordBytes;
 // The attributes of a row cleared in colour 7 on 0.
 std::string GreyOnBlackRow() {
   std::string attrs;
-  for (int i = 0; i < kScreenColumns; ++i) attrs += "07";
+  for (int i = 0; i < kScreenColumns; ++i) {
+    attrs += "07";
+  }
   return attrs;
 }
 

@@ -101,7 +101,9 @@ int SeqOf(const Bytes& record, const char* format, int* node) {
   const std::string name(record.begin(), record.begin() + 25);
   int seq = -1;
   if (node != nullptr) {
-    if (std::sscanf(name.c_str(), format, node, &seq) != 2) return -1;
+    if (std::sscanf(name.c_str(), format, node, &seq) != 2) {
+      return -1;
+    }
   } else if (std::sscanf(name.c_str(), format, &seq) != 1) {
     return -1;
   }
@@ -110,7 +112,9 @@ int SeqOf(const Bytes& record, const char* format, int* node) {
 
 // True when `record` is whole: exactly what one write of its owner made.
 bool IsWhole(const Bytes& record, int record_number, bool qx) {
-  if (static_cast<int>(record.size()) != kUserRecordBytes) return false;
+  if (static_cast<int>(record.size()) != kUserRecordBytes) {
+    return false;
+  }
   if (OwnerOf(record_number) == kLayer) {
     // The layer's name is in the name field of USERS and in street #1 of QXUSERS.INF.
     const Bytes name(record.begin() + (qx ? 18 : 0), record.begin() + (qx ? 18 : 0) + 25);
@@ -139,7 +143,9 @@ void WriteInHalves(int fd, int record, const Bytes& bytes) {
   usleep(200);
   ok = ok && pwrite(fd, bytes.data() + kHalf, kHalf, offset + kHalf) == kHalf;
   Lock(fd, record, F_UNLCK);
-  if (!ok) _exit(3);
+  if (!ok) {
+    _exit(3);
+  }
 }
 
 bool ReadLockedIsWhole(int fd, int record, bool qx) {
@@ -158,7 +164,9 @@ bool ReadLockedIsWhole(int fd, int record, bool qx) {
                           const std::string& result_path) {
   const int users = open(users_path.c_str(), O_RDWR);
   const int qx = open(qx_path.c_str(), O_RDWR);
-  if (users < 0 || qx < 0) _exit(2);
+  if (users < 0 || qx < 0) {
+    _exit(2);
+  }
   std::mt19937 random(1000 + node);
   std::map<int, int> last_seq;
   int torn = 0;
@@ -259,7 +267,9 @@ TEST(RecordSoak, NodesAndTheRecordLayerNeverMixOrLoseRecords) {
   for (int node = 0; node < kNodes; ++node) {
     std::istringstream lines(bbs.dir.ReadFile("node" + std::to_string(node)));
     int record = 0, seq = 0;
-    while (lines >> record >> seq) node_seq[record] = seq;
+    while (lines >> record >> seq) {
+      node_seq[record] = seq;
+    }
   }
   for (int r = 1; r <= kUsers; ++r) {
     const int owner = OwnerOf(r);

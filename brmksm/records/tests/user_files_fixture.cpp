@@ -37,7 +37,9 @@ template <typename Record>
 void WriteRecords(const test::TempDir& dir, const std::string& name,
                   const std::vector<Record>& records) {
   std::vector<std::uint8_t> bytes(records.size() * sizeof(Record));
-  if (!records.empty()) std::memcpy(bytes.data(), records.data(), bytes.size());
+  if (!records.empty()) {
+    std::memcpy(bytes.data(), records.data(), bytes.size());
+  }
   dir.WriteBytes(name, bytes);
 }
 
@@ -130,7 +132,9 @@ std::vector<std::uint8_t> UserFilesFixture::RecordBytes(const std::string& name,
                                                         std::int64_t record_bytes) const {
   const std::vector<std::uint8_t> all = Bytes(name);
   const std::int64_t start = (record - 1) * record_bytes;
-  if (start + record_bytes > static_cast<std::int64_t>(all.size())) return {};
+  if (start + record_bytes > static_cast<std::int64_t>(all.size())) {
+    return {};
+  }
   return std::vector<std::uint8_t>(all.begin() + start, all.begin() + start + record_bytes);
 }
 
@@ -157,13 +161,17 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
     files.record_count = 1;
     user.ext_record = 1;
   }
-  if (open_sig_user_file) OpenSigUserFile(files, user);
+  if (open_sig_user_file) {
+    OpenSigUserFile(files, user);
+  }
   return files;
 }
 
 void UserFilesFixture::Close(UserFileSet& files) {
   for (FileHandle* handle : {&files.users, &files.qxusers, &files.sig_users}) {
-    if (*handle != kNoHandle) CloseFile(*handle);
+    if (*handle != kNoHandle) {
+      CloseFile(*handle);
+    }
     *handle = kNoHandle;
   }
 }
@@ -184,7 +192,9 @@ void CountingClock::SleepTicks(std::int64_t ticks) {
 
 int CountingClock::RetryWaits() const {
   int count = 0;
-  for (std::int64_t wait : waits) count += wait == 4;
+  for (std::int64_t wait : waits) {
+    count += wait == 4;
+  }
   return count;
 }
 
@@ -217,7 +227,9 @@ void MillisecondClock::SleepTicks(std::int64_t ticks) {
 LockHolder::LockHolder(const std::string& host_path, std::int64_t offset, std::int64_t length,
                        int hold_ms) {
   int ready[2];
-  if (pipe(ready) != 0) return;
+  if (pipe(ready) != 0) {
+    return;
+  }
   pid_ = fork();
   if (pid_ == 0) {
     close(ready[0]);
@@ -227,9 +239,13 @@ LockHolder::LockHolder(const std::string& host_path, std::int64_t offset, std::i
     range.l_whence = SEEK_SET;
     range.l_start = offset;
     range.l_len = length;
-    if (fd < 0 || fcntl(fd, F_SETLK, &range) != 0) _exit(2);
+    if (fd < 0 || fcntl(fd, F_SETLK, &range) != 0) {
+      _exit(2);
+    }
     const char held = 'L';
-    if (write(ready[1], &held, 1) != 1) _exit(3);
+    if (write(ready[1], &held, 1) != 1) {
+      _exit(3);
+    }
     usleep(static_cast<useconds_t>(hold_ms) * 1000);
     range.l_type = F_UNLCK;
     fcntl(fd, F_SETLK, &range);
@@ -245,7 +261,9 @@ LockHolder::LockHolder(const std::string& host_path, std::int64_t offset, std::i
 }
 
 LockHolder::~LockHolder() {
-  if (pid_ <= 0) return;
+  if (pid_ <= 0) {
+    return;
+  }
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
 }

@@ -188,7 +188,9 @@ TEST(WriteUserRecord, StoresChangedFieldsOfTheOneUserOnly) {
     const bool in_name = i >= 400 && i < 407;
     const bool in_files_today = i == 580 || i == 581;
     const bool in_ext = i == 789 || i == 790;
-    if (!in_name && !in_files_today && !in_ext) ASSERT_EQ(users_now[i], users[i]) << i;
+    if (!in_name && !in_files_today && !in_ext) {
+      ASSERT_EQ(users_now[i], users[i]) << i;
+    }
   }
   EXPECT_EQ(std::string(users_now.begin() + 400, users_now.begin() + 425),
             "RENAMED" + std::string(users.begin() + 407, users.begin() + 425));

@@ -93,7 +93,9 @@ TEST(UsersRecord, EveryFieldLandsAtItsOffsetAndKeptBytesStay) {
   for (const Placed& p : placed) {
     EXPECT_EQ(Bytes(raw.begin() + p.offset, raw.begin() + p.offset + p.bytes.size()), p.bytes)
         << "offset " << p.offset;
-    for (std::size_t i = 0; i < p.bytes.size(); ++i) written[p.offset + i] = true;
+    for (std::size_t i = 0; i < p.bytes.size(); ++i) {
+      written[p.offset + i] = true;
+    }
   }
   for (int i = 0; i < kUserRecordBytes; ++i) {
     if (!written[i]) {
@@ -141,7 +143,9 @@ TEST(UsersRecord, ARecordReadAndWrittenBackIsByteIdentical) {
   // Kept ranges full of arbitrary bytes (NULs included), fields holding what a BBS writes.
   UsersRecord record{};
   Bytes raw(kUserRecordBytes);
-  for (int i = 0; i < kUserRecordBytes; ++i) raw[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  for (int i = 0; i < kUserRecordBytes; ++i) {
+    raw[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  }
   std::memcpy(&record, raw.data(), sizeof record);
   record.security_level = 90;
   record.flags = 0x03;
