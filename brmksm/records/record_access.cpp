@@ -122,7 +122,6 @@ void EndForUserFileFailure(UserFileSet& files, std::string_view message) {
   Cls();
   Locate(12, 1);
   WriteTeletype(std::string(message) + "\r\n\r\n");
-  Present();
   WaitTicks(kAbortWaitTicks);
   CloseIfOpen(files.users);
   CloseIfOpen(files.qxusers);
