@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "common/errors.h"
@@ -16,16 +13,6 @@ namespace brmk::mkbktext {
 namespace {
 
 constexpr std::size_t kFileBytes = 49120;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 std::string Record(const std::string& file_bytes, int record_number) {
   return file_bytes.substr((record_number - 1) * kPromptRecordBytes, kPromptRecordBytes);
@@ -69,13 +56,16 @@ int OpenAndBringToSize(const std::string& path, PromptTable& table) {
 
 class PromptFileTest : public ::testing::Test {
  protected:
-  TempDir dir_;
-  std::string path_ = dir_.path() + "/BRMKTEXT";
+  std::string ReadAll() const { return dir_.ReadFile("BRMKTEXT"); }
+  void WriteAll(const std::string& bytes) const { dir_.WriteFile("BRMKTEXT", bytes); }
+
+  test::TempDir dir_;
+  std::string path_ = dir_.Path("BRMKTEXT");
 };
 
 TEST_F(PromptFileTest, CreatedFileHoldsEveryDefaultInItsStoredForm) {
   ASSERT_EQ(CreatePromptFile(path_), kOk);
-  std::string bytes = ReadAll(path_);
+  std::string bytes = ReadAll();
   ASSERT_EQ(bytes.size(), kFileBytes);
   for (int n = 1; n <= kPromptRecordCount; ++n) {
     EXPECT_EQ(Record(bytes, n), ExpectedCreatedRecord(n)) << "record " << n;
@@ -91,15 +81,15 @@ TEST_F(PromptFileTest, CreatedFileHoldsEveryDefaultInItsStoredForm) {
 }
 
 TEST_F(PromptFileTest, CreateReplacesAnExistingFile) {
-  WriteAll(path_, PatternFile(700));
+  WriteAll(PatternFile(700));
   ASSERT_EQ(CreatePromptFile(path_), kOk);
-  std::string bytes = ReadAll(path_);
+  std::string bytes = ReadAll();
   ASSERT_EQ(bytes.size(), kFileBytes);
   EXPECT_EQ(Record(bytes, 1), ExpectedCreatedRecord(1));
 }
 
 TEST_F(PromptFileTest, CreateReportsTheFailure) {
-  EXPECT_EQ(CreatePromptFile(dir_.path() + "/NO/SUCH/BRMKTEXT"), kPathNotFound);
+  EXPECT_EQ(CreatePromptFile(dir_.Path("NO/SUCH/BRMKTEXT")), kPathNotFound);
   InjectFault("write", kDiskFull, 10);
   EXPECT_EQ(CreatePromptFile(path_), kDiskFull);
   ClearFaults();
@@ -109,8 +99,8 @@ TEST_F(PromptFileTest, OpenCreatesAMissingFileEmpty) {
   FileHandle handle = kNoHandle;
   ASSERT_EQ(OpenPromptFile(path_, handle), kOk);
   CloseFile(handle);
-  EXPECT_TRUE(std::filesystem::exists(path_));
-  EXPECT_EQ(std::filesystem::file_size(path_), 0u);
+  EXPECT_TRUE(dir_.Exists("BRMKTEXT"));
+  EXPECT_EQ(ReadAll(), "");
 }
 
 TEST_F(PromptFileTest, StoredDefaultAlignsRightJustifiedTextAtTheCurrentMaximum) {
@@ -127,10 +117,10 @@ TEST_F(PromptFileTest, StoredDefaultAlignsRightJustifiedTextAtTheCurrentMaximum)
 
 TEST_F(PromptFileTest, ShortFileKeepsItsRecordsAndGainsTheMissingDefaults) {
   std::string old = PatternFile(600);
-  WriteAll(path_, old);
+  WriteAll(old);
   PromptTable table;
   ASSERT_EQ(OpenAndBringToSize(path_, table), kOk);
-  std::string bytes = ReadAll(path_);
+  std::string bytes = ReadAll();
   ASSERT_EQ(bytes.size(), kFileBytes);
   EXPECT_EQ(bytes.substr(0, old.size()), old);
   for (int n = 601; n <= kPromptRecordCount; ++n) {
@@ -139,7 +129,7 @@ TEST_F(PromptFileTest, ShortFileKeepsItsRecordsAndGainsTheMissingDefaults) {
 }
 
 TEST_F(PromptFileTest, AppendingHiddenRecordsSetsTheirMaximumTo80ForTheRun) {
-  WriteAll(path_, PatternFile(200));
+  WriteAll(PatternFile(200));
   PromptTable table;
   ASSERT_EQ(OpenAndBringToSize(path_, table), kOk);
   EXPECT_EQ(table.MaxLength(39), 70);   // hidden, but already in the file
@@ -174,10 +164,10 @@ TEST_F(PromptFileTest, SizesOtherThan614RecordsAreMadeRight) {
        PatternFile(600) + created_tail},
   };
   for (const Case& c : cases) {
-    WriteAll(path_, c.before);
+    WriteAll(c.before);
     PromptTable table;
     ASSERT_EQ(OpenAndBringToSize(path_, table), kOk) << c.name;
-    EXPECT_EQ(ReadAll(path_), c.after) << c.name;
+    EXPECT_EQ(ReadAll(), c.after) << c.name;
   }
 }
 
@@ -191,7 +181,7 @@ TEST_F(PromptFileTest, RecordsAreReadAndWrittenAtTheirPlace) {
   ASSERT_EQ(ReadPromptRecord(handle, 2, record), kOk);
   EXPECT_EQ(AsText(record), Padded("second"));
   CloseFile(handle);
-  std::string bytes = ReadAll(path_);
+  std::string bytes = ReadAll();
   ASSERT_EQ(bytes.size(), kFileBytes);
   EXPECT_EQ(Record(bytes, 2), Padded("second"));
   EXPECT_EQ(Record(bytes, 614), Padded("last record"));
