@@ -14,7 +14,9 @@ static_assert(std::size(kPromptDefaults) == kPromptRecordCount);
 constexpr int CountRows(bool (*test)(const PromptDefault&)) {
   int count = 0;
   for (const PromptDefault& row : kPromptDefaults) {
-    if (test(row)) ++count;
+    if (test(row)) {
+      ++count;
+    }
   }
   return count;
 }

@@ -33,7 +33,9 @@ std::string ExpectedCreatedRecord(int n) {
   std::string text(DefaultText(n));
   if (IsRightJustified(n)) {
     std::size_t width = IsHidden(n) ? 80 : BuiltInPrompt(n).max_length_chars;
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    if (text.size() < width) {
+      text.insert(0, width - text.size(), ' ');
+    }
   }
   return Padded(text);
 }
@@ -41,14 +43,18 @@ std::string ExpectedCreatedRecord(int n) {
 // A file of `records` records, each filled with a byte that tells them apart, plus `tail`.
 std::string PatternFile(int records, const std::string& tail = "") {
   std::string bytes;
-  for (int n = 1; n <= records; ++n) bytes += std::string(80, static_cast<char>('A' + n % 26));
+  for (int n = 1; n <= records; ++n) {
+    bytes += std::string(80, static_cast<char>('A' + n % 26));
+  }
   return bytes + tail;
 }
 
 // Opens the file, brings it to size with `table`, closes it.
 int OpenAndBringToSize(const std::string& path, PromptTable& table) {
   FileHandle handle = kNoHandle;
-  if (int error = OpenPromptFile(path, handle); error != kOk) return error;
+  if (int error = OpenPromptFile(path, handle); error != kOk) {
+    return error;
+  }
   int error = BringToSize(handle, table);
   CloseFile(handle);
   return error;
@@ -154,7 +160,9 @@ TEST_F(PromptFileTest, SizesOtherThan614RecordsAreMadeRight) {
   };
   std::string full = PatternFile(614);
   std::string created_tail;
-  for (int n = 601; n <= kPromptRecordCount; ++n) created_tail += ExpectedCreatedRecord(n);
+  for (int n = 601; n <= kPromptRecordCount; ++n) {
+    created_tail += ExpectedCreatedRecord(n);
+  }
   const Case cases[] = {
       {"700 records are cut to 614", PatternFile(700), full},
       {"a long file loses its stray tail", PatternFile(700, "xyz"), full},

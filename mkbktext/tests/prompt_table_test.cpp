@@ -14,7 +14,9 @@ namespace {
 std::set<int> Expand(const std::vector<std::pair<int, int>>& ranges) {
   std::set<int> records;
   for (auto [first, last] : ranges) {
-    for (int n = first; n <= last; ++n) records.insert(n);
+    for (int n = first; n <= last; ++n) {
+      records.insert(n);
+    }
   }
   return records;
 }
@@ -102,7 +104,9 @@ TEST(PromptTable, GlyphsAreTheirCodePage437Bytes) {
       auto byte = static_cast<std::uint8_t>(ch);
       bool plain = (byte >= 32 && byte < 127) || byte == 7 || byte == 12 || byte == 27;
       EXPECT_TRUE(plain || glyphs.count(byte) == 1) << "record " << n << " byte " << int{byte};
-      if (glyphs.count(byte) == 1) seen.insert(byte);
+      if (glyphs.count(byte) == 1) {
+        seen.insert(byte);
+      }
     }
   }
   EXPECT_EQ(seen, glyphs);
@@ -123,7 +127,9 @@ TEST(PromptTable, WholeTableMatchesItsChecksum) {
     add(static_cast<std::uint8_t>(row.justify));
     add(row.hidden ? 1 : 0);
     add(static_cast<std::uint8_t>(row.text.size()));
-    for (char ch : row.text) add(static_cast<std::uint8_t>(ch));
+    for (char ch : row.text) {
+      add(static_cast<std::uint8_t>(ch));
+    }
   }
   EXPECT_EQ(hash, 0x6822e2b59ab469a6u);
 }

@@ -1,6 +1,7 @@
 // Build-time tool: turns the readable table of prompt defaults (mkbktext/prompt_defaults.txt)
 // into the rows of a C++ array initializer, one row a record:
 //   {max_length, 'L' or 'R', hidden, {"text as CP437 bytes", byte_count}},
+// (an empty text as {}).
 // Usage: generate_prompt_defaults INPUT.txt OUTPUT.inc
 // Any line that breaks the format stops the build with a message naming the line.
 
@@ -58,7 +59,9 @@ bool DecodeText(std::string_view text, int line_number, std::string& bytes) {
         break;
       }
     }
-    if (matched) continue;
+    if (matched) {
+      continue;
+    }
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '{' || c == '}') {
       return Fail(line_number, "a brace that is not {ESC}, {BEL} or {FF}");
@@ -76,7 +79,9 @@ bool DecodeText(std::string_view text, int line_number, std::string& bytes) {
         break;
       }
     }
-    if (!matched) return Fail(line_number, "a character with no entry in the glyph list");
+    if (!matched) {
+      return Fail(line_number, "a character with no entry in the glyph list");
+    }
   }
   return true;
 }
@@ -102,9 +107,13 @@ std::string Literal(const std::string& bytes) {
 }
 
 bool IsDigits(std::string_view text) {
-  if (text.empty()) return false;
+  if (text.empty()) {
+    return false;
+  }
   for (char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') {
+      return false;
+    }
   }
   return true;
 }
@@ -112,7 +121,9 @@ bool IsDigits(std::string_view text) {
 // Pre: `digits` holds only decimal digits.
 int Number(std::string_view digits) {
   int value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
+  for (char c : digits) {
+    value = value * 10 + (c - '0');
+  }
   return value;
 }
 
@@ -132,9 +143,15 @@ bool ConvertLine(const std::string& line, int line_number, int expected_record, 
   if (record != expected_record) {
     return Fail(line_number, "record " + std::to_string(expected_record) + " expected");
   }
-  if (max_length < 10 || max_length > 80) return Fail(line_number, "maximum length not 10-80");
-  if (justify != 'L' && justify != 'R') return Fail(line_number, "justification not L or R");
-  if (hidden != 'H' && hidden != ' ') return Fail(line_number, "hidden mark not H or blank");
+  if (max_length < 10 || max_length > 80) {
+    return Fail(line_number, "maximum length not 10-80");
+  }
+  if (justify != 'L' && justify != 'R') {
+    return Fail(line_number, "justification not L or R");
+  }
+  if (hidden != 'H' && hidden != ' ') {
+    return Fail(line_number, "hidden mark not H or blank");
+  }
   std::size_t first_quote = line.find('"');
   std::size_t last_quote = line.rfind('"');
   if (first_quote != 11 || last_quote == first_quote || last_quote + 1 != line.size()) {
@@ -144,11 +161,17 @@ bool ConvertLine(const std::string& line, int line_number, int expected_record, 
   if (!DecodeText(view.substr(first_quote + 1, last_quote - first_quote - 1), line_number, bytes)) {
     return false;
   }
-  if (bytes.size() > 80) return Fail(line_number, "text longer than 80 characters");
-  if (!bytes.empty() && bytes.back() == ' ') return Fail(line_number, "trailing blank in text");
+  if (bytes.size() > 80) {
+    return Fail(line_number, "text longer than 80 characters");
+  }
+  if (!bytes.empty() && bytes.back() == ' ') {
+    return Fail(line_number, "trailing blank in text");
+  }
+  // An empty text is an empty view; any other carries its length, as a text may hold any byte.
+  std::string text_view =
+      bytes.empty() ? "{}" : "{" + Literal(bytes) + ", " + std::to_string(bytes.size()) + "}";
   row = "{" + std::to_string(max_length) + ", '" + justify + "', " +
-        (hidden == 'H' ? "true" : "false") + ", {" + Literal(bytes) + ", " +
-        std::to_string(bytes.size()) + "}},";
+        (hidden == 'H' ? "true" : "false") + ", " + text_view + "},";
   return true;
 }
 
@@ -171,14 +194,20 @@ int main(int argc, char** argv) {
   int record = 0;
   while (std::getline(input, line)) {
     ++line_number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    if (line.empty() || line[0] == '#') {
+      continue;
+    }
     std::string row;
     if (record == kRecords) {
       Fail(line_number, "more than 614 records");
       return 1;
     }
-    if (!ConvertLine(line, line_number, record + 1, row)) return 1;
+    if (!ConvertLine(line, line_number, record + 1, row)) {
+      return 1;
+    }
     output_text += row + "\n";
     ++record;
   }
