@@ -26,8 +26,9 @@ struct DisplaySet {
 constexpr DisplaySet kColourSet = {0x71, 0x0A, 0x03};
 constexpr DisplaySet kMonochromeSet = {0x70, 0x0F, 0x07};
 
-constexpr int kInfoBoxAttribute = 0x0E;  // help and bottom boxes, the path, the record field
-constexpr int kEditingAttribute = 0x4E;  // any field while it is being edited
+constexpr int kScreenClearAttribute = 0x0F;  // bright white on black
+constexpr int kInfoBoxAttribute = 0x0E;      // help and bottom boxes, the path, the record field
+constexpr int kEditingAttribute = 0x4E;      // any field while it is being edited
 constexpr int kHeaderAttribute = 0x0B;
 constexpr int kHeaderValueAttribute = 0x07;
 constexpr int kDefaultTextAttribute = 0x0A;
@@ -89,7 +90,7 @@ void DrawMainBox(const Editor& editor) {
 }
 
 void DrawFrame(const Editor& editor) {
-  SetColor(15, 0);
+  SetColor(15, 0);  // kScreenClearAttribute
   Cls();
   DrawBox(1, 1, 3, 80, kDoubleHorizontalBox, editor.colours.main_box);
   PrintAt("                          MKBKTEXT - BRMKTEXT Editor                          ", 2, 2,
@@ -345,7 +346,7 @@ int RunEditor(std::string_view command_tail) {
     }
     if (!AskToCreate(editor)) return Leave(editor);
     // The prompt may run past row 7 with a long path: clear what is left of it.
-    ClearBox(7, 1, 7, kScreenColumns, kBlankAttribute);
+    ClearBox(7, 1, 7, kScreenColumns, kScreenClearAttribute);
     DrawMainBox(editor);
   }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@ namespace {
 
 std::string Padded(const std::string& text) {
   return text + std::string(80 - text.size(), ' ');
+}
+
+// A stored screen: 25 text rows and 25 attribute rows, as DumpScreen writes them.
+std::string ReadGolden(const std::string& name) {
+  std::ifstream in(std::string(MKBKTEXT_GOLDEN_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The editor runs in a temporary directory on the file BRMKTEXT there, named "brmktext" on
@@ -61,6 +69,20 @@ class EditorTest : public ::testing::Test {
   std::string old_directory_;
 };
 
+TEST_F(EditorTest, StartScreenInBothDisplaySets) {
+  CreateFile();
+  struct Case {
+    int display_kind;
+    const char* golden;
+  };
+  for (const Case& c : {Case{7, "record1_colour.txt"}, Case{6, "record1_mono.txt"}}) {
+    test::HeadlessSession session("{dump}", c.display_kind);
+    ASSERT_TRUE(Run(session));
+    ASSERT_EQ(session.Dumps().size(), 1u);
+    EXPECT_EQ(session.Dumps()[0], ReadGolden(c.golden)) << c.golden;
+  }
+}
+
 TEST_F(EditorTest, MovementWrapsAndLandsOffHiddenRecords) {
   CreateFile();
   struct Case {
@@ -78,7 +100,7 @@ TEST_F(EditorTest, MovementWrapsAndLandsOffHiddenRecords) {
       {"{F3}76{Enter}{PgUp}", 65},  // 66 and 67 are hidden: on upward
       {"{F3}47{Enter}{Down}", 49},
       {"{F3}49{Enter}{Up}", 47},
-      {"{F3}134{Enter}{Up}", 130},  // over 131-133
+      {"{F3}134{Up}", 130},  // over 131-133
       {"{F3}300{C-PgUp}", 1},
       {"{C-PgDn}", 614},
       {"{F3}48{Enter}", 49},  // a jump onto a hidden record, ended with ENTER
@@ -184,6 +206,15 @@ TEST_F(EditorTest, ResetAllNeedsAYes) {
       EXPECT_EQ(Record(255), Padded("changed too")) << c.answer;
     }
   }
+}
+
+TEST_F(EditorTest, KeysTypedAheadOfTheResetPromptAreDiscarded) {
+  CreateFile();
+  SetRecord(100, "changed");
+  // The N arrives before the prompt is shown and is thrown away; ENTER then accepts the Y.
+  test::HeadlessSession session("{F1}N{wait 1}{Enter}");
+  ASSERT_TRUE(Run(session));
+  EXPECT_EQ(Record(100), Padded(std::string(DefaultText(100))));
 }
 
 TEST_F(EditorTest, ResetAllShowsItsPromptAndNotice) {
