@@ -72,7 +72,9 @@ struct Editor {
 };
 
 std::string RightAligned(std::string_view text, std::size_t width) {
-  if (text.size() >= width) return std::string(text.substr(text.size() - width));
+  if (text.size() >= width) {
+    return std::string(text.substr(text.size() - width));
+  }
   return std::string(width - text.size(), ' ') + std::string(text);
 }
 
@@ -104,21 +106,26 @@ void DrawFrame(const Editor& editor) {
 void DrawPathLine(const Editor& editor) {
   int column = std::max(1, (72 - static_cast<int>(editor.path.size())) / 2);
   PrintAt("Editing:", 5, column, editor.colours.label);
-  std::size_t room = static_cast<std::size_t>(kScreenColumns - (column + 9) + 1);
-  PrintAt(std::string_view(editor.path).substr(0, room), 5, column + 9, kInfoBoxAttribute);
+  int room_chars = kScreenColumns - (column + 9) + 1;
+  PrintAt(std::string_view(editor.path).substr(0, static_cast<std::size_t>(room_chars)), 5,
+          column + 9, kInfoBoxAttribute);
 }
 
 void DrawHeaderAndHelp() {
   PrintAt("Record No.:   1          Maximum Length: 60               Justify: Left", 7, 5,
           kHeaderAttribute);
   int row = 16;
-  for (const char* line : kHelpLines) PrintAt(line, row++, 8, kHelpAttribute);
+  for (const char* line : kHelpLines) {
+    PrintAt(line, row++, 8, kHelpAttribute);
+  }
 }
 
 // Puts the start-up screen and cursor back (the cursor one row up, as the command interpreter
 // goes on from the line below it), and empties the keyboard.
 int Leave(const Editor& editor) {
-  if (editor.file != kNoHandle) CloseFile(editor.file);
+  if (editor.file != kNoHandle) {
+    CloseFile(editor.file);
+  }
   RestoreRect(1, 1, kScreenRows, kScreenColumns, editor.start_screen);
   Locate(std::max(1, editor.start_row - 1), editor.start_column, true);
   FlushKeys();
@@ -164,7 +171,9 @@ int VisitRecord(Editor& editor, int record_number) {
   PrintAt(NumberText(static_cast<int>(max_chars), 2), 7, 46, kHeaderValueAttribute);
   PrintAt(right ? "Right" : "Left ", 7, 72, kHeaderValueAttribute);
   std::string default_text(DefaultText(record_number));
-  if (right) default_text = RightAligned(default_text, max_chars);
+  if (right) {
+    default_text = RightAligned(default_text, max_chars);
+  }
   PrintAt(std::string_view(default_text).substr(0, kRowTextChars), 9, 2, kDefaultTextAttribute);
 
   int active_length = 0;
@@ -190,7 +199,9 @@ void Jump(Editor& editor) {
   editor.last_exit_key = EditField(field, active_length, FieldFlags{.numbers_only = true},
                                    editor.colours.main_box, kEditingAttribute, 9, 27);
   int value = IntegerValue(field);
-  if (value >= 1 && value <= kPromptRecordCount) editor.current = value - 1;
+  if (value >= 1 && value <= kPromptRecordCount) {
+    editor.current = value - 1;
+  }
 }
 
 // F1: every record back to its default, after a "Y".
@@ -202,11 +213,15 @@ void ResetAll(Editor& editor) {
   int active_length = 0;
   editor.last_exit_key = EditField(field, active_length, FieldFlags{.upper_case = true},
                                    editor.colours.main_box, kEditingAttribute, 9, 45);
-  if (field != "Y") return;
+  if (field != "Y") {
+    return;
+  }
   ClearEditRows();
   PrintAt("Resetting all records to default.  Please wait...", 9, 16, editor.colours.title);
   WaitTicks(kResetWaitTicks);
-  for (int n = 1; n <= kPromptRecordCount; ++n) WriteStoredDefault(editor.file, editor.table, n);
+  for (int n = 1; n <= kPromptRecordCount; ++n) {
+    WriteStoredDefault(editor.file, editor.table, n);
+  }
 }
 
 bool RecordContains(const Editor& editor, int record_number, const std::string& needle) {
@@ -235,14 +250,20 @@ void TextSearch(Editor& editor) {
     editor.last_exit_key = EditField(field, active_length, FieldFlags{.upper_case = true},
                                      editor.colours.main_box, kEditingAttribute, 14, 23);
     std::string needle = ToUpperAscii(field.substr(0, static_cast<std::size_t>(active_length)));
-    if (needle.empty()) break;
-    if (needle.back() == '^') needle.back() = ' ';
+    if (needle.empty()) {
+      break;
+    }
+    if (needle.back() == '^') {
+      needle.back() = ' ';
+    }
     PaintBox(14, 23, 14, 22 + static_cast<int>(needle.size()), editor.colours.main_box | kBlinkBit);
 
     bool matched = false;
     bool stop = false;
     for (int n = 1; n <= kPromptRecordCount && !stop && !new_search; ++n) {
-      if (IsHidden(n) || !RecordContains(editor, n, needle)) continue;
+      if (IsHidden(n) || !RecordContains(editor, n, needle)) {
+        continue;
+      }
       matched = true;
       editor.current = n - 1;
       PrintAt("ESC  = Exit search mode;   ENTER  = Repeats Search", 15, 13, kNoticeAttribute);
@@ -273,7 +294,9 @@ int Wrapped(int record_index) {
 // Moves off a hidden record: upward after Up and PgUp, downward after any other key.
 void Land(Editor& editor) {
   int step = (editor.last_exit_key == key::kUp || editor.last_exit_key == key::kPgUp) ? -1 : 1;
-  while (IsHidden(editor.current + 1)) editor.current = Wrapped(editor.current + step);
+  while (IsHidden(editor.current + 1)) {
+    editor.current = Wrapped(editor.current + step);
+  }
 }
 
 // The record loop; returns when the user leaves with ESC.
@@ -324,14 +347,18 @@ void RecordLoop(Editor& editor) {
 
 std::string PathFromCommandTail(std::string_view command_tail) {
   std::size_t first = command_tail.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
+  if (first == std::string_view::npos) {
+    return "";
+  }
   std::size_t last = command_tail.find_last_not_of(" \t");
   return ToUpperAscii(command_tail.substr(first, last - first + 1));
 }
 
 int RunEditor(std::string_view command_tail) {
   Editor editor;
-  if (IsMonochromeKind(DisplayKind())) editor.colours = kMonochromeSet;
+  if (IsMonochromeKind(DisplayKind())) {
+    editor.colours = kMonochromeSet;
+  }
   editor.start_screen = SaveRect(1, 1, kScreenRows, kScreenColumns);
   editor.start_row = Cursor().row;
   editor.start_column = Cursor().column;
@@ -344,7 +371,9 @@ int RunEditor(std::string_view command_tail) {
       ShowCommandLineMessage();
       return Leave(editor);
     }
-    if (!AskToCreate(editor)) return Leave(editor);
+    if (!AskToCreate(editor)) {
+      return Leave(editor);
+    }
     // The prompt may run past row 7 with a long path: clear what is left of it.
     ClearBox(7, 1, 7, kScreenColumns, kScreenClearAttribute);
     DrawMainBox(editor);

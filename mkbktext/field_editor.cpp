@@ -42,8 +42,12 @@ int EditField(std::string& text, int& active_length, FieldFlags flags, int norma
     Locate(row, column + static_cast<int>(position), true);
     int key = WaitKey();
     if (key >= 32 && key <= 255) {
-      if (flags.numbers_only && !IsNumberCharacter(key)) continue;
-      if (flags.upper_case && key >= 'a' && key <= 'z') key -= 'a' - 'A';
+      if (flags.numbers_only && !IsNumberCharacter(key)) {
+        continue;
+      }
+      if (flags.upper_case && key >= 'a' && key <= 'z') {
+        key -= 'a' - 'A';
+      }
       if (insert) {
         text.insert(position, 1, static_cast<char>(key));
         text.pop_back();
@@ -77,7 +81,9 @@ int EditField(std::string& text, int& active_length, FieldFlags flags, int norma
         break;
       case key::kEnd:
         position = ActiveLength(text);
-        if (position == width) position = width - 1;
+        if (position == width) {
+          position = width - 1;
+        }
         break;
       case key::kBackspace:
         if (position == 0) {

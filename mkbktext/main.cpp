@@ -8,7 +8,9 @@
 int main(int argc, char** argv) {
   std::string command_tail;
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) command_tail += ' ';
+    if (i > 1) {
+      command_tail += ' ';
+    }
     command_tail += argv[i];
   }
   brmk::StartConsole();

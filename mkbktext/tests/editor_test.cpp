@@ -252,7 +252,9 @@ TEST_F(EditorTest, SearchFindsTextInAnyCaseAndSkipsHiddenRecords) {
   EXPECT_EQ(stepping.TextAt(15, 13, 50), "ESC  = Exit search mode;   ENTER  = Repeats Search");
   EXPECT_EQ(stepping.AttrAt(15, 13), "70");
   EXPECT_EQ(stepping.TextAt(14, 3, 25), "Enter text to find: MAIL ");
-  for (int column = 23; column <= 26; ++column) EXPECT_EQ(stepping.AttrAt(14, column), "83");
+  for (int column = 23; column <= 26; ++column) {
+    EXPECT_EQ(stepping.AttrAt(14, column), "83");
+  }
   EXPECT_EQ(stepping.AttrAt(14, 27), "03");
   // ESC ends the search on the record where it began, with the help box back.
   test::ScreenDump after = session.Parsed();
@@ -357,7 +359,9 @@ TEST_F(EditorTest, EmptyCommandLineShowsTheExampleAndEnds) {
             "Invalid Command line!   Example: MKBKTEXT c:\\brmk\\brmktext");
   EXPECT_EQ(message.AttrAt(7, 11), "70");
   EXPECT_EQ(message.AttrAt(7, 52), "70");
-  for (int column = 53; column <= 68; ++column) EXPECT_EQ(message.AttrAt(7, column), "F0");
+  for (int column = 53; column <= 68; ++column) {
+    EXPECT_EQ(message.AttrAt(7, column), "F0");
+  }
   EXPECT_EQ(session.Screen(), before);
 }
 
