@@ -365,6 +365,21 @@ TEST_F(EditorTest, EmptyCommandLineShowsTheExampleAndEnds) {
   EXPECT_EQ(session.Screen(), before);
 }
 
+TEST_F(EditorTest, LongPathStaysOnItsRowAndLeavesNoTraceOfThePrompt) {
+  const std::string directory(68, 'd');  // a path of 77 characters
+  dir_.MakeDir(directory);
+  test::HeadlessSession session("y");
+  ASSERT_TRUE(Run(session, directory + "/brmktext"));
+  test::ScreenDump screen = session.Parsed();
+  const std::string path = std::string(68, 'D') + "/BRMKTEXT";
+  EXPECT_EQ(screen.TextAt(5, 1, 80), "Editing: " + path.substr(0, 71));
+  EXPECT_FALSE(screen.Contains("not found!"));
+  EXPECT_EQ(screen.Text(7).substr(0, 3), "\xE2\x94\x82");         // │
+  EXPECT_EQ(screen.TextAt(8, 1, 2), "\xE2\x94\x9C\xE2\x94\x80");  // ├─
+  EXPECT_EQ(screen.TextAt(7, 72, 9), "Left    \xE2\x94\x82");
+  EXPECT_EQ(dir_.ReadFile(directory + "/BRMKTEXT").size(), 49120u);
+}
+
 TEST_F(EditorTest, LeavingPutsBackTheScreenAndTheCursor) {
   CreateFile();
   test::HeadlessSession session("{Down}{Esc}");
