@@ -118,9 +118,10 @@ int OpenHost(const HostPath& target, int flags, FileHandle& handle) {
   return Fail(kOk);
 }
 
-// Writes to a printer pipe whose reader has gone would raise SIGPIPE and end the program;
-// the signal is held back for the write and a resulting one discarded, so that the write
-// reports EPIPE instead.
+// A write to a printer pipe whose reader has gone raises SIGPIPE, which would end the
+// program. The signal is held back for the write and one that it raised is discarded (the
+// kernel raises it even when the write still delivered part of the bytes), so that the
+// write reports EPIPE instead.
 ssize_t WriteWithoutSigpipe(int fd, const void* buffer, std::size_t count) {
   sigset_t pipe_signal;
   sigset_t old_mask;
@@ -132,7 +133,8 @@ ssize_t WriteWithoutSigpipe(int fd, const void* buffer, std::size_t count) {
   bool already_pending = sigismember(&pending, SIGPIPE) == 1;
   ssize_t written = write(fd, buffer, count);
   int saved_errno = errno;
-  if (written < 0 && saved_errno == EPIPE && !already_pending) {
+  sigpending(&pending);
+  if (!already_pending && sigismember(&pending, SIGPIPE) == 1) {
     timespec no_wait{};
     sigtimedwait(&pipe_signal, nullptr, &no_wait);
   }
