@@ -232,6 +232,9 @@ TEST_F(FilesTest, ReadOnlyFileOpensForReadingOnlyWhenAsked) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 90) {
+    GTEST_SKIP() << "cannot drop to an ordinary user here";
+  }
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
