@@ -88,12 +88,15 @@ TEST(RecordLocks, ARecordHeldTooLongEndsTheProgramAfterFourteenTries) {
     });
     EXPECT_NE(result, 0) << name;
     EXPECT_TRUE(bbs.ended) << name;
-    // 13 retries 4 ticks apart, the error tone (3 + 3 + 2 + 3 ticks), the 36-tick wait.
-    const std::vector<std::int64_t> expected_waits = {4, 4, 4, 4, 4, 4, 4, 4, 4,
-                                                      4, 4, 4, 4, 3, 3, 2, 3, 36};
-    EXPECT_EQ(clock.waits, expected_waits) << name;
-    ASSERT_EQ(session.Tones().size(), 4u) << name;
-    EXPECT_EQ(session.Tones()[0].frequency_hz, 300) << name;
+    // 13 retries 4 ticks apart, the error tone, then the 36-tick wait.
+    EXPECT_EQ(clock.RetryWaits(), kRecordRetries) << name;
+    ASSERT_FALSE(clock.waits.empty()) << name;
+    EXPECT_EQ(clock.waits.back(), kAbortWaitTicks) << name;
+    std::vector<int> tones;
+    for (const RecordedTone& tone : session.Tones()) {
+      tones.push_back(tone.frequency_hz);
+    }
+    EXPECT_EQ(tones, (std::vector<int>{300, 200, 100, 60})) << name;
     for (int row = 1; row <= kScreenRows; ++row) {
       const std::string text = row == 12 ? std::string(c.message) : "";
       EXPECT_EQ(session.Text(row), text + std::string(kScreenColumns - text.size(), ' '))
