@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,6 @@ class Sorter {
     std::int64_t remainder = count_ - per_chunk * chunks_;
     most_per_chunk_ = std::max(per_chunk, remainder);
     slots_.assign(static_cast<std::size_t>(most_per_chunk_ * slot_bytes_), 0);
-    record_.assign(static_cast<std::size_t>(record_len_), 0);
     if (int code = OpenFile(input_path_, input_); code != kOk) return code;
     if (int code = SeekFile(input_, static_cast<std::int64_t>(first_record_ - 1) * record_len_);
         code != kOk) {
@@ -152,19 +152,36 @@ class Sorter {
     return WriteArrayFile(RunFileName(run_number), tags.data(), count, kSlotTagBytes);
   }
 
-  // Loads the next `count` tags of run `run` into slots from fill_ with their keys re-read from
-  // the data file.
+  // Loads the next `count` tags of `run` into the slots from fill_ on, in tag order, with their
+  // keys re-read from the data file by record number. The records are fetched in the order of
+  // their numbers, every stretch of them that fits one read block in one read.
   int Load(MergeRun& run, std::int64_t count) {
     std::vector<std::uint8_t> tags(static_cast<std::size_t>(count * kSlotTagBytes));
     if (int code = ReadBytes(run.handle, tags.data(), tags.size()); code != kOk) return code;
-    for (std::int64_t i = 0; i < count; ++i) {
-      const std::uint8_t* tag = tags.data() + i * kSlotTagBytes;
-      std::int32_t record_number = GetInt32(tag);
-      if (int code = ReadRecord(input_, record_number, record_len_, record_.data()); code != kOk) {
+    auto record_number = [&](std::int64_t i) { return GetInt32(&tags[i * kSlotTagBytes]); };
+    std::vector<std::int64_t> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](std::int64_t a, std::int64_t b) { return record_number(a) < record_number(b); });
+    const std::int64_t block_records = static_cast<std::int64_t>(block_.size()) / record_len_;
+    for (std::size_t k = 0; k < order.size();) {
+      std::int64_t start = record_number(order[k]);
+      std::size_t end = k + 1;
+      while (end < order.size() && record_number(order[end]) - start < block_records) ++end;
+      std::int64_t span = record_number(order[end - 1]) - start + 1;
+      if (int code = SeekFile(input_, (start - 1) * record_len_); code != kOk) return code;
+      if (int code = ReadBytes(input_, block_.data(), static_cast<std::size_t>(span * record_len_));
+          code != kOk) {
         return code;
       }
-      layout_.Fill(record_.data(), record_number, GetInt16(tag + 4), Slot(fill_++));
+      for (; k < end; ++k) {
+        std::int64_t i = order[k];
+        std::int32_t number = record_number(i);
+        layout_.Fill(block_.data() + (number - start) * record_len_, number,
+                     GetInt16(&tags[i * kSlotTagBytes + 4]), Slot(fill_ + i));
+      }
     }
+    fill_ += count;
     run.left -= count;
     return kOk;
   }
@@ -221,6 +238,9 @@ class Sorter {
       buffer_slots += run.load;
     }
     slots_ = std::vector<std::uint8_t>(static_cast<std::size_t>(buffer_slots * slot_bytes_));
+    block_.resize(static_cast<std::size_t>(
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(kReadBlockBytes) / record_len_) *
+        record_len_));
     fill_ = 0;
     for (MergeRun& run : runs_) {
       if (int code = Load(run, run.load); code != kOk) return code;
@@ -280,7 +300,7 @@ class Sorter {
   FileHandle input_ = kNoHandle;
   FileHandle index_ = kNoHandle;
   std::vector<std::uint8_t> slots_;
-  std::vector<std::uint8_t> record_;
+  std::vector<std::uint8_t> block_;  // records read in one piece during the merge
   std::vector<std::uint8_t> index_block_;
   std::int64_t next_record_ = 0;
   int run_files_ = 0;  // F
@@ -328,10 +348,9 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
   if (slot_bytes == 0) {
     code = kSortKeysTooWide;
   } else {
-    // The string space and the memory budget are the one setting.
-    std::int64_t memory = SortMemoryBytes();
-    if (slot_bytes > memory) code = kSortNoStringSpace;
-    std::int64_t budget = memory - kSortReserveBytes;
+    // The free string space is the budget setting itself, so a slot too large for it is also
+    // refused by the two-slot check below, whose code, coming later, is the result.
+    std::int64_t budget = SortMemoryBytes() - kSortReserveBytes;
     if (2 * slot_bytes > budget) code = kSortNoMemory;
     if (code == kOk) {
       chunks = count * slot_bytes / budget + 1;

@@ -4,9 +4,11 @@
 // counted from 1, in sorted order, no header). Also the in-memory sorts it is built on and the
 // count of files that can still be opened.
 //
-// The memory budget is the setting BRMK_SORT_MEMORY (bytes; default kDefaultSortMemoryBytes);
-// the engine keeps kSortReserveBytes of it in reserve. Run files "FileSort.<n>" are made in
-// the current directory while a sort runs and are gone when it returns.
+// The memory budget is the setting BRMK_SORT_MEMORY (bytes; default kDefaultSortMemoryBytes,
+// which holds the slots of 100,000 records with a 30-byte key); the engine keeps
+// kSortReserveBytes of it in reserve, and the in-memory sort takes at most 512 KB of working
+// space besides. Run files "FileSort.<n>" are made in the current directory while a sort runs
+// and are gone when it returns.
 
 #include <cstdint>
 #include <span>
@@ -29,7 +31,6 @@ struct SortKey {
 
 // Result codes that the engine sets itself, besides the file routines' numbers.
 inline constexpr int kSortNoMemory = 7;         // two slots do not fit in the memory budget
-inline constexpr int kSortNoStringSpace = 14;   // one slot does not fit in the string space
 inline constexpr int kSortRecordTooShort = 82;  // the record does not hold the keys
 inline constexpr int kSortKeysTooWide = 127;    // the keys total more than 16,378 bytes
 

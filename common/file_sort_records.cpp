@@ -2,7 +2,10 @@
 // that refines groups of equal keys on the next key.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "common/file_sort.h"
 #include "common/file_sort_slots.h"
@@ -14,28 +17,9 @@ namespace {
 
 constexpr std::int32_t kMaxSortCount = 32767;
 
-// Compares two key fields; negative, 0 or positive as `a` orders before, with or after `b`.
-using KeyCompare = int (*)(const std::uint8_t* a, const std::uint8_t* b, int width);
-
 template <typename T>
 int Order(T a, T b) {
   return (a > b) - (a < b);
-}
-
-int CompareText(const std::uint8_t* a, const std::uint8_t* b, int width) {
-  return std::memcmp(a, b, width);
-}
-
-int CompareInt16(const std::uint8_t* a, const std::uint8_t* b, int /*width*/) {
-  return Order(GetInt16(a), GetInt16(b));
-}
-
-int CompareInt32(const std::uint8_t* a, const std::uint8_t* b, int /*width*/) {
-  return Order(GetInt32(a), GetInt32(b));
-}
-
-int CompareSingle(const std::uint8_t* a, const std::uint8_t* b, int /*width*/) {
-  return Order(GetSingle(a), GetSingle(b));
 }
 
 double GetDouble(const std::uint8_t* p) {
@@ -44,45 +28,90 @@ double GetDouble(const std::uint8_t* p) {
   return value;
 }
 
-int CompareDouble(const std::uint8_t* a, const std::uint8_t* b, int /*width*/) {
-  return Order(GetDouble(a), GetDouble(b));
-}
+// What the sort moves in place of a record: the record's index and a number made from its key
+// that decides most comparisons without touching the record.
+struct Entry {
+  std::uint64_t rank;
+  std::int32_t index;
+};
 
-int CompareNothing(const std::uint8_t* /*a*/, const std::uint8_t* /*b*/, int /*width*/) {
-  return 0;
-}
-
-KeyCompare CompareFor(int key_type) {
-  switch (key_type) {
-    case kKeyInt16:
-      return CompareInt16;
-    case kKeyInt32:
-      return CompareInt32;
-    case kKeySingle:
-      return CompareSingle;
-    case kKeyDouble:
-      return CompareDouble;
-    default:
-      return key_type > 0 ? CompareText : CompareNothing;
-  }
-}
-
-// One quicksort over an array of records.
+// One quicksort of an array of records on one key. The quicksort runs over entries; each
+// comparison gives the same answer as one of the two records' keys, and each exchange of two
+// entries stands for the exchange of their records, so moving every record to its entry's
+// place at the end gives exactly the arrangement that exchanging the records themselves gives.
 class RecordSorter {
  public:
   RecordSorter(std::uint8_t* records, int record_len_bytes, int key_offset, int key_type,
                bool descending)
-      : keys_(records + key_offset),
-        records_(records),
+      : records_(records),
         record_len_(record_len_bytes),
+        key_offset_(key_offset),
+        key_type_(key_type),
         width_(KeyWidth(static_cast<std::int16_t>(key_type))),
-        compare_(CompareFor(key_type)),
         sign_(descending ? -1 : 1) {}
+
+  void SortAll(std::int32_t count) {
+    entries_.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) entries_[static_cast<std::size_t>(i)] = MakeEntry(i);
+    Sort(0, count - 1);
+    MoveRecords();
+  }
+
+ private:
+  std::uint8_t* Record(std::int32_t index) const {
+    return records_ + static_cast<std::ptrdiff_t>(index) * record_len_;
+  }
+  const std::uint8_t* Key(std::int32_t index) const { return Record(index) + key_offset_; }
+
+  // The rank: for text the first 8 bytes as a big-endian number (orders as the bytes do); for
+  // the integers the value moved to unsigned; for the reals the value as a double.
+  Entry MakeEntry(std::int32_t index) const {
+    const std::uint8_t* key = Key(index);
+    std::uint64_t rank = 0;
+    switch (key_type_) {
+      case kKeyInt16:
+        rank = static_cast<std::uint16_t>(GetInt16(key) ^ 0x8000);
+        break;
+      case kKeyInt32:
+        rank = static_cast<std::uint32_t>(GetInt32(key)) ^ 0x80000000u;
+        break;
+      case kKeySingle:
+        rank = std::bit_cast<std::uint64_t>(static_cast<double>(GetSingle(key)));
+        break;
+      case kKeyDouble:
+        rank = std::bit_cast<std::uint64_t>(GetDouble(key));
+        break;
+      default:
+        if (width_ >= 8) {
+          std::memcpy(&rank, key, sizeof rank);
+          rank = __builtin_bswap64(rank);
+        } else {
+          for (int i = 0; i < 8; ++i) rank = rank << 8 | (i < width_ ? key[i] : 0);
+        }
+    }
+    return Entry{rank, index};
+  }
+
+  int Compare(const Entry& a, const Entry& b) const {
+    if (key_type_ == kKeySingle || key_type_ == kKeyDouble) {
+      return Order(std::bit_cast<double>(a.rank), std::bit_cast<double>(b.rank));
+    }
+    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
+    if (width_ > 8) return std::memcmp(Key(a.index) + 8, Key(b.index) + 8, width_ - 8);
+    return 0;
+  }
+
+  // Element a orders before element b (descending reverses every comparison).
+  bool Before(std::int32_t a, std::int32_t b) const {
+    return sign_ * Compare(entries_[static_cast<std::size_t>(a)],
+                           entries_[static_cast<std::size_t>(b)]) <
+           0;
+  }
 
   // Sorts elements lo to hi. The smaller part is sorted by recursion and the larger one by
   // the loop, which keeps the depth logarithmic; the parts are disjoint, so the order of
   // their sorting does not change the result.
-  void Sort(std::int32_t lo, std::int32_t hi) const {
+  void Sort(std::int32_t lo, std::int32_t hi) {
     while (lo < hi) {
       std::int32_t i = lo;
       std::int32_t j = hi;
@@ -95,7 +124,7 @@ class RecordSorter {
           ++i;
           --j;
         } else {
-          Swap(i, j);
+          std::swap(entries_[static_cast<std::size_t>(i)], entries_[static_cast<std::size_t>(j)]);
           // The pivot is an element, not a value: follow it when it moves.
           if (i == p) {
             p = j;
@@ -116,25 +145,34 @@ class RecordSorter {
     }
   }
 
- private:
-  bool Before(std::int32_t a, std::int32_t b) const {
-    return sign_ * compare_(Key(a), Key(b), width_) < 0;
-  }
-  const std::uint8_t* Key(std::int32_t index) const {
-    return keys_ + static_cast<std::ptrdiff_t>(index) * record_len_;
-  }
-  void Swap(std::int32_t a, std::int32_t b) const {
-    std::uint8_t* record_a = records_ + static_cast<std::ptrdiff_t>(a) * record_len_;
-    std::uint8_t* record_b = records_ + static_cast<std::ptrdiff_t>(b) * record_len_;
-    std::swap_ranges(record_a, record_a + record_len_, record_b);
+  // Puts the record of entry k at place k for every k, one cycle of the arrangement at a time.
+  void MoveRecords() {
+    std::vector<std::uint8_t> held(static_cast<std::size_t>(record_len_));
+    const auto size = static_cast<std::size_t>(record_len_);
+    for (std::int32_t start = 0; start < static_cast<std::int32_t>(entries_.size()); ++start) {
+      if (entries_[static_cast<std::size_t>(start)].index == start) continue;
+      std::memcpy(held.data(), Record(start), size);
+      std::int32_t place = start;
+      while (true) {
+        std::int32_t from = entries_[static_cast<std::size_t>(place)].index;
+        entries_[static_cast<std::size_t>(place)].index = place;
+        if (from == start) {
+          std::memcpy(Record(place), held.data(), size);
+          break;
+        }
+        std::memcpy(Record(place), Record(from), size);
+        place = from;
+      }
+    }
   }
 
-  const std::uint8_t* keys_;
   std::uint8_t* records_;
   int record_len_;
+  int key_offset_;
+  int key_type_;
   int width_;
-  KeyCompare compare_;
   int sign_;
+  std::vector<Entry> entries_;
 };
 
 }  // namespace
@@ -142,7 +180,7 @@ class RecordSorter {
 void SortRecords(std::uint8_t* records, std::int32_t count, int record_len_bytes, int key_offset,
                  int key_type, bool descending) {
   if (count < 2 || count > kMaxSortCount) return;
-  RecordSorter(records, record_len_bytes, key_offset, key_type, descending).Sort(0, count - 1);
+  RecordSorter(records, record_len_bytes, key_offset, key_type, descending).SortAll(count);
 }
 
 void SortRecordsByKeys(std::uint8_t* records, int record_len_bytes, std::int32_t count,

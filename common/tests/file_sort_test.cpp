@@ -344,6 +344,57 @@ TEST(SortRecordsTest, RandomArraysComeOutInOrderAndKeepEveryRecord) {
   }
 }
 
+// The quicksort written out plainly on the records themselves, exchanging them byte by byte,
+// with an int16 key at offset 0.
+void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi) {
+  if (lo == hi) return;
+  auto key = [&](int index) { return GetInt16(records + index * record_len); };
+  int i = lo;
+  int j = hi;
+  int p = (lo + hi) / 2;
+  do {
+    while (key(i) < key(p) && i < hi) ++i;
+    while (key(j) > key(p) && j > lo) --j;
+    if (i > j) break;
+    if (i == j) {
+      ++i;
+      --j;
+    } else {
+      for (int b = 0; b < record_len; ++b) {
+        std::swap(records[i * record_len + b], records[j * record_len + b]);
+      }
+      if (i == p) {
+        p = j;
+      } else if (j == p) {
+        p = i;
+      }
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (lo < j) PlainQuicksort(records, record_len, lo, j);
+  if (i < hi) PlainQuicksort(records, record_len, i, hi);
+}
+
+// Equal keys end in the order that this quicksort gives them, so that a sort of the same file
+// lists ties exactly as before.
+TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 100; ++round) {
+    const int count = 2 + static_cast<int>(random() % 400);
+    const int spread = 1 + static_cast<int>(random() % 30);
+    Bytes records(static_cast<std::size_t>(count) * 6);
+    for (int i = 0; i < count; ++i) {
+      PutInt16(&records[static_cast<std::size_t>(i) * 6], static_cast<int>(random() % spread));
+      PutInt32(&records[static_cast<std::size_t>(i) * 6 + 2], i);
+    }
+    Bytes expected = records;
+    PlainQuicksort(expected.data(), 6, 0, count - 1);
+    SortRecords(records.data(), count, 6, 0, kKeyInt16, false);
+    ASSERT_EQ(records, expected) << "round " << round;
+  }
+}
+
 TEST(SortRecordsByKeysTest, TiesOnOneKeyAreSortedOnTheNext) {
   // Records: text key of 2 bytes (descending), then int16 (ascending), then a text id.
   struct Row {
