@@ -1,0 +1,221 @@
+#include "common/sig_files.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/errors.h"
+#include "common/text.h"
+
+namespace brmk {
+
+namespace {
+
+// Reads the whole of an open file into `bytes`. Pre: the file is positioned at its start.
+int ReadWholeFile(FileHandle handle, std::vector<std::uint8_t>& bytes) {
+  std::int64_t length_bytes = 0;
+  int error = FileLength(handle, length_bytes);
+  if (error != kOk) {
+    return error;
+  }
+  bytes.assign(static_cast<std::size_t>(length_bytes), 0);
+  if (bytes.empty()) {
+    return kOk;
+  }
+  std::size_t bytes_read = 0;
+  error = ReadBytes(handle, bytes.data(), bytes.size(), &bytes_read);
+  bytes.resize(bytes_read);  // a file that shrank meanwhile gives what it still held
+  return error == kInputPastEnd ? kOk : error;
+}
+
+int ReadWholeFileByName(std::string_view dos_path, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  FileHandle handle = kNoHandle;
+  int error = OpenFile(dos_path, handle, true);
+  if (error != kOk) {
+    return error;
+  }
+  error = ReadWholeFile(handle, bytes);
+  CloseFile(handle);
+  return error;
+}
+
+}  // namespace
+
+std::string SigFilePath(std::string_view directory_part, int sig_number, std::string_view suffix) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d", sig_number);
+  std::string path(directory_part);
+  path += "SIG";
+  path += digits;
+  path += suffix;
+  return path;
+}
+
+int ReadSigCount(std::string_view sig_list_path, std::int64_t& sig_count) {
+  sig_count = 0;
+  std::int64_t length_bytes = 0;
+  const int error = FileLengthByName(sig_list_path, length_bytes);
+  if (error != kOk) {
+    return error;
+  }
+  sig_count = length_bytes / static_cast<std::int64_t>(kSigListRecordBytes);
+  return kOk;
+}
+
+int ReadSigNames(std::string_view sig_list_path, std::vector<std::string>& names) {
+  names.clear();
+  std::vector<std::uint8_t> bytes;
+  const int error = ReadWholeFileByName(sig_list_path, bytes);
+  const std::size_t count = bytes.size() / kSigListRecordBytes;
+  for (std::size_t s = 0; s < count; ++s) {
+    const std::uint8_t* field = bytes.data() + s * kSigListRecordBytes + kSigNameOffset;
+    names.emplace_back(reinterpret_cast<const char*>(field), kSigNameWidth);
+  }
+  return error;
+}
+
+Conference DecodeConference(const ConferenceRecord& record) {
+  Conference c;
+  c.message_base_path = FieldText(record.message_base_path, sizeof record.message_base_path, true);
+  c.name = FieldText(record.name, sizeof record.name, true);
+  c.dir_lst_path = FieldText(record.dir_lst_path, sizeof record.dir_lst_path, true);
+  c.dlpath_lst_path = FieldText(record.dlpath_lst_path, sizeof record.dlpath_lst_path, true);
+  c.public_upload_dir = FieldText(record.public_upload_dir, sizeof record.public_upload_dir, true);
+  c.private_upload_dir =
+      FieldText(record.private_upload_dir, sizeof record.private_upload_dir, true);
+  c.public_upload_dir_file =
+      FieldText(record.public_upload_dir_file, sizeof record.public_upload_dir_file, true);
+  c.private_upload_dir_file =
+      FieldText(record.private_upload_dir_file, sizeof record.private_upload_dir_file, true);
+  c.required_security_level = record.required_security_level;
+  return c;
+}
+
+std::int64_t BitmapBytes(std::int64_t conference_count) {
+  return conference_count / 8 + (conference_count % 8 != 0 ? 1 : 0);
+}
+
+int OpenSigFile(std::string_view dos_path, SigFile& sig) {
+  sig = SigFile{};
+  FileHandle handle = kNoHandle;
+  int error = OpenFile(dos_path, handle, true);
+  if (error != kOk) {
+    return error;
+  }
+  std::uint8_t header[2] = {0, 0};
+  std::int64_t length_bytes = 0;
+  error = ReadBytes(handle, header, sizeof header);
+  if (error == kOk) {
+    error = FileLength(handle, length_bytes);
+  }
+  const int record_len_bytes = GetInt16(header);
+  if (error != kOk || record_len_bytes <= 0) {
+    // A file too short for its header, or with no usable record length, has no conferences.
+    CloseFile(handle);
+    return error == kInputPastEnd ? kOk : error;
+  }
+  sig.handle = handle;
+  sig.record_len_bytes = record_len_bytes;
+  sig.conference_count = length_bytes / record_len_bytes;
+  sig.bitmap_bytes = BitmapBytes(sig.conference_count);
+  return kOk;
+}
+
+void CloseSigFile(SigFile& sig) {
+  if (sig.handle != kNoHandle) {
+    CloseFile(sig.handle);
+  }
+  sig = SigFile{};
+}
+
+int ReadConference(const SigFile& sig, std::int64_t conference, Conference& out) {
+  ConferenceRecord record{};
+  if (sig.handle == kNoHandle || conference < 0 || conference >= sig.conference_count) {
+    out = DecodeConference(record);
+    return kInputPastEnd;
+  }
+  int error = SeekFile(sig.handle, 2 + conference * sig.record_len_bytes);
+  if (error == kOk) {
+    const std::size_t wanted =
+        std::min(sizeof record, static_cast<std::size_t>(sig.record_len_bytes));
+    // The last record may be cut short by the end of the file; its missing bytes stay NUL.
+    error = ReadBytes(sig.handle, &record, wanted);
+    if (error == kInputPastEnd) {
+      error = kOk;
+    }
+  }
+  out = DecodeConference(record);
+  return error;
+}
+
+int ReadSecurityMap(std::string_view dos_path, std::int64_t bitmap_bytes,
+                    std::vector<std::uint8_t>& map) {
+  map.assign(static_cast<std::size_t>(std::max<std::int64_t>(bitmap_bytes, 0)), 0);
+  FileHandle handle = kNoHandle;
+  int error = OpenFile(dos_path, handle, true);
+  if (error != kOk) {
+    return error;
+  }
+  if (!map.empty()) {
+    error = ReadBytes(handle, map.data(), map.size());
+    if (error == kInputPastEnd) {
+      error = kOk;  // a shorter file leaves the rest of the map clear
+    }
+  }
+  CloseFile(handle);
+  return error;
+}
+
+int ReadConferenceNames(std::string_view dos_path, std::int64_t conference_count,
+                        std::vector<std::string>& names) {
+  const std::size_t count = static_cast<std::size_t>(std::max<std::int64_t>(conference_count, 0));
+  names.assign(count, std::string(kConferenceNameWidth, ' '));
+  if (count == 0) {
+    return kOk;
+  }
+  std::vector<std::uint8_t> bytes;
+  const int error = ReadWholeFileByName(dos_path, bytes);
+  std::size_t line = 0;
+  std::string text;
+  std::size_t i = 0;
+  const std::size_t end =
+      static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), 0x1A) - bytes.begin());
+  while (i < end && line < count) {
+    text.clear();
+    while (i < end && bytes[i] != '\r' && bytes[i] != '\n') {
+      text += static_cast<char>(bytes[i++]);
+    }
+    if (i < end && bytes[i] == '\r') {
+      ++i;
+    }
+    if (i < end && bytes[i] == '\n') {
+      ++i;
+    }
+    text.resize(kConferenceNameWidth, ' ');
+    names[line++] = text;
+  }
+  return error;
+}
+
+bool TestBit(const std::vector<std::uint8_t>& map, std::int64_t bit) {
+  if (bit < 0 || bit / 8 >= static_cast<std::int64_t>(map.size())) {
+    return false;
+  }
+  return (map[static_cast<std::size_t>(bit / 8)] >> (bit % 8) & 1) != 0;
+}
+
+void SetBit(std::vector<std::uint8_t>& map, std::int64_t bit) {
+  if (bit < 0 || bit / 8 >= static_cast<std::int64_t>(map.size())) {
+    return;
+  }
+  map[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(1 << (bit % 8));
+}
+
+void ClearBit(std::vector<std::uint8_t>& map, std::int64_t bit) {
+  if (bit < 0 || bit / 8 >= static_cast<std::int64_t>(map.size())) {
+    return;
+  }
+  map[static_cast<std::size_t>(bit / 8)] &= static_cast<std::uint8_t>(~(1 << (bit % 8)));
+}
+
+}  // namespace brmk

@@ -1,0 +1,2 @@
+brmk_test(sig_files_test sig_files_test.cpp)
+target_link_libraries(sig_files_test PRIVATE brmk_common)
