@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,9 @@ constexpr std::size_t kIndexBlockBytes = 32 * 1024;
 // The setting BRMK_SORT_MEMORY when it holds a positive number of bytes, else the default.
 std::int64_t SortMemoryBytes() {
   const char* setting = std::getenv("BRMK_SORT_MEMORY");
-  if (setting == nullptr) return kDefaultSortMemoryBytes;
+  if (setting == nullptr) {
+    return kDefaultSortMemoryBytes;
+  }
   std::string_view text(setting);
   std::int64_t bytes = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
@@ -83,13 +84,17 @@ class Sorter {
     std::int64_t remainder = count_ - per_chunk * chunks_;
     most_per_chunk_ = std::max(per_chunk, remainder);
     slots_.assign(static_cast<std::size_t>(most_per_chunk_ * slot_bytes_), 0);
-    if (int code = OpenFile(input_path_, input_); code != kOk) return code;
+    if (int code = OpenFile(input_path_, input_); code != kOk) {
+      return code;
+    }
     if (int code = SeekFile(input_, static_cast<std::int64_t>(first_record_ - 1) * record_len_);
         code != kOk) {
       return code;
     }
     next_record_ = first_record_;
-    if (chunks_ == 1) return SortInMemory();
+    if (chunks_ == 1) {
+      return SortInMemory();
+    }
     for (std::int64_t run = 1; run <= chunks_; ++run) {
       if (int code = WriteRunFile(per_chunk, static_cast<std::int16_t>(run)); code != kOk) {
         return code;
@@ -127,7 +132,9 @@ class Sorter {
 
   // Everything fits: sort the one chunk and write its record numbers as the index.
   int SortInMemory() {
-    if (int code = ReadChunk(count_, 1); code != kOk) return code;
+    if (int code = ReadChunk(count_, 1); code != kOk) {
+      return code;
+    }
     SortRecordsByKeys(slots_.data(), slot_bytes_, static_cast<std::int32_t>(count_),
                       layout_.slot_keys());
     std::vector<std::uint8_t> numbers(static_cast<std::size_t>(count_ * 4));
@@ -140,7 +147,9 @@ class Sorter {
 
   // Sorts the next chunk of `count` records and writes its tags as run file `run_number`.
   int WriteRunFile(std::int64_t count, std::int16_t run_number) {
-    if (int code = ReadChunk(count, run_number); code != kOk) return code;
+    if (int code = ReadChunk(count, run_number); code != kOk) {
+      return code;
+    }
     SortRecordsByKeys(slots_.data(), slot_bytes_, static_cast<std::int32_t>(count),
                       layout_.slot_keys());
     std::vector<std::uint8_t> tags(static_cast<std::size_t>(count * kSlotTagBytes));
@@ -157,26 +166,35 @@ class Sorter {
   // their numbers, every stretch of them that fits one read block in one read.
   int Load(MergeRun& run, std::int64_t count) {
     std::vector<std::uint8_t> tags(static_cast<std::size_t>(count * kSlotTagBytes));
-    if (int code = ReadBytes(run.handle, tags.data(), tags.size()); code != kOk) return code;
-    auto record_number = [&](std::int64_t i) { return GetInt32(&tags[i * kSlotTagBytes]); };
-    std::vector<std::int64_t> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](std::int64_t a, std::int64_t b) { return record_number(a) < record_number(b); });
+    if (int code = ReadBytes(run.handle, tags.data(), tags.size()); code != kOk) {
+      return code;
+    }
+    // Each wanted record as its number (high half) and its place in the load (low half).
+    std::vector<std::uint64_t> wanted(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+      auto number = static_cast<std::uint32_t>(GetInt32(&tags[i * kSlotTagBytes]));
+      wanted[static_cast<std::size_t>(i)] = std::uint64_t{number} << 32 | std::uint64_t(i);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    auto number_of = [&](std::size_t k) { return static_cast<std::int32_t>(wanted[k] >> 32); };
     const std::int64_t block_records = static_cast<std::int64_t>(block_.size()) / record_len_;
-    for (std::size_t k = 0; k < order.size();) {
-      std::int64_t start = record_number(order[k]);
+    for (std::size_t k = 0; k < wanted.size();) {
+      std::int64_t start = number_of(k);
       std::size_t end = k + 1;
-      while (end < order.size() && record_number(order[end]) - start < block_records) ++end;
-      std::int64_t span = record_number(order[end - 1]) - start + 1;
-      if (int code = SeekFile(input_, (start - 1) * record_len_); code != kOk) return code;
+      while (end < wanted.size() && number_of(end) - start < block_records) {
+        ++end;
+      }
+      std::int64_t span = number_of(end - 1) - start + 1;
+      if (int code = SeekFile(input_, (start - 1) * record_len_); code != kOk) {
+        return code;
+      }
       if (int code = ReadBytes(input_, block_.data(), static_cast<std::size_t>(span * record_len_));
           code != kOk) {
         return code;
       }
       for (; k < end; ++k) {
-        std::int64_t i = order[k];
-        std::int32_t number = record_number(i);
+        std::int64_t i = static_cast<std::int64_t>(wanted[k] & 0xFFFFFFFFu);
+        std::int32_t number = number_of(k);
         layout_.Fill(block_.data() + (number - start) * record_len_, number,
                      GetInt16(&tags[i * kSlotTagBytes + 4]), Slot(fill_ + i));
       }
@@ -196,10 +214,16 @@ class Sorter {
         count = run.used;
         run.used = 0;
       }
-      if (count == 0) continue;
-      if (!refilled) fill_ = 0;
+      if (count == 0) {
+        continue;
+      }
+      if (!refilled) {
+        fill_ = 0;
+      }
       refilled = true;
-      if (int code = Load(run, count); code != kOk) return code;
+      if (int code = Load(run, count); code != kOk) {
+        return code;
+      }
     }
     return kOk;
   }
@@ -208,12 +232,16 @@ class Sorter {
     std::uint8_t bytes[4];
     PutInt32(bytes, record_number);
     index_block_.insert(index_block_.end(), bytes, bytes + 4);
-    if (index_block_.size() < kIndexBlockBytes) return kOk;
+    if (index_block_.size() < kIndexBlockBytes) {
+      return kOk;
+    }
     return FlushIndex();
   }
 
   int FlushIndex() {
-    if (index_block_.empty()) return kOk;
+    if (index_block_.empty()) {
+      return kOk;
+    }
     int code = WriteBytes(index_, index_block_.data(), index_block_.size());
     index_block_.clear();
     return code;
@@ -221,13 +249,19 @@ class Sorter {
 
   // Merges the F run files in one pass into the index.
   int Merge() {
-    if (int code = CreateFile(index_path_, index_); code != kOk) return code;
+    if (int code = CreateFile(index_path_, index_); code != kOk) {
+      return code;
+    }
     runs_.resize(static_cast<std::size_t>(run_files_));
     for (int i = 0; i < run_files_; ++i) {
       MergeRun& run = runs_[static_cast<std::size_t>(i)];
-      if (int code = OpenFile(RunFileName(i + 1), run.handle); code != kOk) return code;
+      if (int code = OpenFile(RunFileName(i + 1), run.handle); code != kOk) {
+        return code;
+      }
       std::int64_t length = 0;
-      if (int code = FileLength(run.handle, length); code != kOk) return code;
+      if (int code = FileLength(run.handle, length); code != kOk) {
+        return code;
+      }
       run.left = length / kSlotTagBytes;
     }
     // At least one slot per run: a share of 0 would leave an empty buffer that never fills.
@@ -243,7 +277,9 @@ class Sorter {
         record_len_));
     fill_ = 0;
     for (MergeRun& run : runs_) {
-      if (int code = Load(run, run.load); code != kOk) return code;
+      if (int code = Load(run, run.load); code != kOk) {
+        return code;
+      }
     }
 
     std::int64_t written = 0;
@@ -256,20 +292,30 @@ class Sorter {
         std::int32_t record_number = layout_.RecordNumber(slot);
         std::int16_t run_number = layout_.RunNumber(slot);
         std::memset(layout_.Tag(slot), 0, kSlotTagBytes);
-        if (run_number <= 0) continue;
+        if (run_number <= 0) {
+          continue;
+        }
         MergeRun& run = runs_[static_cast<std::size_t>(run_number - 1)];
         ++run.used;
-        if (int code = AppendToIndex(record_number); code != kOk) return code;
-        if (++written == count_) return FinishMerge();
+        if (int code = AppendToIndex(record_number); code != kOk) {
+          return code;
+        }
+        if (++written == count_) {
+          return FinishMerge();
+        }
         if (run.used == run.left || run.used == run.load) {
-          if (int code = Refill(refilled); code != kOk) return code;
+          if (int code = Refill(refilled); code != kOk) {
+            return code;
+          }
         }
       }
     }
   }
 
   int FinishMerge() {
-    if (int code = FlushIndex(); code != kOk) return code;
+    if (int code = FlushIndex(); code != kOk) {
+      return code;
+    }
     int code = CloseFile(index_);
     index_ = kNoHandle;
     return code;
@@ -278,13 +324,23 @@ class Sorter {
   // Closes every file still open and deletes the run files; on a failure ending also the
   // index. The result code stays as it is.
   void CleanUp(int code) {
-    if (input_ != kNoHandle) CloseFile(input_);
-    if (index_ != kNoHandle) CloseFile(index_);
-    for (MergeRun& run : runs_) {
-      if (run.handle != kNoHandle) CloseFile(run.handle);
+    if (input_ != kNoHandle) {
+      CloseFile(input_);
     }
-    for (int run = 1; run <= run_files_; ++run) DeleteFile(RunFileName(run));
-    if (code != kOk) DeleteFile(index_path_);
+    if (index_ != kNoHandle) {
+      CloseFile(index_);
+    }
+    for (MergeRun& run : runs_) {
+      if (run.handle != kNoHandle) {
+        CloseFile(run.handle);
+      }
+    }
+    for (int run = 1; run <= run_files_; ++run) {
+      DeleteFile(RunFileName(run));
+    }
+    if (code != kOk) {
+      DeleteFile(index_path_);
+    }
   }
 
   std::string_view input_path_;
@@ -314,7 +370,9 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
              std::int32_t& last_record, std::span<const SortKey> keys, std::int16_t record_length) {
   bool fold_case = record_length < 0;
   int record_len = record_length < 0 ? -record_length : record_length;
-  if (!FileExists(input_path)) return kFileNotFound;
+  if (!FileExists(input_path)) {
+    return kFileNotFound;
+  }
   FileHandle index = kNoHandle;
   if (int code = CreateFile(index_path, index); code != kOk) {
     DeleteFile(index_path);  // an old index that could not be replaced is not left behind
@@ -338,11 +396,15 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
     }
   }
   std::int64_t count = static_cast<std::int64_t>(last_record) - first_record + 1;
-  if (code == kOk && (first_record < 1 || count < 1)) code = kInputPastEnd;
+  if (code == kOk && (first_record < 1 || count < 1)) {
+    code = kInputPastEnd;
+  }
 
   SlotLayout layout(keys, fold_case);
   int key_width = layout.key_width_bytes();
-  if (record_len < key_width || !layout.FitsRecord(record_len)) code = kSortRecordTooShort;
+  if (record_len < key_width || !layout.FitsRecord(record_len)) {
+    code = kSortRecordTooShort;
+  }
   int slot_bytes = SlotSizeFor(key_width);
   std::int64_t chunks = 1;
   if (slot_bytes == 0) {
@@ -351,13 +413,19 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
     // The free string space is the budget setting itself, so a slot too large for it is also
     // refused by the two-slot check below, whose code, coming later, is the result.
     std::int64_t budget = SortMemoryBytes() - kSortReserveBytes;
-    if (2 * slot_bytes > budget) code = kSortNoMemory;
+    if (2 * slot_bytes > budget) {
+      code = kSortNoMemory;
+    }
     if (code == kOk) {
       chunks = count * slot_bytes / budget + 1;
-      while (count / chunks > kMaxChunkRecords) ++chunks;
+      while (count / chunks > kMaxChunkRecords) {
+        ++chunks;
+      }
     }
   }
-  if (code == kOk && CountFreeHandles() - 2 <= chunks) code = kTooManyOpenFiles;
+  if (code == kOk && CountFreeHandles() - 2 <= chunks) {
+    code = kTooManyOpenFiles;
+  }
   if (code != kOk) {
     DeleteFile(index_path);
     return code;
@@ -369,8 +437,12 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
 int CountFreeHandles() {
   std::array<FileHandle, kMaxHandleCount> handles{};
   int count = 0;
-  while (count < kMaxHandleCount && OpenFile("NUL", handles[count]) == kOk) ++count;
-  for (int i = 0; i < count; ++i) CloseFile(handles[i]);
+  while (count < kMaxHandleCount && OpenFile("NUL", handles[count]) == kOk) {
+    ++count;
+  }
+  for (int i = 0; i < count; ++i) {
+    CloseFile(handles[i]);
+  }
   SetLastFileError(kOk);
   return count;
 }

@@ -48,11 +48,14 @@ class RecordSorter {
         key_offset_(key_offset),
         key_type_(key_type),
         width_(KeyWidth(static_cast<std::int16_t>(key_type))),
+        by_value_(key_type == kKeySingle || key_type == kKeyDouble),
         sign_(descending ? -1 : 1) {}
 
   void SortAll(std::int32_t count) {
     entries_.resize(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) entries_[static_cast<std::size_t>(i)] = MakeEntry(i);
+    for (std::int32_t i = 0; i < count; ++i) {
+      entries_[static_cast<std::size_t>(i)] = MakeEntry(i);
+    }
     Sort(0, count - 1);
     MoveRecords();
   }
@@ -86,45 +89,55 @@ class RecordSorter {
           std::memcpy(&rank, key, sizeof rank);
           rank = __builtin_bswap64(rank);
         } else {
-          for (int i = 0; i < 8; ++i) rank = rank << 8 | (i < width_ ? key[i] : 0);
+          for (int i = 0; i < 8; ++i) {
+            rank = rank << 8 | (i < width_ ? key[i] : 0);
+          }
         }
     }
     return Entry{rank, index};
   }
 
   int Compare(const Entry& a, const Entry& b) const {
-    if (key_type_ == kKeySingle || key_type_ == kKeyDouble) {
+    if (by_value_) {
       return Order(std::bit_cast<double>(a.rank), std::bit_cast<double>(b.rank));
     }
-    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
-    if (width_ > 8) return std::memcmp(Key(a.index) + 8, Key(b.index) + 8, width_ - 8);
-    return 0;
+    if (a.rank != b.rank) {
+      return a.rank < b.rank ? -1 : 1;
+    }
+    // The pivot meets itself once in every partition; that needs no look at the record.
+    if (width_ <= 8 || a.index == b.index) {
+      return 0;
+    }
+    return std::memcmp(Key(a.index) + 8, Key(b.index) + 8, static_cast<std::size_t>(width_ - 8));
   }
 
   // Element a orders before element b (descending reverses every comparison).
-  bool Before(std::int32_t a, std::int32_t b) const {
-    return sign_ * Compare(entries_[static_cast<std::size_t>(a)],
-                           entries_[static_cast<std::size_t>(b)]) <
-           0;
-  }
+  bool Before(const Entry& a, const Entry& b) const { return sign_ * Compare(a, b) < 0; }
 
   // Sorts elements lo to hi. The smaller part is sorted by recursion and the larger one by
   // the loop, which keeps the depth logarithmic; the parts are disjoint, so the order of
   // their sorting does not change the result.
   void Sort(std::int32_t lo, std::int32_t hi) {
+    Entry* const e = entries_.data();
     while (lo < hi) {
       std::int32_t i = lo;
       std::int32_t j = hi;
       std::int32_t p = (lo + hi) / 2;
       do {
-        while (i < hi && Before(i, p)) ++i;
-        while (j > lo && Before(p, j)) --j;
-        if (i > j) break;
+        while (i < hi && Before(e[i], e[p])) {
+          ++i;
+        }
+        while (j > lo && Before(e[p], e[j])) {
+          --j;
+        }
+        if (i > j) {
+          break;
+        }
         if (i == j) {
           ++i;
           --j;
         } else {
-          std::swap(entries_[static_cast<std::size_t>(i)], entries_[static_cast<std::size_t>(j)]);
+          std::swap(e[i], e[j]);
           // The pivot is an element, not a value: follow it when it moves.
           if (i == p) {
             p = j;
@@ -136,10 +149,14 @@ class RecordSorter {
         }
       } while (i <= j);
       if (j - lo < hi - i) {
-        if (lo < j) Sort(lo, j);
+        if (lo < j) {
+          Sort(lo, j);
+        }
         lo = i;
       } else {
-        if (i < hi) Sort(i, hi);
+        if (i < hi) {
+          Sort(i, hi);
+        }
         hi = j;
       }
     }
@@ -150,7 +167,9 @@ class RecordSorter {
     std::vector<std::uint8_t> held(static_cast<std::size_t>(record_len_));
     const auto size = static_cast<std::size_t>(record_len_);
     for (std::int32_t start = 0; start < static_cast<std::int32_t>(entries_.size()); ++start) {
-      if (entries_[static_cast<std::size_t>(start)].index == start) continue;
+      if (entries_[static_cast<std::size_t>(start)].index == start) {
+        continue;
+      }
       std::memcpy(held.data(), Record(start), size);
       std::int32_t place = start;
       while (true) {
@@ -171,6 +190,7 @@ class RecordSorter {
   int key_offset_;
   int key_type_;
   int width_;
+  bool by_value_;  // the rank holds a real, compared by value
   int sign_;
   std::vector<Entry> entries_;
 };
@@ -179,23 +199,31 @@ class RecordSorter {
 
 void SortRecords(std::uint8_t* records, std::int32_t count, int record_len_bytes, int key_offset,
                  int key_type, bool descending) {
-  if (count < 2 || count > kMaxSortCount) return;
+  if (count < 2 || count > kMaxSortCount) {
+    return;
+  }
   RecordSorter(records, record_len_bytes, key_offset, key_type, descending).SortAll(count);
 }
 
 void SortRecordsByKeys(std::uint8_t* records, int record_len_bytes, std::int32_t count,
                        std::span<const SortKey> keys) {
-  if (count < 2 || keys.empty()) return;
+  if (count < 2 || keys.empty()) {
+    return;
+  }
   const SortKey& key = keys.front();
   SortRecords(records, count, record_len_bytes, key.offset, key.length_or_type, key.direction != 0);
-  if (keys.size() == 1) return;
+  if (keys.size() == 1) {
+    return;
+  }
   int width = KeyWidth(key.length_or_type);
   auto field = [&](std::int32_t index) {
     return records + static_cast<std::ptrdiff_t>(index) * record_len_bytes + key.offset;
   };
   std::int32_t start = 0;
   for (std::int32_t index = 1; index <= count; ++index) {
-    if (index < count && std::memcmp(field(index), field(start), width) == 0) continue;
+    if (index < count && std::memcmp(field(index), field(start), width) == 0) {
+      continue;
+    }
     if (index - start > 1) {
       SortRecordsByKeys(records + static_cast<std::ptrdiff_t>(start) * record_len_bytes,
                         record_len_bytes, index - start, keys.subspan(1));

@@ -21,9 +21,13 @@ int KeyWidth(std::int16_t length_or_type) {
 }
 
 int SlotSizeFor(int key_width_bytes) {
-  if (key_width_bytes > kMaxCompositeKeyBytes) return 0;
+  if (key_width_bytes > kMaxCompositeKeyBytes) {
+    return 0;
+  }
   int size = 8;
-  while (size < key_width_bytes + kSlotTagBytes) size *= 2;
+  while (size < key_width_bytes + kSlotTagBytes) {
+    size *= 2;
+  }
   return size;
 }
 
@@ -54,7 +58,9 @@ void SlotLayout::Fill(const std::uint8_t* record, std::int32_t record_number,
     std::memcpy(out, record + key.offset, width);
     if (fold_case_ && key.length_or_type > 0) {
       for (int i = 0; i < width; ++i) {
-        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<std::uint8_t>(out[i] - 32);
+        if (out[i] >= 'a' && out[i] <= 'z') {
+          out[i] = static_cast<std::uint8_t>(out[i] - 32);
+        }
       }
     }
   }

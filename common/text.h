@@ -37,7 +37,8 @@ inline void PutInt16(std::uint8_t* p, std::int32_t value) {
   p[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 inline void PutInt32(std::uint8_t* p, std::int64_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i) { p[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+}
 }
 inline float GetSingle(const std::uint8_t* p) {
   std::uint32_t bits = static_cast<std::uint32_t>(GetInt32(p));

@@ -78,11 +78,16 @@ double TimeSortCommand(std::int64_t budget_bytes) {
                                    "-t|", "-k1,1",      "--parallel=1", memory,
                                    "-o",  "sorted.txt", "keys.txt"};
   std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.reserve(args.size() + 1);
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
   argv.push_back(nullptr);
   Clock::time_point start = Clock::now();
   pid_t child = 0;
-  if (posix_spawnp(&child, "env", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawnp(&child, "env", nullptr, nullptr, argv.data(), environ) != 0) {
+    return -1;
+  }
   int status = 0;
   waitpid(child, &status, 0);
   double seconds = Seconds(Clock::now() - start);
@@ -100,7 +105,9 @@ double TimeFileSort(const Case& c, std::int64_t budget_bytes) {
   int code = brmk::FileSort("DATA", "DATA.NDX", first, last, keys,
                             static_cast<std::int16_t>(c.record_len_bytes));
   double seconds = Seconds(Clock::now() - start);
-  if (code != 0) std::fprintf(stderr, "FileSort failed with %d\n", code);
+  if (code != 0) {
+    std::fprintf(stderr, "FileSort failed with %d\n", code);
+  }
   return code == 0 ? seconds : -1;
 }
 
@@ -113,7 +120,9 @@ bool SameKeyOrder(const Case& c, const std::vector<char>& data) {
   std::string line;
   std::size_t position = 0;
   while (std::getline(lines, line)) {
-    if (position + 4 > index.size()) return false;
+    if (position + 4 > index.size()) {
+      return false;
+    }
     std::int32_t number =
         brmk::GetInt32(reinterpret_cast<const std::uint8_t*>(index.data() + position));
     position += 4;
@@ -133,7 +142,9 @@ int main(int argc, char** argv) {
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   int only_case = argc > 2 ? std::atoi(argv[2]) : 0;
   std::string pattern = (fs::temp_directory_path() / "file_sort_bench_XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  if (mkdtemp(pattern.data()) == nullptr) {
+    return 1;
+  }
   fs::path dir = pattern;
   fs::path old_dir = fs::current_path();
   fs::current_path(dir);
@@ -142,14 +153,18 @@ int main(int argc, char** argv) {
   bool all_ok = true;
   int case_number = 0;
   for (const Case& c : kCases) {
-    if (++case_number != only_case && only_case != 0) continue;
+    if (++case_number != only_case && only_case != 0) {
+      continue;
+    }
     std::mt19937 random(1234);
     std::vector<char> data(static_cast<std::size_t>(c.records) * c.record_len_bytes);
     std::string lines;
     lines.reserve(static_cast<std::size_t>(c.records) * (c.key_len_bytes + 9));
     for (int i = 0; i < c.records; ++i) {
       char* record = data.data() + static_cast<std::size_t>(i) * c.record_len_bytes;
-      for (int b = 0; b < c.record_len_bytes; ++b) record[b] = static_cast<char>('a' + b % 26);
+      for (int b = 0; b < c.record_len_bytes; ++b) {
+        record[b] = static_cast<char>('a' + b % 26);
+      }
       MakeKey(random, record + c.key_offset, c.key_len_bytes);
       lines.append(record + c.key_offset, static_cast<std::size_t>(c.key_len_bytes));
       char number[16];
@@ -160,7 +175,9 @@ int main(int argc, char** argv) {
     WriteFile("keys.txt", std::vector<char>(lines.begin(), lines.end()));
 
     int slot_bytes = 8;
-    while (slot_bytes < c.key_len_bytes + 6) slot_bytes *= 2;
+    while (slot_bytes < c.key_len_bytes + 6) {
+      slot_bytes *= 2;
+    }
     std::int64_t slots_bytes = static_cast<std::int64_t>(c.records) * slot_bytes;
     std::int64_t budget = c.in_memory ? slots_bytes + slots_bytes / 8 + brmk::kSortReserveBytes
                                       : slots_bytes / 8 + brmk::kSortReserveBytes;

@@ -26,6 +26,7 @@
 #include "common/file_sort_slots.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "tests/support/temp_dir.h"
 
 namespace brmk {
 namespace {
@@ -50,7 +51,9 @@ std::vector<std::int32_t> ReadIndex(const std::string& name) {
   Bytes bytes = ReadHostFile(name);
   EXPECT_EQ(bytes.size() % 4, 0u) << name;
   std::vector<std::int32_t> numbers;
-  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) numbers.push_back(GetInt32(&bytes[i]));
+  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+    numbers.push_back(GetInt32(&bytes[i]));
+  }
   return numbers;
 }
 
@@ -59,7 +62,9 @@ std::vector<std::string> RunFiles() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(".")) {
     std::string name = entry.path().filename().string();
-    if (name.rfind("FileSort.", 0) == 0) names.push_back(name);
+    if (name.rfind("FileSort.", 0) == 0) {
+      names.push_back(name);
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -102,13 +107,21 @@ int ReferenceCompare(const std::uint8_t* a, const std::uint8_t* b, const std::ve
         for (int i = 0; i < key.length_or_type && order == 0; ++i) {
           int c = x[i];
           int d = y[i];
-          if (fold_case && c >= 'a' && c <= 'z') c -= 32;
-          if (fold_case && d >= 'a' && d <= 'z') d -= 32;
+          if (fold_case && c >= 'a' && c <= 'z') {
+            c -= 32;
+          }
+          if (fold_case && d >= 'a' && d <= 'z') {
+            d -= 32;
+          }
           order = c < d ? -1 : (c > d ? 1 : 0);
         }
     }
-    if (key.direction != 0) order = -order;
-    if (order != 0) return order;
+    if (key.direction != 0) {
+      order = -order;
+    }
+    if (order != 0) {
+      return order;
+    }
   }
   return 0;
 }
@@ -142,10 +155,7 @@ class FileSortTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_dir_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "file_sort_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    fs::current_path(dir_.path());
     unsetenv("BRMK_SORT_MEMORY");
     ClearFaults();
   }
@@ -153,7 +163,6 @@ class FileSortTest : public ::testing::Test {
     ClearFaults();
     unsetenv("BRMK_SORT_MEMORY");
     fs::current_path(old_dir_);
-    fs::remove_all(dir_);
   }
 
   static void SetBudget(std::int64_t bytes) {
@@ -167,8 +176,8 @@ class FileSortTest : public ::testing::Test {
     return FileSort("DATA", "OUT.NDX", first, last, keys, record_length);
   }
 
+  test::TempDir dir_;
   fs::path old_dir_;
-  fs::path dir_;
 };
 
 // Records of `record_len` bytes holding a text key at offset 0, one per text.
@@ -194,7 +203,9 @@ TEST(SlotLayoutTest, SlotSizeIsTheSmallestPowerOfTwoHoldingKeysAndTag) {
                         {123, 256},   {250, 256},   {251, 512},    {506, 512},     {507, 1024},
                         {1018, 1024}, {1019, 2048}, {2042, 2048},  {2043, 4096},   {4090, 4096},
                         {4091, 8192}, {8186, 8192}, {8187, 16384}, {16378, 16384}, {16379, 0}};
-  for (const Case& c : cases) EXPECT_EQ(SlotSizeFor(c.key_width), c.slot_bytes) << c.key_width;
+  for (const Case& c : cases) {
+    EXPECT_EQ(SlotSizeFor(c.key_width), c.slot_bytes) << c.key_width;
+  }
 }
 
 TEST(SlotLayoutTest, SlotHoldsTheKeysInTableOrderThenTheTag) {
@@ -225,8 +236,7 @@ TEST(SlotLayoutTest, SlotHoldsTheKeysInTableOrderThenTheTag) {
 
 // --- In-memory sorts -------------------------------------------------------------------------
 
-// Records of 8 bytes: the key in the first bytes, the original position at offset 4 (text and
-// 16/32-bit keys) or none (double keys fill the record).
+// Keys of one type in ascending order.
 struct KeyOrderCase {
   const char* name;
   int key_type;
@@ -277,7 +287,7 @@ TEST(SortRecordsTest, EveryKeyTypeOrdersByItsValueBothWays) {
   const int record_len = 12;
   for (const KeyOrderCase& c : cases) {
     for (bool descending : {false, true}) {
-      // Records in a scrambled order; byte 11 carries the rank of the key.
+      // Records of 12 bytes in a scrambled order: the key at offset 1, its rank in byte 11.
       const int n = static_cast<int>(c.keys_in_order.size());
       std::vector<int> ranks(static_cast<std::size_t>(n));
       std::iota(ranks.begin(), ranks.end(), 0);
@@ -304,8 +314,9 @@ TEST(SortRecordsTest, EveryKeyTypeOrdersByItsValueBothWays) {
 TEST(SortRecordsTest, SortsUpTo32767RecordsAndLeavesMoreUntouched) {
   for (std::int32_t count : {32767, 32768}) {
     Bytes records(static_cast<std::size_t>(count) * 4);
-    for (std::int32_t i = 0; i < count; ++i)
+    for (std::int32_t i = 0; i < count; ++i) {
       PutInt32(&records[static_cast<std::size_t>(i) * 4], count - i);
+    }
     const Bytes before = records;
     SortRecords(records.data(), count, 4, 0, kKeyInt32, false);
     if (count == 32768) {
@@ -334,28 +345,40 @@ TEST(SortRecordsTest, RandomArraysComeOutInOrderAndKeepEveryRecord) {
     std::vector<std::int32_t> ids;
     for (int i = 0; i < count; ++i) {
       ids.push_back(GetInt32(&records[static_cast<std::size_t>(i) * 8 + 4]));
-      if (i == 0) continue;
+      if (i == 0) {
+        continue;
+      }
       int before = GetInt16(&records[static_cast<std::size_t>(i - 1) * 8]);
       int now = GetInt16(&records[static_cast<std::size_t>(i) * 8]);
       ASSERT_TRUE(descending ? before >= now : before <= now) << "round " << round << " at " << i;
     }
     std::sort(ids.begin(), ids.end());
-    for (int i = 0; i < count; ++i) ASSERT_EQ(ids[static_cast<std::size_t>(i)], i);
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(ids[static_cast<std::size_t>(i)], i);
+    }
   }
 }
 
 // The quicksort written out plainly on the records themselves, exchanging them byte by byte,
 // with an int16 key at offset 0.
 void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi) {
-  if (lo == hi) return;
+  if (lo == hi) {
+    return;
+  }
   auto key = [&](int index) { return GetInt16(records + index * record_len); };
   int i = lo;
   int j = hi;
   int p = (lo + hi) / 2;
   do {
-    while (key(i) < key(p) && i < hi) ++i;
-    while (key(j) > key(p) && j > lo) --j;
-    if (i > j) break;
+    while (key(i) < key(p) && i < hi) {
+      ++i;
+    }
+    while (key(j) > key(p) && j > lo) {
+      --j;
+    }
+    if (i > j) {
+      break;
+    }
     if (i == j) {
       ++i;
       --j;
@@ -372,8 +395,12 @@ void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi) {
       --j;
     }
   } while (i <= j);
-  if (lo < j) PlainQuicksort(records, record_len, lo, j);
-  if (i < hi) PlainQuicksort(records, record_len, i, hi);
+  if (lo < j) {
+    PlainQuicksort(records, record_len, lo, j);
+  }
+  if (i < hi) {
+    PlainQuicksort(records, record_len, i, hi);
+  }
 }
 
 // Equal keys end in the order that this quicksort gives them, so that a sort of the same file
@@ -414,8 +441,9 @@ TEST(SortRecordsByKeysTest, TiesOnOneKeyAreSortedOnTheNext) {
   const SortKey keys[] = {{0, 2, 1}, {2, kKeyInt16, 0}};
   SortRecordsByKeys(records.data(), 5, 7, keys);
   std::string ids;
-  for (int i = 0; i < 7; ++i)
+  for (int i = 0; i < 7; ++i) {
     ids += static_cast<char>(records[static_cast<std::size_t>(i) * 5 + 4]);
+  }
   // BB: -7 f, then the two 3s (b, d in either order); AB: e; AA: -1 c, 2 g, 5 a.
   EXPECT_TRUE(ids == "fbdecga" || ids == "fdbecga") << ids;
 }
@@ -531,7 +559,10 @@ TEST_F(FileSortTest, SmallBudgetWritesRunFilesOneToCPlusOneAndRemovesThem) {
   const int count = 1003;
   std::mt19937 random(5);
   std::vector<std::string> texts;
-  for (int i = 0; i < count; ++i) texts.push_back(std::to_string(random() % 400));
+  texts.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    texts.push_back(std::to_string(random() % 400));
+  }
   const Bytes data = TextRecords(texts, 24);
   WriteHostFile("DATA", data);
   const std::vector<SortKey> keys = {{0, 20, 0}};
@@ -571,7 +602,9 @@ TEST_F(FileSortTest, SmallBudgetWritesRunFilesOneToCPlusOneAndRemovesThem) {
                       false);
   }
 
-  for (const std::string& name : RunFiles()) fs::remove(name);
+  for (const std::string& name : RunFiles()) {
+    fs::remove(name);
+  }
   ASSERT_EQ(SortWhole(keys, 24), 0);
   ExpectSortedIndex(ReadIndex("OUT.NDX"), data, 24, 1, count, keys, false);
   EXPECT_TRUE(RunFiles().empty());
@@ -581,8 +614,9 @@ TEST_F(FileSortTest, MoreThan32767RecordsAreSplitEvenWhenTheyFitTheBudget) {
   const int count = 40000;
   Bytes data(static_cast<std::size_t>(count) * 8);
   std::mt19937 random(3);
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < count; ++i) {
     PutInt32(&data[static_cast<std::size_t>(i) * 8], static_cast<std::int32_t>(random()));
+  }
   WriteHostFile("DATA", data);
   const std::vector<SortKey> keys = {{0, kKeyInt32, 0}};
   InjectFault("delete", kAccessDenied);
@@ -624,7 +658,9 @@ TEST_F(FileSortTest, RandomSortsMatchAnIndependentSort) {
     Bytes data(static_cast<std::size_t>(count) * record_len);
     for (int i = 0; i < count; ++i) {
       std::uint8_t* record = &data[static_cast<std::size_t>(i) * record_len];
-      for (int b = 0; b < record_len; ++b) record[b] = static_cast<std::uint8_t>(random());
+      for (int b = 0; b < record_len; ++b) {
+        record[b] = static_cast<std::uint8_t>(random());
+      }
       for (const SortKey& key : keys) {
         std::uint8_t* field = record + key.offset;
         int value = below(spread) - spread / 2;
@@ -654,7 +690,9 @@ TEST_F(FileSortTest, RandomSortsMatchAnIndependentSort) {
     WriteHostFile("DATA", data);
     const bool fold_case = below(2) == 1;
     int key_width = 0;
-    for (const SortKey& key : keys) key_width += KeyWidth(key.length_or_type);
+    for (const SortKey& key : keys) {
+      key_width += KeyWidth(key.length_or_type);
+    }
     const int slot_bytes = SlotSizeFor(key_width);
     const std::int64_t chunks = 1 + below(40);
     SetBudget(chunks == 1 ? kDefaultSortMemoryBytes
@@ -693,28 +731,24 @@ TEST_F(FileSortTest, RefusedSortsGiveTheirCodeAndLeaveNoIndex) {
     const char* name;
     std::size_t data_bytes;
     std::vector<SortKey> keys;
-    int record_length;
     std::int64_t budget;  // 0: the default
+    int record_length;
     int code;
   };
+  const std::int64_t two_slots = kSortReserveBytes + 2 * 16;
   const Case cases[] = {
-      {"empty file", 0, {{0, 4, 0}}, 10, 0, kInputPastEnd},
-      {"no whole record", 9, {{0, 4, 0}}, 10, 0, kInputPastEnd},
+      {"empty file", 0, {{0, 4, 0}}, 0, 10, kInputPastEnd},
+      {"no whole record", 9, {{0, 4, 0}}, 0, 10, kInputPastEnd},
       {"keys wider than the record",
        100,
        {{0, 6, 0}, {6, kKeyDouble, 0}},
-       10,
        0,
-       kSortRecordTooShort},
-      {"key beyond the record end", 100, {{8, kKeyInt32, 0}}, 10, 0, kSortRecordTooShort},
-      {"keys above 16,378 bytes", 16379, {{0, 16379, 0}}, 16379, 0, kSortKeysTooWide},
-      {"two slots above the budget",
-       100,
-       {{0, 4, 0}},
        10,
-       kSortReserveBytes + 2 * 16 - 1,
-       kSortNoMemory},
-      {"the last failing check wins", 100, {{0, 20, 0}}, 10, kSortReserveBytes, kSortNoMemory},
+       kSortRecordTooShort},
+      {"key beyond the record end", 100, {{8, kKeyInt32, 0}}, 0, 10, kSortRecordTooShort},
+      {"keys above 16,378 bytes", 16379, {{0, 16379, 0}}, 0, 16379, kSortKeysTooWide},
+      {"two slots above the budget", 100, {{0, 4, 0}}, two_slots - 1, 10, kSortNoMemory},
+      {"the last failing check wins", 100, {{0, 20, 0}}, kSortReserveBytes, 10, kSortNoMemory},
   };
   for (const Case& c : cases) {
     WriteHostFile("DATA", Bytes(c.data_bytes, 'x'));
@@ -728,7 +762,7 @@ TEST_F(FileSortTest, RefusedSortsGiveTheirCodeAndLeaveNoIndex) {
     EXPECT_FALSE(fs::exists("OUT.NDX")) << c.name;
   }
   // Exactly two slots of the budget are enough.
-  SetBudget(kSortReserveBytes + 2 * 16);
+  SetBudget(two_slots);
   WriteHostFile("DATA", TextRecords({"B", "A", "C"}, 10));
   EXPECT_EQ(SortWhole({{0, 4, 0}}, 10), 0);
   EXPECT_EQ(ReadIndex("OUT.NDX"), (std::vector<std::int32_t>{2, 1, 3}));
@@ -741,7 +775,10 @@ TEST_F(FileSortTest, EveryFailingFileOperationEndsTheSortCleanly) {
   const int count = 200;
   std::mt19937 random(9);
   std::vector<std::string> texts;
-  for (int i = 0; i < count; ++i) texts.push_back(std::to_string(random() % 1000));
+  texts.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    texts.push_back(std::to_string(random() % 1000));
+  }
   const Bytes data = TextRecords(texts, 16);
   WriteHostFile("DATA", data);
   const std::vector<SortKey> keys = {{0, 10, 0}};
@@ -785,7 +822,9 @@ void LeaveFreeHandles(int free_handles) {
       setrlimit(RLIMIT_NOFILE, &lowered);
       return;
     }
-    if (fcntl(limit, F_GETFD) != -1) ++open_below;
+    if (fcntl(limit, F_GETFD) != -1) {
+      ++open_below;
+    }
   }
 }
 
@@ -793,7 +832,9 @@ void LeaveFreeHandles(int free_handles) {
 template <typename Body>
 int InChild(Body body) {
   pid_t child = fork();
-  if (child == 0) _exit(body());
+  if (child == 0) {
+    _exit(body());
+  }
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -817,7 +858,10 @@ TEST_F(FileSortTest, CountFreeHandlesCountsUpTo255AndClosesThemAgain) {
 TEST_F(FileSortTest, FewerThanCPlus3FreeHandlesGive78) {
   // 103 records of 8 bytes with a 4-byte key (S = 16).
   std::vector<std::string> texts;
-  for (int i = 0; i < 103; ++i) texts.push_back(std::to_string((i * 37) % 101));
+  texts.reserve(103);
+  for (int i = 0; i < 103; ++i) {
+    texts.push_back(std::to_string((i * 37) % 101));
+  }
   const Bytes data = TextRecords(texts, 8);
   WriteHostFile("DATA", data);
   struct Case {
@@ -831,7 +875,9 @@ TEST_F(FileSortTest, FewerThanCPlus3FreeHandlesGive78) {
     WriteHostFile("OUT.NDX", Bytes(8, 1));
     int code = InChild([&c] {
       LeaveFreeHandles(c.free_handles);
-      if (CountFreeHandles() != c.free_handles) return 250;
+      if (CountFreeHandles() != c.free_handles) {
+        return 250;
+      }
       std::int32_t first = 0;
       std::int32_t last = 0;
       const SortKey keys[] = {{0, 4, 0}};
