@@ -35,10 +35,10 @@ struct Entry {
   std::int32_t index;
 };
 
-// One quicksort of an array of records on one key. The quicksort runs over entries; each
-// comparison gives the same answer as one of the two records' keys, and each exchange of two
-// entries stands for the exchange of their records, so moving every record to its entry's
-// place at the end gives exactly the arrangement that exchanging the records themselves gives.
+// One quicksort of an array of records on one key. The quicksort runs over entries: comparing
+// two entries answers as comparing their records' keys does, and exchanging two entries stands
+// for exchanging their records, so moving every record to its entry's place at the end gives
+// exactly the arrangement that exchanging the records themselves would give.
 class RecordSorter {
  public:
   RecordSorter(std::uint8_t* records, int record_len_bytes, int key_offset, int key_type,
