@@ -1,5 +1,6 @@
 #include "common/file_sort_slots.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/text.h"
@@ -38,6 +39,16 @@ SlotLayout::SlotLayout(std::span<const SortKey> keys, bool fold_case)
         SortKey{static_cast<std::int16_t>(key_width_bytes_), key.length_or_type, key.direction});
     key_width_bytes_ += KeyWidth(key.length_or_type);
   }
+  if (keys.empty()) {
+    return;
+  }
+  int span_end = 0;
+  key_span_offset_ = keys.front().offset;
+  for (const SortKey& key : keys) {
+    key_span_offset_ = std::min<int>(key_span_offset_, key.offset);
+    span_end = std::max(span_end, key.offset + KeyWidth(key.length_or_type));
+  }
+  key_span_bytes_ = std::max(0, span_end - key_span_offset_);
 }
 
 bool SlotLayout::FitsRecord(int record_len_bytes) const {
@@ -49,13 +60,13 @@ bool SlotLayout::FitsRecord(int record_len_bytes) const {
   return true;
 }
 
-void SlotLayout::Fill(const std::uint8_t* record, std::int32_t record_number,
-                      std::int16_t run_number, std::uint8_t* slot) const {
+void SlotLayout::FillFromKeySpan(const std::uint8_t* key_span, std::int32_t record_number,
+                                 std::int16_t run_number, std::uint8_t* slot) const {
   for (std::size_t k = 0; k < record_keys_.size(); ++k) {
     const SortKey& key = record_keys_[k];
     std::uint8_t* out = slot + slot_keys_[k].offset;
     int width = KeyWidth(key.length_or_type);
-    std::memcpy(out, record + key.offset, width);
+    std::memcpy(out, key_span + (key.offset - key_span_offset_), width);
     if (fold_case_ && key.length_or_type > 0) {
       for (int i = 0; i < width; ++i) {
         if (out[i] >= 'a' && out[i] <= 'z') {
