@@ -45,6 +45,25 @@ std::int64_t SortMemoryBytes() {
   return bytes;
 }
 
+// Puts `values` in ascending order of their high 32 bits, equal ones staying in the order they
+// had: a radix sort, one byte a pass from the lowest. `scratch` is working space.
+void SortByHighHalf(std::vector<std::uint64_t>& values, std::vector<std::uint64_t>& scratch) {
+  scratch.resize(values.size());
+  for (int shift = 32; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> starts{};
+    for (std::uint64_t value : values) {
+      ++starts[(value >> shift & 0xFF) + 1];
+    }
+    for (std::size_t b = 1; b < starts.size(); ++b) {
+      starts[b] += starts[b - 1];
+    }
+    for (std::uint64_t value : values) {
+      scratch[starts[value >> shift & 0xFF]++] = value;
+    }
+    values.swap(scratch);
+  }
+}
+
 std::string RunFileName(int run_number) {
   return "FileSort." + std::to_string(run_number);
 }
@@ -180,8 +199,10 @@ class Sorter {
       auto number = static_cast<std::uint32_t>(GetInt32(&tags_[i * kSlotTagBytes]));
       wanted_[static_cast<std::size_t>(i)] = std::uint64_t{number} << 32 | std::uint64_t(i);
     }
-    std::sort(wanted_.begin(), wanted_.end());
-    auto number_of = [&](std::size_t k) { return static_cast<std::int32_t>(wanted_[k] >> 32); };
+    SortByHighHalf(wanted_, scratch_);
+    auto number_of = [&](std::size_t k) {
+      return std::int64_t{static_cast<std::int32_t>(wanted_[k] >> 32)};
+    };
     const std::int64_t span_bytes = layout_.key_span_bytes();
     const auto block_bytes = static_cast<std::int64_t>(block_.size());
     for (std::size_t k = 0; k < wanted_.size();) {
@@ -201,7 +222,7 @@ class Sorter {
       }
       for (; k < end; ++k) {
         std::int64_t i = static_cast<std::int64_t>(wanted_[k] & 0xFFFFFFFFu);
-        std::int32_t number = number_of(k);
+        auto number = static_cast<std::int32_t>(number_of(k));
         layout_.FillFromKeySpan(block_.data() + (number - start) * record_len_, number,
                                 GetInt16(&tags_[i * kSlotTagBytes + 4]), Slot(fill_ + i));
       }
@@ -364,6 +385,7 @@ class Sorter {
   std::vector<std::uint8_t> block_;    // records read in one piece during the merge
   std::vector<std::uint8_t> tags_;     // the tags of one load
   std::vector<std::uint64_t> wanted_;  // the records of one load by number
+  std::vector<std::uint64_t> scratch_;
   std::vector<std::uint8_t> index_block_;
   std::int64_t next_record_ = 0;
   int run_files_ = 0;  // F
