@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::int64_t kMaxChunkRecords = 32767;
 constexpr int kMaxHandleCount = 255;
-constexpr std::size_t kReadBlockBytes = 64 * 1024;
+constexpr std::size_t kReadBlockBytes = 256 * 1024;
 // During the merge, a gap between two wanted records of at most this many bytes is read
 // through rather than skipped with a read of its own.
 constexpr std::int64_t kReadThroughBytes = 16 * 1024;
@@ -106,6 +106,11 @@ class Sorter {
     std::int64_t remainder = count_ - per_chunk * chunks_;
     most_per_chunk_ = std::max(per_chunk, remainder);
     slots_.assign(static_cast<std::size_t>(most_per_chunk_ * slot_bytes_), 0);
+    // Whole records, and no more than one chunk holds.
+    std::int64_t block_records = std::min(
+        most_per_chunk_,
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(kReadBlockBytes) / record_len_));
+    block_.resize(static_cast<std::size_t>(block_records * record_len_));
     if (int code = OpenFile(input_path_, input_); code != kOk) {
       return code;
     }
@@ -132,19 +137,16 @@ class Sorter {
 
   // Reads the next `count` records into slots 0 to count - 1 with run number `run_number`.
   int ReadChunk(std::int64_t count, std::int16_t run_number) {
-    std::int64_t block_records =
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(kReadBlockBytes) / record_len_);
-    std::vector<std::uint8_t> block(
-        static_cast<std::size_t>(std::min(block_records, count) * record_len_));
+    const std::int64_t block_records = static_cast<std::int64_t>(block_.size()) / record_len_;
     for (std::int64_t done = 0; done < count;) {
       std::int64_t records = std::min(block_records, count - done);
       if (int code =
-              ReadBytes(input_, block.data(), static_cast<std::size_t>(records * record_len_));
+              ReadBytes(input_, block_.data(), static_cast<std::size_t>(records * record_len_));
           code != kOk) {
         return code;
       }
       for (std::int64_t i = 0; i < records; ++i) {
-        layout_.Fill(block.data() + i * record_len_, static_cast<std::int32_t>(next_record_++),
+        layout_.Fill(block_.data() + i * record_len_, static_cast<std::int32_t>(next_record_++),
                      run_number, Slot(done + i));
       }
       done += records;
@@ -174,13 +176,14 @@ class Sorter {
     }
     SortRecordsByKeys(slots_.data(), slot_bytes_, static_cast<std::int32_t>(count),
                       layout_.slot_keys());
-    std::vector<std::uint8_t> tags(static_cast<std::size_t>(count * kSlotTagBytes));
+    tags_.resize(static_cast<std::size_t>(count * kSlotTagBytes));
     for (std::int64_t i = 0; i < count; ++i) {
-      std::memcpy(tags.data() + i * kSlotTagBytes, layout_.Tag(Slot(i)), kSlotTagBytes);
+      std::memcpy(&tags_[static_cast<std::size_t>(i * kSlotTagBytes)], layout_.Tag(Slot(i)),
+                  kSlotTagBytes);
     }
     // Counted before the write, so that a file left half-written is deleted too.
     ++run_files_;
-    return WriteArrayFile(RunFileName(run_number), tags.data(), count, kSlotTagBytes);
+    return WriteArrayFile(RunFileName(run_number), tags_.data(), count, kSlotTagBytes);
   }
 
   // Loads the next `count` tags of `run` into the slots from fill_ on, in tag order, with their
@@ -300,7 +303,6 @@ class Sorter {
       buffer_slots += run.load;
     }
     slots_ = std::vector<std::uint8_t>(static_cast<std::size_t>(buffer_slots * slot_bytes_));
-    block_.resize(std::max<std::size_t>(kReadBlockBytes, static_cast<std::size_t>(record_len_)));
     fill_ = 0;
     for (MergeRun& run : runs_) {
       if (int code = Load(run, run.load); code != kOk) {
@@ -382,8 +384,8 @@ class Sorter {
   FileHandle input_ = kNoHandle;
   FileHandle index_ = kNoHandle;
   std::vector<std::uint8_t> slots_;
-  std::vector<std::uint8_t> block_;    // records read in one piece during the merge
-  std::vector<std::uint8_t> tags_;     // the tags of one load
+  std::vector<std::uint8_t> block_;    // records read in one piece
+  std::vector<std::uint8_t> tags_;     // the tags of one run file or one load
   std::vector<std::uint64_t> wanted_;  // the records of one load by number
   std::vector<std::uint64_t> scratch_;
   std::vector<std::uint8_t> index_block_;
