@@ -36,7 +36,7 @@ class SlotLayout {
   bool FitsRecord(int record_len_bytes) const;
 
   // The stretch of a record that holds every key field: from the lowest key offset, this many
-  // bytes. Reading only these bytes of a record is enough to build its slot.
+  // bytes (at least 1). Reading only these bytes of a record is enough to build its slot.
   int key_span_offset() const { return key_span_offset_; }
   int key_span_bytes() const { return key_span_bytes_; }
 
