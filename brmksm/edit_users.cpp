@@ -202,8 +202,13 @@ FormResult RunUserForm() {
   int field = 0;
   for (;;) {
     if (redraw) {
-      if (read && ReadUser(state.current_record) != 0) {
-        return {FormEnd::kMainMenu, kEndProgram};
+      if (read) {
+        if (ReadUser(state.current_record) != 0) {
+          return {FormEnd::kMainMenu, kEndProgram};
+        }
+        // A user fresh from the file is unchanged, whatever was typed before (at the name
+        // prompt, into a search question).
+        editor.modified = false;
       }
       DrawFirstPage(anew);
       if (form.second_page) {
