@@ -213,6 +213,34 @@ TEST(EditUsersForm, LastCalledAndBirthDatesAreStored) {
   }
 }
 
+TEST(EditUsersForm, ANewSecurityLevelAddsTheAutomaticRegistrationsItReaches) {
+  struct Case {
+    const char* level;
+    std::uint8_t registrations;
+  };
+  for (const Case& c : {Case{"60", 0x07}, Case{"40", 0x05}, Case{"11", 0x05}}) {
+    EditUsersBbs bbs(2);
+    std::vector<Conference> conferences(3);
+    conferences[1].required_security_level = 50;
+    bbs.small().dir().WriteBytes("BBS/SIGS/SIG0000.@@@", b::SigFile(conferences, 300));
+    bbs.small().dir().WriteBytes("BBS/SIGS/SIG0000.sec", b::ConferenceBitMap(3, {0, 1, 2}));
+    RunForm(bbs, 1, Downs(5) + "{A-c}" + c.level + "{Enter}{wait 1}{PgDn}");
+    // SIG user records of 3 conferences: 16 bytes, the registration map at byte 14.
+    EXPECT_EQ(bbs.File("BBS/BKSYS/sig0000.usr").at(14), c.registrations) << c.level;
+  }
+}
+
+TEST(EditUsersForm, TheSecondPageAndBackLeaveTheFirstPageAsItWas) {
+  EditUsersBbs bbs(2);
+  const FormRun run = RunForm(bbs, 1, "{wait 1}{dump}{F2}{wait 1}{dump}{F2}{wait 1}");
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(run.dumps[1].TextAt(9, 6, 13), "City        :");
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(run.screen.Text(row), run.dumps[0].Text(row)) << row;
+    EXPECT_EQ(run.screen.Attrs(row), run.dumps[0].Attrs(row)) << row;
+  }
+}
+
 TEST(EditUsersForm, TimesCalledAbove32767Becomes32766AndIsEditedAgain) {
   EditUsersBbs bbs(2);
   const FormRun run = RunForm(bbs, 1, Downs(11) + "{A-c}40000{wait 1}{dump}{Enter}{wait 1}{PgDn}");
