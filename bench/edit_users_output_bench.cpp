@@ -79,10 +79,14 @@ class ScriptedTerminal : public brmk::ConsoleBackend {
   std::vector<std::int64_t> marks_;
 };
 
-// A BBS of kUsers users in a temporary directory that stands for drive C:.
+// A BBS of kUsers users in a temporary directory that stands for drive C: (empty when no
+// directory could be made).
 std::string WriteBbs() {
   char pattern[] = "/tmp/brmk-bench-XXXXXX";
-  const std::string root = mkdtemp(pattern);
+  if (mkdtemp(pattern) == nullptr) {
+    return {};
+  }
+  std::string root = pattern;
   setenv("BRMK_DRIVES", ("C=" + root).c_str(), 1);
   const std::filesystem::path bbs = std::filesystem::path(root) / "BBS";
   b::WriteHostFile(bbs / "NODE1/SRCONFIG", b::SrconfigText({{3, "C:\\BBS"},
@@ -152,7 +156,7 @@ void Report(const char* what, const std::vector<std::int64_t>& bytes) {
 
 int main() {
   const std::string root = WriteBbs();
-  if (!LoadProgram()) {
+  if (root.empty() || !LoadProgram()) {
     std::fprintf(stderr, "the demo files could not be loaded\n");
     return 1;
   }

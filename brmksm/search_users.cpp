@@ -62,7 +62,9 @@ std::string SearchedText(std::string text) {
 void PrintKeepingAttributes(std::string_view text, int row, int column) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int c = column + static_cast<int>(i);
-    const int attribute = Video()[static_cast<std::size_t>((row - 1) * 160 + (c - 1) * 2 + 1)];
+    const std::size_t offset =
+        static_cast<std::size_t>(row - 1) * 160 + static_cast<std::size_t>(c - 1) * 2;
+    const int attribute = Video()[offset + 1];
     PrintAt(text.substr(i, 1), row, c, attribute);
   }
 }
