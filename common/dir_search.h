@@ -16,11 +16,11 @@ inline constexpr int kAttrDirectory = 0x10;
 inline constexpr int kAttrArchive = 0x20;
 
 struct FoundFile {
-  std::string name;          // as spelled on the host
+  std::string name;  // as spelled on the host
   int attributes = 0;
   std::int64_t size_bytes = 0;
-  int year = 0, month = 0, day = 0;       // local modification date
-  int hour = 0, minute = 0, second = 0;   // local modification time
+  int year = 0, month = 0, day = 0;      // local modification date
+  int hour = 0, minute = 0, second = 0;  // local modification time
 };
 
 // True when `name` matches the DOS wildcard `pattern` (8.3 rules, case-insensitive): "*" ends

@@ -13,18 +13,35 @@ namespace brmk {
 enum class DeviceKind { kNone, kNull, kPrinter };
 
 struct HostPath {
-  int error = 0;          // 0, or 64, 76, 77 ...
-  std::string path;       // the host path (for a device: /dev/null or the printer target)
+  int error = 0;     // 0, or 64, 76, 77 ...
+  std::string path;  // the host path (for a device: /dev/null or the printer target)
   DeviceKind device = DeviceKind::kNone;
   std::vector<std::string> printer_command;  // set for a "|command" printer
 };
 
+// Paths: a drive letter with or without a separator after it ("C:\X", "C:X", "C:") starts at
+// the mapped root of that drive (there is no separate current directory per drive); a path
+// without a drive starts at the current directory, or with a leading separator at the root of
+// the current drive (the host root when the current directory lies under no mapped root).
+// "." is skipped and ".." goes up one level, never above the drive root. An empty path or one
+// over 78 characters gives 64.
+
 // Maps a DOS path whose every component must exist (an exact-case match wins, otherwise the
-// first case-insensitive match). A missing last component gives 53, a missing directory 76.
+// case-insensitive match first in byte order). A missing last component gives 53, a missing
+// directory 76.
 HostPath ResolveExisting(std::string_view dos_path);
 // Maps a DOS path for creating: the directories must exist (76 otherwise); an existing file of
 // the same name in another case is used, otherwise the last component keeps the given spelling.
 HostPath ResolveForCreate(std::string_view dos_path);
+
+// Maps every component but the last (each must be an existing directory: 76 otherwise) and
+// gives the last component as written, for a search pattern or a new name. `path` is the host
+// directory. A path that names a device gives 68.
+HostPath ResolveParent(std::string_view dos_path, std::string& last_component);
+
+// The drive a DOS path lies on: its own letter (upper case), or the current drive; '\0' when
+// it has no letter and the current directory lies under no mapped root.
+char DriveOf(std::string_view dos_path);
 
 // The host directory of a drive letter, or an empty text for an unmapped drive.
 std::string DriveRoot(char drive_letter);

@@ -12,9 +12,9 @@ enum DosError : int {
   kFileNotFound = 53,  // also: a directory search finds no more files
   kDeviceError = 57,
   kFileAlreadyExists = 58,
-  kDiskFull = 61,     // fewer bytes written than asked
-  kInputPastEnd = 62, // fewer bytes read than asked
-  kBadFileName = 64,  // empty or over 78 characters
+  kDiskFull = 61,      // fewer bytes written than asked
+  kInputPastEnd = 62,  // fewer bytes read than asked
+  kBadFileName = 64,   // empty or over 78 characters
   kDirectoryFull = 67,
   kUnknownDevice = 68,
   kWriteProtected = 70,
@@ -25,7 +25,8 @@ enum DosError : int {
   kPathNotFound = 76,
   kInvalidDrive = 77,
   kTooManyOpenFiles = 78,
-  kBufferTooSmall = 83,  // a transfer of 0 bytes
+  kInvalidParameter = 82,  // a record number below 1, a negative offset, a bad element size
+  kBufferTooSmall = 83,    // a transfer of 0 bytes
   kLockConflict = 85,
   kSharingConflict = 86,
   kReadOnlyFile = 87,

@@ -24,6 +24,8 @@ inline constexpr int kElementDouble = -4;
 // The error number of the most recent routine of this file, dos_path.h, locks.h or
 // dir_search.h.
 int LastFileError();
+// Records `error` as LastFileError() and returns it. For the routines' own use.
+int SetLastFileError(int error);
 
 // Opens an existing file (or device) for reading and writing; one opened read-only where the
 // host refuses write access only when `read_only` is set.
@@ -34,7 +36,8 @@ int CloseFile(FileHandle handle);
 
 // Reads `count` bytes at the current position. A short read gives 62 (bytes_read tells how
 // many arrived); count 0 gives 83.
-int ReadBytes(FileHandle handle, void* buffer, std::size_t count, std::size_t* bytes_read = nullptr);
+int ReadBytes(FileHandle handle, void* buffer, std::size_t count,
+              std::size_t* bytes_read = nullptr);
 // Writes `count` bytes at the current position. A short write gives 61; count 0 gives 83.
 int WriteBytes(FileHandle handle, const void* buffer, std::size_t count);
 // Reads record `record_number` (1-based) of `record_len_bytes` bytes.
@@ -52,8 +55,12 @@ int FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes);
 // True when the path names an existing regular file (sets LastFileError to 0 or 53/76/...).
 bool FileExists(std::string_view dos_path);
 int DeleteFile(std::string_view dos_path);
-// Renames; an existing target gives 58, a target on another drive 74.
+// Renames; an existing target gives 58, a target on another drive 74. A target that differs
+// from the source only in case renames the file to the new spelling.
 int RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
+// Renames `work_dos_path` over `target_dos_path` in one step (the target may exist), so that
+// no moment exists in which the target is missing. Pre: the work file is synced.
+int ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path);
 // Cuts or extends (with zero bytes) the file to `length_bytes`.
 int SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).
@@ -70,12 +77,14 @@ int ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count, int
 int HostDescriptor(FileHandle handle);
 
 // --- Fault injection, for tests only ---------------------------------------------------------
-// Makes the named routine fail with `error` after it has succeeded `skip` more times; routine
-// "any" matches every routine. The environment variable BRMK_FAULT="routine:error[:skip]" sets
-// the same at start (read on first use), so that a test can inject faults into a child program.
+// Makes the named routine fail with `error` after it has succeeded `skip` more times, `times`
+// times in a row (0: every call from then on, until ClearFaults); routine "any" matches every
+// routine. A new fault for a routine replaces its old one. The environment variable
+// BRMK_FAULT="routine:error[:skip[:times]]" (several joined by ",") sets the same at start
+// (read on first use), so that a test can inject faults into a child program.
 // Routine names: open, create, close, read, write, seek, length, exists, delete, rename,
 // setlength, sync, lock, unlock, findfirst, findnext, run, any.
-void InjectFault(std::string_view routine, int error, int skip = 0);
+void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();
 // Returns the injected error for `routine`, consuming one use, or 0. For the routines' own use.
 int TakeInjectedFault(std::string_view routine);

@@ -2,6 +2,8 @@
 // Running outside programs. Commands are argument vectors, never one text through a shell.
 // The caller hands the terminal over (console/outside.h) around a run.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +15,15 @@ std::string CommandInterpreter();
 
 // Runs the program (found on PATH when argv[0] has no "/") and waits for it. Returns an error
 // number (53 when the program cannot be started); `exit_status` gets its exit status, or 128 +
-// the signal that ended it.
+// the signal that ended it (-1 when it did not run). While it runs, Ctrl-C and Ctrl-\ reach
+// only the program, not the caller.
 int RunAndWait(const std::vector<std::string>& argv, int& exit_status);
+
+// Starts the program without waiting. `stdin_fd` >= 0 becomes its standard input; `quiet`
+// sends its standard output and error to /dev/null. 0, or 53 when it cannot be started.
+int StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool quiet, pid_t& pid);
+// Waits for a started program: its exit status, or 128 + the signal that ended it.
+int WaitForProgram(pid_t pid);
 
 // Finds a batch file by name in a DOS directory, case-insensitively; the host path or "".
 std::string FindBatchFile(std::string_view dos_directory, std::string_view file_name);

@@ -17,18 +17,23 @@ class ConsoleBackend {
   virtual int PollKey() = 0;
   // Waits for input for at most `max_ticks` ticks (no busy loop).
   virtual void WaitForInput(int max_ticks) = 0;
+  // Sounds (or records) a note; it does not wait: the console waits out the duration on the clock.
   virtual void Tone(int frequency_hz, int duration_ticks) = 0;
   // 7 for a terminal with colours, 6 without.
   virtual int DisplayKind() = 0;
-  // Hands the terminal to a child program and takes it back.
+  // Hands the terminal to a child program and takes it back. After Return the next Present
+  // draws every cell (the child has written over the terminal).
   virtual void Leave() = 0;
   virtual void Return() = 0;
   // Restores the terminal for good (at program end).
   virtual void Shutdown() = 0;
 };
 
-// Installs a backend (the console takes ownership); used by StartConsole and by tests.
+// Installs a backend (the console takes ownership); used by StartConsole and by tests. The
+// display kind is determined again for the new backend.
 void SetConsoleBackend(std::unique_ptr<ConsoleBackend> backend);
+// The backend in force. Using the console before a backend is installed is a programming error
+// (the process aborts with a message).
 ConsoleBackend& Backend();
 
 }  // namespace brmk

@@ -30,11 +30,21 @@ struct CursorState {
 // --- Start and end ----------------------------------------------------------------------------
 // Starts the console with the backend chosen by BRMK_CONSOLE ("terminal", the default, or
 // "headless"), and loads BRMK_TYPEAHEAD into the type-ahead queue (removing the variable).
+//
+// BRMK_TYPEAHEAD holds keystrokes as bytes, at most 15 of them: a byte is a keystroke with that
+// character code, "%HH" (two hex digits) is the byte HH, and the byte 0 followed by a byte is one
+// extended keystroke with that byte as scan code (written "%00" and the byte, since the
+// environment cannot hold a NUL). So "INBRMK" is six keystrokes and "%00%3B" is F1.
 void StartConsole();
 // Ends the console: restores the terminal, then performs the hand-over when the type-ahead queue
-// starts with a program name and Enter (exec of that program; returns only if it cannot be
-// found, after a one-line message, with a non-zero status). Returns the status to exit with.
+// starts with a program name and Enter: the program is looked up case-insensitively beside the
+// running executable, then on PATH, and exec'd in the current directory with the rest of the
+// queue in BRMK_TYPEAHEAD. When it cannot be found or started, writes one line to standard error
+// and returns 127. Otherwise returns `exit_status` (the status to exit with).
 int FinishConsole(int exit_status);
+// Puts video memory (blanks in attribute 07), cursor, teletype attribute and type-ahead queue
+// back to their state at start. For in-process tests that run several screens in one process.
+void ResetConsole();
 
 // The video memory and cursor (read-only view, for tests and backends).
 const VideoMemory& Video();
@@ -85,10 +95,11 @@ int GetKey();
 int WaitKey();
 // Discards every waiting key.
 void FlushKeys();
-// Hands the rest of the time slice over: an idle wait of at most one tick.
+// Hands the rest of the time slice over: an idle wait for input of at most one tick.
 void GiveUpSlice();
-// Waits until the tick counter has changed n times.
+// Waits until the tick counter has changed n times (the screen is presented first).
 void WaitTicks(int ticks);
+// Sounds a note and waits out its duration.
 void Tone(int frequency_hz, int duration_ticks);
 // Four notes: 300 Hz 3 ticks, 200 Hz 3, 100 Hz 2, 60 Hz 3.
 void ErrorTone();

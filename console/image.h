@@ -15,6 +15,8 @@ struct ScreenImage {
 };
 
 // Destination offsets of the rows at which images are placed.
-constexpr int RowOffset(int row) { return (row - 1) * 160; }
+constexpr int RowOffset(int row) {
+  return (row - 1) * 160;
+}
 
 }  // namespace brmk

@@ -18,7 +18,7 @@ inline constexpr int kCtrlU = 21;
 inline constexpr int kCtrlY = 25;
 
 inline constexpr int kShiftTab = -15;
-inline constexpr int kF1 = -59;   // F1..F10 are -59..-68
+inline constexpr int kF1 = -59;  // F1..F10 are -59..-68
 inline constexpr int kF2 = -60;
 inline constexpr int kF3 = -61;
 inline constexpr int kF10 = -68;
@@ -62,7 +62,7 @@ inline constexpr int kAltT = -20;
 
 // The code of Alt with a letter (either case), or 0 for another character.
 int AltLetter(char letter);
-// The code of F1..F10 (n = 1..10) with no modifier, Shift, Ctrl or Alt.
+// The code of F1..F10 (n = 1..10) with no modifier, Shift, Ctrl or Alt; 0 for another n.
 int FunctionKey(int n);
 int ShiftFunctionKey(int n);
 int CtrlFunctionKey(int n);

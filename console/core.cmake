@@ -1,0 +1,15 @@
+# The console core: video memory and operations, keys, type-ahead and hand-over, the headless
+# backend and the CP437 tables.
+set(BRMK_CONSOLE_CORE_SOURCES
+  video.cpp
+  teletype.cpp
+  keyboard.cpp
+  session.cpp
+  handover.cpp
+  outside.cpp
+  cp437.cpp
+  keys.cpp
+  key_script.cpp
+  screen_dump.cpp
+  headless_backend.cpp
+)

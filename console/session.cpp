@@ -1,0 +1,120 @@
+// The console's life: choosing the backend, the display kind, presenting, and the hand-over to
+// the next program at the end.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/console_internal.h"
+#include "console/handover.h"
+#include "console/headless_backend.h"
+#include "console/terminal_backend.h"
+
+namespace brmk {
+namespace {
+
+// Exit status when the hand-over program cannot be found or started, as a shell gives.
+constexpr int kProgramNotFound = 127;
+
+std::unique_ptr<ConsoleBackend> backend;
+int display_kind = 0;  // 0 until determined
+
+}  // namespace
+
+void SetConsoleBackend(std::unique_ptr<ConsoleBackend> new_backend) {
+  backend = std::move(new_backend);
+  display_kind = 0;
+}
+
+ConsoleBackend& Backend() {
+  if (backend == nullptr) {
+    std::fputs("console used before StartConsole\n", stderr);
+    std::abort();
+  }
+  return *backend;
+}
+
+void StartConsole() {
+  const char* kind = std::getenv("BRMK_CONSOLE");
+  if (kind != nullptr && std::string_view(kind) == "headless") {
+    std::string error;
+    auto headless = HeadlessBackendFromEnvironment(&error);
+    if (headless == nullptr) {
+      std::fprintf(stderr, "BRMK_KEYS: %s\n", error.c_str());
+      std::exit(2);
+    }
+    SetConsoleBackend(std::move(headless));
+  } else {
+    SetConsoleBackend(MakeTerminalBackend());
+  }
+  const char* type_ahead = std::getenv("BRMK_TYPEAHEAD");
+  if (type_ahead != nullptr) {
+    SetTypeAheadQueue(DecodeTypeAhead(type_ahead));
+    unsetenv("BRMK_TYPEAHEAD");
+  }
+}
+
+int FinishConsole(int exit_status) {
+  Present();
+  Backend().Shutdown();
+  const std::optional<HandOver> hand_over = HandOverOfQueue(TypeAheadQueue());
+  if (!hand_over) {
+    return exit_status;
+  }
+  const std::string& name = hand_over->command.front();
+  const std::string path = FindProgram(name);
+  if (path.empty()) {
+    std::fprintf(stderr, "%s: program not found\n", name.c_str());
+    return kProgramNotFound;
+  }
+  if (hand_over->rest.empty()) {
+    unsetenv("BRMK_TYPEAHEAD");
+  } else {
+    setenv("BRMK_TYPEAHEAD", EncodeTypeAhead(hand_over->rest).c_str(), 1);
+  }
+  std::vector<char*> argv;
+  for (const std::string& word : hand_over->command) {
+    argv.push_back(const_cast<char*>(word.c_str()));
+  }
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  execv(path.c_str(), argv.data());
+  std::fprintf(stderr, "%s: cannot start: %s\n", name.c_str(), std::strerror(errno));
+  return kProgramNotFound;
+}
+
+void ResetConsole() {
+  ResetVideoState();
+  ResetTeletypeState();
+  ResetKeyboardState();
+}
+
+int DisplayKind() {
+  if (display_kind == 0) {
+    const char* forced = std::getenv("BRMK_DISPLAY");
+    const std::string_view value = forced == nullptr ? "" : forced;
+    if (value == "colour" || value == "color") {
+      display_kind = 7;
+    } else if (value == "mono") {
+      display_kind = 6;
+    } else {
+      display_kind = Backend().DisplayKind();
+    }
+  }
+  return display_kind;
+}
+
+bool IsMonochromeKind(int kind) {
+  return kind == 1 || kind == 2 || kind == 4 || kind == 6 || kind == 8;
+}
+
+void Present() {
+  Backend().Present(Video(), Cursor());
+}
+
+}  // namespace brmk
