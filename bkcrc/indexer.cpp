@@ -40,16 +40,22 @@ void ShowUsage(std::FILE* screen) {
 
 // True when a directory search for the name finds a file (not a directory).
 bool NamesAFile(std::string_view tail) {
-  if (tail.empty()) return false;
+  if (tail.empty()) {
+    return false;
+  }
   DirSearch search;
   FoundFile found;
   return search.First(tail, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, found) == kOk;
 }
 
 void AppendCrcs(FileHandle output, const std::vector<std::uint32_t>& crcs) {
-  if (crcs.empty()) return;
+  if (crcs.empty()) {
+    return;
+  }
   std::vector<std::uint8_t> bytes(crcs.size() * 4);
-  for (std::size_t i = 0; i < crcs.size(); ++i) PutInt32(bytes.data() + 4 * i, crcs[i]);
+  for (std::size_t i = 0; i < crcs.size(); ++i) {
+    PutInt32(bytes.data() + 4 * i, crcs[i]);
+  }
   WriteBytes(output, bytes.data(), bytes.size());
 }
 
@@ -58,7 +64,9 @@ void AppendCrcs(FileHandle output, const std::vector<std::uint32_t>& crcs) {
 std::string CommandTail(int argc, const char* const* argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
+    if (i > 1) {
+      tail += ' ';
+    }
     tail += argv[i];
   }
   const std::size_t first = tail.find_first_not_of(" \t");
@@ -88,7 +96,9 @@ void RunIndexer(std::string_view tail, std::FILE* screen) {
     std::fflush(screen);
     // A base that does not exist is not created: it simply has no messages.
     FileHandle base = kNoHandle;
-    if (OpenFile(conference.message_base_path, base, true) != kOk) continue;
+    if (OpenFile(conference.message_base_path, base, true) != kOk) {
+      continue;
+    }
     crcs.clear();
     ScanMessageBase(base, crcs);
     CloseFile(base);
@@ -96,7 +106,9 @@ void RunIndexer(std::string_view tail, std::FILE* screen) {
     message_count += static_cast<std::int64_t>(crcs.size());
   }
   CloseSigFile(sig);
-  if (output != kNoHandle) CloseFile(output);
+  if (output != kNoHandle) {
+    CloseFile(output);
+  }
   std::fprintf(screen, "\nMesages Processed: %lld \n", static_cast<long long>(message_count));
   std::fflush(screen);
 }

@@ -18,7 +18,9 @@ const std::vector<std::uint8_t>& Data() {
   static const std::vector<std::uint8_t> data = [] {
     std::vector<std::uint8_t> bytes(20000);
     std::mt19937 random(1);
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+    for (auto& byte : bytes) {
+      byte = static_cast<std::uint8_t>(random());
+    }
     return bytes;
   }();
   return data;
@@ -26,25 +28,33 @@ const std::vector<std::uint8_t>& Data() {
 
 void Zlib(benchmark::State& state) {
   const auto length = static_cast<uInt>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(crc32(0, Data().data(), length));
+  while (state.KeepRunning()) {
+    benchmark::DoNotOptimize(crc32(0, Data().data(), length));
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
 void Libdeflate(benchmark::State& state) {
   const auto length = static_cast<std::size_t>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(libdeflate_crc32(0, Data().data(), length));
+  while (state.KeepRunning()) {
+    benchmark::DoNotOptimize(libdeflate_crc32(0, Data().data(), length));
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
 void IsaL(benchmark::State& state) {
   const auto length = static_cast<std::uint64_t>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(crc32_gzip_refl(0, Data().data(), length));
+  while (state.KeepRunning()) {
+    benchmark::DoNotOptimize(crc32_gzip_refl(0, Data().data(), length));
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
 void Bkcrc(benchmark::State& state) {
   const auto length = static_cast<std::size_t>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(brmk::Crc32(Data().data(), length));
+  while (state.KeepRunning()) {
+    benchmark::DoNotOptimize(brmk::Crc32(Data().data(), length));
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 

@@ -1,5 +1,5 @@
 // bkcrc over message bases in the page cache against `cat` reading the same files to /dev/null.
-// Usage: bkcrc_throughput_bench [size in MiB, default 1024] [work directory, default a new one
+// Usage: bench_bkcrc_throughput [size in MiB, default 1024] [work directory, default a new one
 // under /tmp]. Prints the best of three runs of each and their ratio (the target is 2.0 or less).
 
 #include <fcntl.h>
@@ -31,7 +31,9 @@ void WriteBase(const fs::path& path, std::int64_t size_bytes, unsigned seed) {
   bytes.reserve(static_cast<std::size_t>(size_bytes) + 20096);
   bytes.resize(128, 'F');
   std::vector<char> pattern(20096);
-  for (char& c : pattern) c = static_cast<char>(random());
+  for (char& c : pattern) {
+    c = static_cast<char>(random());
+  }
   while (static_cast<std::int64_t>(bytes.size()) < size_bytes) {
     const int blocks = 2 + static_cast<int>(random() % 156);
     const std::size_t start = random() % 128;
@@ -52,10 +54,15 @@ double TimeRun(const std::vector<std::string>& args, const fs::path& dir) {
   if (pid == 0) {
     const int null_fd = open("/dev/null", O_WRONLY);
     dup2(null_fd, STDOUT_FILENO);
-    if (chdir(dir.c_str()) != 0) _exit(126);
+    if (chdir(dir.c_str()) != 0) {
+      _exit(126);
+    }
     std::vector<std::string> copies = args;
     std::vector<char*> argv;
-    for (std::string& a : copies) argv.push_back(a.data());
+    argv.reserve(copies.size());
+    for (std::string& a : copies) {
+      argv.push_back(a.data());
+    }
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
@@ -73,7 +80,9 @@ double TimeRun(const std::vector<std::string>& args, const fs::path& dir) {
 
 double Best(const std::vector<std::string>& args, const fs::path& dir) {
   double best = TimeRun(args, dir);
-  for (int i = 1; i < kRuns; ++i) best = std::min(best, TimeRun(args, dir));
+  for (int i = 1; i < kRuns; ++i) {
+    best = std::min(best, TimeRun(args, dir));
+  }
   return best;
 }
 
@@ -88,7 +97,9 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
   } else {
     char pattern[] = "/tmp/bkcrc_bench.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
+    if (mkdtemp(pattern) == nullptr) {
+      return 1;
+    }
     dir = pattern;
     remove_dir = true;
   }
@@ -129,6 +140,8 @@ int main(int argc, char** argv) {
   std::printf("bkcrc : %.3f s (%.2f GB/s)\n", bkcrc_seconds, total_bytes / bkcrc_seconds / 1e9);
   std::printf("ratio bkcrc / cat: %.2f (target 2.0 or less: %s)\n", bkcrc_seconds / cat_seconds,
               bkcrc_seconds / cat_seconds <= 2.0 ? "met" : "NOT met");
-  if (remove_dir) fs::remove_all(dir);
+  if (remove_dir) {
+    fs::remove_all(dir);
+  }
   return 0;
 }

@@ -28,19 +28,25 @@ struct RunResult {
 // Runs bkcrc with `args` in `dir`, with drive C: mapped to `dir`; captures standard output.
 RunResult RunBkcrc(const fs::path& dir, const std::vector<std::string>& args) {
   int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return {};
+  if (pipe(pipe_fds) != 0) {
+    return {};
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipe_fds[1], STDOUT_FILENO);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
-    if (chdir(dir.c_str()) != 0) _exit(126);
+    if (chdir(dir.c_str()) != 0) {
+      _exit(126);
+    }
     setenv("BRMK_DRIVES", ("C=" + dir.string()).c_str(), 1);
     std::vector<char*> argv;
     std::string program = BKCRC_PATH;
     argv.push_back(program.data());
     std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& a : copies) {
+      argv.push_back(a.data());
+    }
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
@@ -83,7 +89,9 @@ std::string SigFile(int record_len, const std::vector<std::string>& records,
   std::string bytes;
   bytes += static_cast<char>(record_len & 0xFF);
   bytes += static_cast<char>((record_len >> 8) & 0xFF);
-  for (const std::string& r : records) bytes += r;
+  for (const std::string& r : records) {
+    bytes += r;
+  }
   return bytes + tail;
 }
 
@@ -98,7 +106,9 @@ std::string MessageBase(const std::vector<int>& block_counts, std::vector<std::u
     std::string header(128, 'h');
     header[9] = static_cast<char>(blocks);
     std::string body(static_cast<std::size_t>(std::max(blocks - 1, 0)) * 128, ' ');
-    for (char& c : body) c = static_cast<char>('A' + random() % 26);
+    for (char& c : body) {
+      c = static_cast<char>('A' + random() % 26);
+    }
     bytes += header + body;
     reached = reached && blocks >= 2 && blocks <= 157;
     if (reached) {
@@ -112,7 +122,9 @@ std::string MessageBase(const std::vector<int>& block_counts, std::vector<std::u
 std::string LittleEndian(const std::vector<std::uint32_t>& crcs) {
   std::string bytes;
   for (std::uint32_t crc : crcs) {
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((crc >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) {
+      bytes += static_cast<char>((crc >> (8 * i)) & 0xFF);
+    }
   }
   return bytes;
 }

@@ -80,14 +80,24 @@ class MessageBaseTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  std::vector<std::uint32_t> Scan(const std::string& bytes) {
+  // The scan of `bytes` the three ways: as ScanMessageBase chooses, mapped, and read.
+  struct Scans {
+    std::vector<std::uint32_t> chosen, mapped, read;
+  };
+  Scans Scan(const std::string& bytes) {
     std::ofstream("BASE.MSG", std::ios::binary | std::ios::trunc) << bytes;
+    Scans scans;
     FileHandle handle = kNoHandle;
     EXPECT_EQ(OpenFile("BASE.MSG", handle, true), kOk);
-    std::vector<std::uint32_t> crcs;
-    ScanMessageBase(handle, crcs);
+    ScanMessageBase(handle, scans.chosen);
+    {
+      const MappedBase mapped(handle);
+      EXPECT_TRUE(mapped.mappable());
+      ScanMapped(mapped, scans.mapped);
+    }
+    ScanRead(handle, scans.read);
     CloseFile(handle);
-    return crcs;
+    return scans;
   }
 
   std::filesystem::path dir_;
@@ -129,7 +139,10 @@ TEST_F(MessageBaseTest, EndTestsAndBlockCounts) {
                    BaseBuilder().Message(2).Raw(Header(2).substr(0, 9))});
 
   for (Case& test : cases) {
-    EXPECT_EQ(Scan(test.base.Bytes().substr(0, test.cut_to_bytes)), test.base.Crcs()) << test.what;
+    const Scans scans = Scan(test.base.Bytes().substr(0, test.cut_to_bytes));
+    EXPECT_EQ(scans.chosen, test.base.Crcs()) << test.what;
+    EXPECT_EQ(scans.mapped, test.base.Crcs()) << test.what << " (mapped)";
+    EXPECT_EQ(scans.read, test.base.Crcs()) << test.what << " (read)";
   }
 }
 
@@ -139,9 +152,31 @@ TEST_F(MessageBaseTest, ManyMessagesAcrossReadBlocks) {
   for (int i = 0; i < 600; ++i) {
     base.Message(2 + (i * 37) % 156);
   }
-  const std::vector<std::uint32_t> crcs = Scan(base.Bytes());
-  ASSERT_EQ(crcs.size(), 600u);
+  const Scans scans = Scan(base.Bytes());
+  ASSERT_EQ(scans.chosen.size(), 600u);
+  EXPECT_EQ(scans.chosen, base.Crcs());
+  EXPECT_EQ(scans.read, base.Crcs());
+}
+
+TEST_F(MessageBaseTest, FileCutShorterWhileMappedEndsTheScan) {
+  // Messages of 32 blocks (4096 bytes) after the file header: message k spans bytes
+  // 128 + 4096k to 128 + 4096(k + 1).
+  BaseBuilder base;
+  for (int k = 0; k < 20; ++k) {
+    base.Message(32, k < 9);
+  }
+  std::ofstream("BASE.MSG", std::ios::binary | std::ios::trunc) << base.Bytes();
+  FileHandle handle = kNoHandle;
+  ASSERT_EQ(OpenFile("BASE.MSG", handle, true), kOk);
+  const MappedBase mapped(handle);
+  ASSERT_NE(mapped.data(), nullptr);
+  // Another program cuts the file to 10 pages: message 9 now runs past the end of the file's
+  // last page, and reading it faults.
+  std::filesystem::resize_file("BASE.MSG", 10 * 4096);
+  std::vector<std::uint32_t> crcs;
+  ScanMapped(mapped, crcs);
   EXPECT_EQ(crcs, base.Crcs());
+  CloseFile(handle);
 }
 
 }  // namespace
