@@ -9,7 +9,9 @@ int main(int argc, char** argv) {
   brmk::StartConsole();
   std::string tail;
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
+    if (i > 1) {
+      tail += ' ';
+    }
     tail += argv[i];
   }
   return brmk::FinishConsole(brmk::RunNodeMonitor(tail));

@@ -69,7 +69,9 @@ int TimeStampSum(int hour, int minute, int second) {
 }
 
 NodeMonitor::~NodeMonitor() {
-  if (file_ != kNoHandle) CloseFile(file_);
+  if (file_ != kNoHandle) {
+    CloseFile(file_);
+  }
 }
 
 bool NodeMonitor::Start(std::string_view command_tail) {
@@ -190,15 +192,18 @@ void NodeMonitor::DrawFooter() {
   PrintAt(std::string(" ") + kBottomLeft + std::string(76, kHorizontal) + kBottomRight + ' ',
           outer_bottom, 1, counter_attr_);
   PrintAt(std::string(kScreenColumns, ' '), last, 1, counter_attr_);
-  if (monochrome_) return;
+  if (monochrome_) {
+    return;
+  }
 
   PaintBox(kFirstNodeRow, 1, outer_bottom, 2, frame_attr_);
   PaintBox(kFirstNodeRow, 3, outer_bottom, 4, counter_attr_);
   PaintBox(kFirstNodeRow, 79, outer_bottom, 79, counter_attr_);
   PaintBox(last, 3, last, 78, kLastRowAttr);
   PaintBox(help, 11, help, 70, kHelpWordAttr);
-  for (const ColumnRun& run : kHelpKeyNames)
+  for (const ColumnRun& run : kHelpKeyNames) {
     PaintBox(help, run.first, help, run.last, kHelpKeyAttr);
+  }
   PrintAt(std::string(1, kLowerHalf), help, 71, kHelpBarAttr);
   PrintAt(std::string(60, kUpperHalf), outer_bottom, 12, kHelpBarAttr);
 }
@@ -212,12 +217,16 @@ void NodeMonitor::DrawNodeLine(int node, int row) {
 }
 
 void NodeMonitor::DrawNodes(int first, int last) {
-  for (int node = first; node <= last; ++node) DrawNodeLine(node, kFirstNodeRow + node - first);
+  for (int node = first; node <= last; ++node) {
+    DrawNodeLine(node, kFirstNodeRow + node - first);
+  }
 }
 
 void NodeMonitor::Highlight() {
   // With no nodes there is no line to select; the row below the heading is the box's bottom.
-  if (node_count_ == 0) return;
+  if (node_count_ == 0) {
+    return;
+  }
   PaintBox(SelectionScreenRow(), 6, SelectionScreenRow(), 75, highlight_attr_);
 }
 
@@ -240,17 +249,25 @@ void NodeMonitor::ScrollWindow(bool up) {
 }
 
 void NodeMonitor::ReadNodes() {
-  if (file_ == kNoHandle || records_.empty()) return;
-  if (SeekFile(file_, kNodeRecordBytes) != kOk) return;
+  if (file_ == kNoHandle || records_.empty()) {
+    return;
+  }
+  if (SeekFile(file_, kNodeRecordBytes) != kOk) {
+    return;
+  }
   ReadBytes(file_, records_.data(), records_.size());
 }
 
 bool NodeMonitor::ChangeTest() {
   DirSearch search;
   FoundFile found;
-  if (search.First(path_, kAnyFile, found) != kOk) return false;
+  if (search.First(path_, kAnyFile, found) != kOk) {
+    return false;
+  }
   const int sum = TimeStampSum(found.hour, found.minute, found.second);
-  if (sum == kept_sum_) return false;
+  if (sum == kept_sum_) {
+    return false;
+  }
   ++reads_;
   PrintAt("Nodeinfo Reads: " + std::to_string(reads_), 6, 56, counter_attr_);
   kept_sum_ = sum;
@@ -278,7 +295,9 @@ void NodeMonitor::RestoreStartScreen() {
 }
 
 void NodeMonitor::MoveDown() {
-  if (selected_ >= node_count_) return;
+  if (selected_ >= node_count_) {
+    return;
+  }
   RemoveHighlight();
   ++selected_;
   if (selection_row_ == page_rows_) {
@@ -292,7 +311,9 @@ void NodeMonitor::MoveDown() {
 }
 
 void NodeMonitor::MoveUp() {
-  if (selected_ <= 1) return;
+  if (selected_ <= 1) {
+    return;
+  }
   RemoveHighlight();
   --selected_;
   if (selection_row_ == 1) {
@@ -306,10 +327,14 @@ void NodeMonitor::MoveUp() {
 }
 
 void NodeMonitor::PageDown() {
-  if (node_count_ <= WindowLast()) return;
+  if (node_count_ <= WindowLast()) {
+    return;
+  }
   RemoveHighlight();
   int first = selected_ + kMaxPageRows;
-  if (first > node_count_) first = node_count_ - (kMaxPageRows - 1);
+  if (first > node_count_) {
+    first = node_count_ - (kMaxPageRows - 1);
+  }
   int last = first + kMaxPageRows - 1;
   if (last > node_count_) {
     last = node_count_;
@@ -323,7 +348,9 @@ void NodeMonitor::PageDown() {
 }
 
 void NodeMonitor::PageUp() {
-  if (WindowLast() <= kMaxPageRows || selected_ <= 1) return;
+  if (WindowLast() <= kMaxPageRows || selected_ <= 1) {
+    return;
+  }
   RemoveHighlight();
   const int first = std::max(selected_ - kMaxPageRows, 1);
   DrawNodes(first, first + kMaxPageRows - 1);

@@ -34,7 +34,9 @@ std::string ActivityText(int activity_code, int chat_number) {
           ? static_cast<std::size_t>(activity_code)
           : 0;
   std::string text(kActivityTexts[code]);
-  if (code == 5 || code == 6) text += std::to_string(std::abs(chat_number)) + ")";
+  if (code == 5 || code == 6) {
+    text += std::to_string(std::abs(chat_number)) + ")";
+  }
   return text;
 }
 
