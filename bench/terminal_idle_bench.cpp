@@ -1,5 +1,5 @@
 // The CPU time the terminal backend spends waiting for a key that does not come: the loop of
-// the programs' key wait (poll for a key, then wait at most one tick) for some seconds.
+// the programs' key wait (present, poll for a key, wait at most one tick) for some seconds.
 
 #include <sys/resource.h>
 
@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   brmk::VideoMemory video{};
-  backend->Present(video, brmk::CursorState{});
+  const brmk::CursorState cursor;
+  backend->Present(video, cursor);
   terminal.SettledBytes();
 
   const double cpu_before = CpuSeconds();
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   const auto end = start + std::chrono::seconds(seconds);
   long long waits = 0;
   while (std::chrono::steady_clock::now() < end) {
+    backend->Present(video, cursor);  // the console presents before every poll
     if (backend->PollKey() == 0) {
       backend->WaitForInput(1);
       ++waits;

@@ -57,13 +57,18 @@ class RealClock final : public ClockSource {
   }
 };
 
-RealClock real_clock;
 ClockSource* installed_clock = nullptr;
+
+// Made on first use, so that it exists whenever another module's start-up code asks for it.
+ClockSource& RealClockInstance() {
+  static RealClock real_clock;
+  return real_clock;
+}
 
 }  // namespace
 
 ClockSource& Clock() {
-  return installed_clock != nullptr ? *installed_clock : real_clock;
+  return installed_clock != nullptr ? *installed_clock : RealClockInstance();
 }
 
 void SetClockSource(ClockSource* source) {

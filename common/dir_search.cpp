@@ -25,12 +25,18 @@ char AsciiLower(char c) {
 bool MatchesPart(std::string_view pattern, std::string_view part) {
   std::size_t i = 0;
   for (char p : pattern) {
-    if (p == '*') return true;
+    if (p == '*') {
+      return true;
+    }
     if (p == '?') {
-      if (i < part.size()) ++i;
+      if (i < part.size()) {
+        ++i;
+      }
       continue;
     }
-    if (i >= part.size() || AsciiLower(p) != AsciiLower(part[i])) return false;
+    if (i >= part.size() || AsciiLower(p) != AsciiLower(part[i])) {
+      return false;
+    }
     ++i;
   }
   return i == part.size();
@@ -49,9 +55,13 @@ bool LessByName(const FoundFile& a, const FoundFile& b) {
   for (std::size_t i = 0; i < common; ++i) {
     char x = AsciiLower(a.name[i]);
     char y = AsciiLower(b.name[i]);
-    if (x != y) return x < y;
+    if (x != y) {
+      return x < y;
+    }
   }
-  if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+  if (a.name.size() != b.name.size()) {
+    return a.name.size() < b.name.size();
+  }
   return a.name < b.name;
 }
 
@@ -61,17 +71,27 @@ bool LessByName(const FoundFile& a, const FoundFile& b) {
 bool Describe(const std::string& dir, const char* name, int attribute_mask, FoundFile& found) {
   std::string path = dir == "/" ? std::string("/") + name : dir + "/" + name;
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return false;
+  if (stat(path.c_str(), &info) != 0) {
+    return false;
+  }
   int attributes = 0;
   if (S_ISDIR(info.st_mode)) {
     attributes |= kAttrDirectory;
   } else if (!S_ISREG(info.st_mode)) {
     return false;
   }
-  if (name[0] == '.') attributes |= kAttrHidden;
-  if ((info.st_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
-  if ((attributes & kAttrDirectory) != 0 && (attribute_mask & kAttrDirectory) == 0) return false;
-  if ((attributes & kAttrHidden) != 0 && (attribute_mask & kAttrHidden) == 0) return false;
+  if (name[0] == '.') {
+    attributes |= kAttrHidden;
+  }
+  if ((info.st_mode & S_IWUSR) == 0) {
+    attributes |= kAttrReadOnly;
+  }
+  if ((attributes & kAttrDirectory) != 0 && (attribute_mask & kAttrDirectory) == 0) {
+    return false;
+  }
+  if ((attributes & kAttrHidden) != 0 && (attribute_mask & kAttrHidden) == 0) {
+    return false;
+  }
   found.name = name;
   found.attributes = attributes;
   found.size_bytes = S_ISDIR(info.st_mode) ? 0 : info.st_size;
@@ -104,35 +124,53 @@ bool MatchesDosWildcard(std::string_view pattern, std::string_view name) {
 int DirSearch::First(std::string_view dos_pattern, int attribute_mask, FoundFile& found) {
   matches_.clear();
   next_ = 0;
-  if (int fault = TakeInjectedFault("findfirst")) return SetLastFileError(fault);
+  if (int fault = TakeInjectedFault("findfirst")) {
+    return SetLastFileError(fault);
+  }
   std::string pattern;
   HostPath dir = ResolveParent(dos_pattern, pattern);
-  if (dir.error != kOk) return SetLastFileError(dir.error);
+  if (dir.error != kOk) {
+    return SetLastFileError(dir.error);
+  }
   DIR* stream = opendir(dir.path.c_str());
-  if (stream == nullptr) return SetLastFileError(ErrorFromErrno(errno, true));
+  if (stream == nullptr) {
+    return SetLastFileError(ErrorFromErrno(errno, true));
+  }
   while (const dirent* entry = readdir(stream)) {
     std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || !MatchesDosWildcard(pattern, name)) continue;
+    if (name == "." || name == ".." || !MatchesDosWildcard(pattern, name)) {
+      continue;
+    }
     FoundFile match;
-    if (Describe(dir.path, entry->d_name, attribute_mask, match)) matches_.push_back(match);
+    if (Describe(dir.path, entry->d_name, attribute_mask, match)) {
+      matches_.push_back(match);
+    }
   }
   closedir(stream);
   std::sort(matches_.begin(), matches_.end(), LessByName);
-  if (matches_.empty()) return SetLastFileError(kFileNotFound);
+  if (matches_.empty()) {
+    return SetLastFileError(kFileNotFound);
+  }
   found = matches_[next_++];
   return SetLastFileError(kOk);
 }
 
 int DirSearch::Next(FoundFile& found) {
-  if (int fault = TakeInjectedFault("findnext")) return SetLastFileError(fault);
-  if (next_ >= matches_.size()) return SetLastFileError(kFileNotFound);
+  if (int fault = TakeInjectedFault("findnext")) {
+    return SetLastFileError(fault);
+  }
+  if (next_ >= matches_.size()) {
+    return SetLastFileError(kFileNotFound);
+  }
   found = matches_[next_++];
   return SetLastFileError(kOk);
 }
 
 std::int64_t FreeDiskSpace(std::string_view dos_path) {
   HostPath target = ResolveExisting(dos_path);
-  if (target.error != kOk || target.device != DeviceKind::kNone) return -1;
+  if (target.error != kOk || target.device != DeviceKind::kNone) {
+    return -1;
+  }
   struct statvfs info {};
   if (statvfs(target.path.c_str(), &info) != 0) {
     SetLastFileError(ErrorFromErrno(errno));

@@ -45,7 +45,9 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || IsSeparator(path[i])) {
-      if (i > start) components.emplace_back(path.substr(start, i - start));
+      if (i > start) {
+        components.emplace_back(path.substr(start, i - start));
+      }
       start = i + 1;
     }
   }
@@ -53,16 +55,22 @@ std::vector<std::string> SplitComponents(std::string_view path) {
 }
 
 std::string JoinHost(const std::vector<std::string>& components) {
-  if (components.empty()) return "/";
+  if (components.empty()) {
+    return "/";
+  }
   std::string path;
-  for (const std::string& component : components) path += "/" + component;
+  for (const std::string& component : components) {
+    path += "/" + component;
+  }
   return path;
 }
 
 bool CurrentHostDirectory(std::string& cwd) {
   std::vector<char> buffer(4096);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return false;
+    if (errno != ERANGE) {
+      return false;
+    }
     buffer.resize(buffer.size() * 2);
   }
   cwd = buffer.data();
@@ -73,10 +81,16 @@ bool CurrentHostDirectory(std::string& cwd) {
 // otherwise 1 for NUL and 2..4 for the printers.
 int DeviceNumber(std::string_view dos_path) {
   std::string_view name = dos_path;
-  if (!name.empty() && name.back() == ':') name.remove_suffix(1);
-  if (SameNameIgnoringCase(name, "NUL")) return 1;
+  if (!name.empty() && name.back() == ':') {
+    name.remove_suffix(1);
+  }
+  if (SameNameIgnoringCase(name, "NUL")) {
+    return 1;
+  }
   for (int port = 1; port <= 3; ++port) {
-    if (SameNameIgnoringCase(name, "LPT" + std::to_string(port))) return port + 1;
+    if (SameNameIgnoringCase(name, "LPT" + std::to_string(port))) {
+      return port + 1;
+    }
   }
   return 0;
 }
@@ -95,13 +109,17 @@ HostPath PrinterTarget(int port) {
   std::string word;
   for (std::size_t i = 1; i <= value.size(); ++i) {
     if (i == value.size() || value[i] == ' ' || value[i] == '\t') {
-      if (!word.empty()) target.printer_command.push_back(word);
+      if (!word.empty()) {
+        target.printer_command.push_back(word);
+      }
       word.clear();
     } else {
       word += value[i];
     }
   }
-  if (target.printer_command.empty()) target.error = kUnknownDevice;
+  if (target.printer_command.empty()) {
+    target.error = kUnknownDevice;
+  }
   return target;
 }
 
@@ -201,12 +219,18 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
     components.emplace_back();
   }
   std::size_t walk = components.size();
-  if (mode != Mode::kExisting) --walk;
+  if (mode != Mode::kExisting) {
+    --walk;
+  }
   for (std::size_t i = 0; i < walk; ++i) {
     const std::string& component = components[i];
-    if (component == ".") continue;
+    if (component == ".") {
+      continue;
+    }
     if (component == "..") {
-      if (host.size() > floor) host.pop_back();
+      if (host.size() > floor) {
+        host.pop_back();
+      }
       continue;
     }
     std::string dir = JoinHost(host);
@@ -250,7 +274,9 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
   }
   std::string found;
   int error = 0;
-  if (FindEntry(dir, name, found, error) != EntryLookup::kFound) found = name;
+  if (FindEntry(dir, name, found, error) != EntryLookup::kFound) {
+    found = name;
+  }
   result.path = dir == "/" ? "/" + found : dir + "/" + found;
   return result;
 }
@@ -263,9 +289,13 @@ HostPath Recorded(HostPath result) {
 }  // namespace
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size()) {
+    return false;
+  }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+      return false;
+    }
   }
   return true;
 }
@@ -288,15 +318,21 @@ HostPath ResolveParent(std::string_view dos_path, std::string& last_component) {
 std::string DriveRoot(char drive_letter) {
   char letter = AsciiUpper(drive_letter);
   const char* setting = std::getenv("BRMK_DRIVES");
-  if (setting == nullptr || *setting == '\0') return letter == 'C' ? "/" : "";
+  if (setting == nullptr || *setting == '\0') {
+    return letter == 'C' ? "/" : "";
+  }
   std::string_view rest(setting);
   while (!rest.empty()) {
     std::size_t semicolon = rest.find(';');
     std::string_view entry = rest.substr(0, semicolon);
     rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
-    if (entry.size() < 3 || entry[1] != '=' || AsciiUpper(entry[0]) != letter) continue;
+    if (entry.size() < 3 || entry[1] != '=' || AsciiUpper(entry[0]) != letter) {
+      continue;
+    }
     std::string root(entry.substr(2));
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    while (root.size() > 1 && root.back() == '/') {
+      root.pop_back();
+    }
     return root;
   }
   return "";
@@ -307,7 +343,9 @@ std::string DosPathOf(const std::string& host_path) {
   std::size_t best_length = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string root = DriveRoot(letter);
-    if (root.empty()) continue;
+    if (root.empty()) {
+      continue;
+    }
     bool prefix = root == "/" || host_path == root ||
                   (host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
                    host_path[root.size()] == '/');
@@ -317,17 +355,25 @@ std::string DosPathOf(const std::string& host_path) {
       best_length = length;
     }
   }
-  if (best_letter == '\0') return host_path;
+  if (best_letter == '\0') {
+    return host_path;
+  }
   std::string dos_path{best_letter, ':', '\\'};
   std::string_view rest = std::string_view(host_path).substr(best_length);
-  while (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
-  for (char c : rest) dos_path += c == '/' ? '\\' : c;
+  while (!rest.empty() && rest[0] == '/') {
+    rest.remove_prefix(1);
+  }
+  for (char c : rest) {
+    dos_path += c == '/' ? '\\' : c;
+  }
   return dos_path;
 }
 
 std::string CurrentDosDirectory() {
   std::string cwd;
-  if (!CurrentHostDirectory(cwd)) return "";
+  if (!CurrentHostDirectory(cwd)) {
+    return "";
+  }
   return DosPathOf(cwd);
 }
 
@@ -337,14 +383,22 @@ int ChangeDosDirectory(std::string_view dos_path) {
       (target.error == kOk && target.device != DeviceKind::kNone)) {
     return SetLastFileError(kPathNotFound);
   }
-  if (target.error != kOk) return SetLastFileError(target.error);
-  if (!IsHostDirectory(target.path)) return SetLastFileError(kPathNotFound);
-  if (chdir(target.path.c_str()) != 0) return SetLastFileError(ErrorFromErrno(errno, true));
+  if (target.error != kOk) {
+    return SetLastFileError(target.error);
+  }
+  if (!IsHostDirectory(target.path)) {
+    return SetLastFileError(kPathNotFound);
+  }
+  if (chdir(target.path.c_str()) != 0) {
+    return SetLastFileError(ErrorFromErrno(errno, true));
+  }
   return SetLastFileError(kOk);
 }
 
 char DriveOf(std::string_view dos_path) {
-  if (HasDriveLetter(dos_path)) return AsciiUpper(dos_path[0]);
+  if (HasDriveLetter(dos_path)) {
+    return AsciiUpper(dos_path[0]);
+  }
   std::string dos_cwd = CurrentDosDirectory();
   return HasDriveLetter(dos_cwd) ? dos_cwd[0] : '\0';
 }

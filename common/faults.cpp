@@ -36,10 +36,14 @@ void AddFault(std::string_view routine, int error, int skip, int times) {
 // BRMK_FAULT="routine:error[:skip[:times]]", several joined by ","; malformed entries are
 // ignored.
 void ReadEnvironmentOnce() {
-  if (environment_read) return;
+  if (environment_read) {
+    return;
+  }
   environment_read = true;
   const char* setting = std::getenv("BRMK_FAULT");
-  if (setting == nullptr) return;
+  if (setting == nullptr) {
+    return;
+  }
   std::string_view rest(setting);
   while (!rest.empty()) {
     std::size_t comma = rest.find(',');
@@ -49,12 +53,18 @@ void ReadEnvironmentOnce() {
     while (true) {
       std::size_t colon = entry.find(':');
       fields.push_back(entry.substr(0, colon));
-      if (colon == std::string_view::npos) break;
+      if (colon == std::string_view::npos) {
+        break;
+      }
       entry = entry.substr(colon + 1);
     }
-    if (fields.size() < 2 || fields.size() > 4 || fields[0].empty()) continue;
+    if (fields.size() < 2 || fields.size() > 4 || fields[0].empty()) {
+      continue;
+    }
     int error = IntegerValue(fields[1]);
-    if (error <= 0) continue;
+    if (error <= 0) {
+      continue;
+    }
     int skip = fields.size() > 2 ? IntegerValue(fields[2]) : 0;
     int times = fields.size() > 3 ? IntegerValue(fields[3]) : 0;
     AddFault(fields[0], error, skip < 0 ? 0 : skip, times < 0 ? 0 : times);
@@ -76,13 +86,17 @@ void ClearFaults() {
 int TakeInjectedFault(std::string_view routine) {
   ReadEnvironmentOnce();
   for (auto it = faults.begin(); it != faults.end(); ++it) {
-    if (it->routine != routine && it->routine != "any") continue;
+    if (it->routine != routine && it->routine != "any") {
+      continue;
+    }
     if (it->skip > 0) {
       --it->skip;
       return kOk;
     }
     int error = it->error;
-    if (it->times > 0 && --it->times == 0) faults.erase(it);
+    if (it->times > 0 && --it->times == 0) {
+      faults.erase(it);
+    }
     return error;
   }
   return kOk;

@@ -33,9 +33,13 @@ struct OpenEntry {
 std::vector<OpenEntry> open_files;
 
 OpenEntry* Lookup(FileHandle handle) {
-  if (handle < kFirstHandle) return nullptr;
+  if (handle < kFirstHandle) {
+    return nullptr;
+  }
   auto index = static_cast<std::size_t>(handle - kFirstHandle);
-  if (index >= open_files.size() || open_files[index].fd < 0) return nullptr;
+  if (index >= open_files.size() || open_files[index].fd < 0) {
+    return nullptr;
+  }
   return &open_files[index];
 }
 
@@ -62,7 +66,9 @@ int FailErrno() {
 // land on the screen, so it goes to /dev/null.
 int OpenPrinterPipe(const HostPath& target, OpenEntry& entry) {
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return ErrorFromErrno(errno);
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    return ErrorFromErrno(errno);
+  }
   pid_t pid = -1;
   int error = StartProgram(target.printer_command, ends[0], true, pid);
   close(ends[0]);
@@ -79,7 +85,9 @@ int OpenDevice(const HostPath& target, FileHandle& handle) {
   OpenEntry entry;
   entry.device = true;
   if (target.device == DeviceKind::kPrinter && !target.printer_command.empty()) {
-    if (int error = OpenPrinterPipe(target, entry); error != kOk) return Fail(error);
+    if (int error = OpenPrinterPipe(target, entry); error != kOk) {
+      return Fail(error);
+    }
   } else {
     int flags = target.device == DeviceKind::kNull ? O_RDWR : O_WRONLY | O_CREAT | O_APPEND;
     entry.fd = open(target.path.c_str(), flags | O_CLOEXEC, 0666);
@@ -87,24 +95,33 @@ int OpenDevice(const HostPath& target, FileHandle& handle) {
         (errno == ENOENT || errno == ENOTDIR || errno == ENXIO || errno == ENODEV)) {
       return Fail(kUnknownDevice);  // no such printer
     }
-    if (entry.fd < 0) return FailErrno();
+    if (entry.fd < 0) {
+      return FailErrno();
+    }
   }
   handle = AddEntry(entry);
   return Fail(kOk);
 }
 
 int OpenHost(const HostPath& target, int flags, FileHandle& handle) {
-  if (target.error != kOk) return Fail(target.error);
-  if (target.device != DeviceKind::kNone) return OpenDevice(target, handle);
+  if (target.error != kOk) {
+    return Fail(target.error);
+  }
+  if (target.device != DeviceKind::kNone) {
+    return OpenDevice(target, handle);
+  }
   int fd = open(target.path.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return FailErrno();
+  if (fd < 0) {
+    return FailErrno();
+  }
   handle = AddEntry(OpenEntry{fd, false, -1});
   return Fail(kOk);
 }
 
-// Writes to a printer pipe whose reader has gone would raise SIGPIPE and end the program;
-// the signal is held back for the write and a resulting one discarded, so that the write
-// reports EPIPE instead.
+// A write to a printer pipe whose reader has gone raises SIGPIPE, which would end the
+// program. The signal is held back for the write and one that it raised is discarded (the
+// kernel raises it even when the write still delivered part of the bytes), so that the
+// write reports EPIPE instead.
 ssize_t WriteWithoutSigpipe(int fd, const void* buffer, std::size_t count) {
   sigset_t pipe_signal;
   sigset_t old_mask;
@@ -116,7 +133,8 @@ ssize_t WriteWithoutSigpipe(int fd, const void* buffer, std::size_t count) {
   bool already_pending = sigismember(&pending, SIGPIPE) == 1;
   ssize_t written = write(fd, buffer, count);
   int saved_errno = errno;
-  if (written < 0 && saved_errno == EPIPE && !already_pending) {
+  sigpending(&pending);
+  if (!already_pending && sigismember(&pending, SIGPIPE) == 1) {
     timespec no_wait{};
     sigtimedwait(&pipe_signal, nullptr, &no_wait);
   }
@@ -128,11 +146,18 @@ ssize_t WriteWithoutSigpipe(int fd, const void* buffer, std::size_t count) {
 int ReadAll(int fd, void* buffer, std::size_t count, std::size_t& done) {
   done = 0;
   auto* bytes = static_cast<char*>(buffer);
+  // A read may deliver fewer bytes than asked (pipes, devices); only end of file stops it.
   while (done < count) {
     ssize_t got = read(fd, bytes + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return ErrorFromErrno(errno);
-    if (got == 0) return kInputPastEnd;  // a short read is legal; only end of file stops it
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      return ErrorFromErrno(errno);
+    }
+    if (got == 0) {
+      return kInputPastEnd;
+    }
     done += static_cast<std::size_t>(got);
   }
   return kOk;
@@ -144,9 +169,15 @@ int WriteAll(const OpenEntry& entry, const void* buffer, std::size_t count) {
   while (done < count) {
     ssize_t put = entry.printer_pid > 0 ? WriteWithoutSigpipe(entry.fd, bytes + done, count - done)
                                         : write(entry.fd, bytes + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return ErrorFromErrno(errno);
-    if (put == 0) return kDiskFull;
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    if (put < 0) {
+      return ErrorFromErrno(errno);
+    }
+    if (put == 0) {
+      return kDiskFull;
+    }
     done += static_cast<std::size_t>(put);
   }
   return kOk;
@@ -159,7 +190,9 @@ int SeekRecord(const OpenEntry& entry, std::int64_t record_number, std::size_t r
     return kInvalidParameter;
   }
   off_t offset = (record_number - 1) * static_cast<std::int64_t>(record_len_bytes);
-  if (lseek(entry.fd, offset, SEEK_SET) < 0) return ErrorFromErrno(errno);
+  if (lseek(entry.fd, offset, SEEK_SET) < 0) {
+    return ErrorFromErrno(errno);
+  }
   return kOk;
 }
 
@@ -183,7 +216,9 @@ int ArrayBytes(std::int64_t count, int element_size, std::int64_t& total_bytes) 
   if (element_bytes == 0 || count < 0 || count > INT64_MAX / element_bytes) {
     return kInvalidParameter;
   }
-  if (count == 0) return kBufferTooSmall;
+  if (count == 0) {
+    return kBufferTooSmall;
+  }
   total_bytes = count * element_bytes;
   return kOk;
 }
@@ -197,24 +232,36 @@ int FirstError(int first, int next) {
 
 int OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only) {
   handle = kNoHandle;
-  if (int fault = TakeInjectedFault("open")) return Fail(fault);
+  if (int fault = TakeInjectedFault("open")) {
+    return Fail(fault);
+  }
   HostPath target = ResolveExisting(dos_path);
   int error = OpenHost(target, O_RDWR, handle);
-  if (error == kOk || !read_only || target.device != DeviceKind::kNone) return error;
-  if (error != kAccessDenied && error != kWriteProtected) return error;
+  if (error == kOk || !read_only || target.device != DeviceKind::kNone) {
+    return error;
+  }
+  if (error != kAccessDenied && error != kWriteProtected) {
+    return error;
+  }
   return OpenHost(target, O_RDONLY, handle);
 }
 
 int CreateFile(std::string_view dos_path, FileHandle& handle) {
   handle = kNoHandle;
-  if (int fault = TakeInjectedFault("create")) return Fail(fault);
+  if (int fault = TakeInjectedFault("create")) {
+    return Fail(fault);
+  }
   return OpenHost(ResolveForCreate(dos_path), O_RDWR | O_CREAT | O_TRUNC, handle);
 }
 
 int CloseFile(FileHandle handle) {
-  if (int fault = TakeInjectedFault("close")) return Fail(fault);
+  if (int fault = TakeInjectedFault("close")) {
+    return Fail(fault);
+  }
   OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) return Fail(kBadFileHandle);
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
   OpenEntry closing = *entry;
   *entry = OpenEntry{};
   int error = close(closing.fd) == 0 ? kOk : ErrorFromErrno(errno);
@@ -226,30 +273,50 @@ int CloseFile(FileHandle handle) {
 }
 
 int ReadBytes(FileHandle handle, void* buffer, std::size_t count, std::size_t* bytes_read) {
-  if (bytes_read != nullptr) *bytes_read = 0;
-  if (int fault = TakeInjectedFault("read")) return Fail(fault);
+  if (bytes_read != nullptr) {
+    *bytes_read = 0;
+  }
+  if (int fault = TakeInjectedFault("read")) {
+    return Fail(fault);
+  }
   OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) return Fail(kBadFileHandle);
-  if (count == 0) return Fail(kBufferTooSmall);
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
+  if (count == 0) {
+    return Fail(kBufferTooSmall);
+  }
   std::size_t done = 0;
   int error = ReadAll(entry->fd, buffer, count, done);
-  if (bytes_read != nullptr) *bytes_read = done;
+  if (bytes_read != nullptr) {
+    *bytes_read = done;
+  }
   return Fail(error);
 }
 
 int WriteBytes(FileHandle handle, const void* buffer, std::size_t count) {
-  if (int fault = TakeInjectedFault("write")) return Fail(fault);
+  if (int fault = TakeInjectedFault("write")) {
+    return Fail(fault);
+  }
   OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) return Fail(kBadFileHandle);
-  if (count == 0) return Fail(kBufferTooSmall);
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
+  if (count == 0) {
+    return Fail(kBufferTooSmall);
+  }
   return Fail(WriteAll(*entry, buffer, count));
 }
 
 int ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
                void* buffer) {
-  if (int fault = TakeInjectedFault("read")) return Fail(fault);
+  if (int fault = TakeInjectedFault("read")) {
+    return Fail(fault);
+  }
   OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) return Fail(kBadFileHandle);
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
   if (int error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
     return Fail(error);
   }
@@ -259,9 +326,13 @@ int ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record
 
 int WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
                 const void* buffer) {
-  if (int fault = TakeInjectedFault("write")) return Fail(fault);
+  if (int fault = TakeInjectedFault("write")) {
+    return Fail(fault);
+  }
   OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) return Fail(kBadFileHandle);
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
   if (int error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
     return Fail(error);
   }
@@ -269,57 +340,89 @@ int WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t recor
 }
 
 int SeekFile(FileHandle handle, std::int64_t offset) {
-  if (int fault = TakeInjectedFault("seek")) return Fail(fault);
+  if (int fault = TakeInjectedFault("seek")) {
+    return Fail(fault);
+  }
   OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) return Fail(kBadFileHandle);
-  if (offset < 0) return Fail(kInvalidParameter);
-  if (lseek(entry->fd, offset, SEEK_SET) < 0) return FailErrno();
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
+  if (offset < 0) {
+    return Fail(kInvalidParameter);
+  }
+  if (lseek(entry->fd, offset, SEEK_SET) < 0) {
+    return FailErrno();
+  }
   return Fail(kOk);
 }
 
 int FilePosition(FileHandle handle, std::int64_t& offset) {
-  if (int fault = TakeInjectedFault("seek")) return Fail(fault);
+  if (int fault = TakeInjectedFault("seek")) {
+    return Fail(fault);
+  }
   OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) return Fail(kBadFileHandle);
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
   off_t position = lseek(entry->fd, 0, SEEK_CUR);
-  if (position < 0) return FailErrno();
+  if (position < 0) {
+    return FailErrno();
+  }
   offset = position;
   return Fail(kOk);
 }
 
 int FileLength(FileHandle handle, std::int64_t& length_bytes) {
-  if (int fault = TakeInjectedFault("length")) return Fail(fault);
+  if (int fault = TakeInjectedFault("length")) {
+    return Fail(fault);
+  }
   OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) return Fail(kBadFileHandle);
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
   if (entry->device) {
     length_bytes = 0;
     return Fail(kOk);
   }
   struct stat info {};
-  if (fstat(entry->fd, &info) != 0) return FailErrno();
+  if (fstat(entry->fd, &info) != 0) {
+    return FailErrno();
+  }
   length_bytes = info.st_size;
   return Fail(kOk);
 }
 
 int FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
-  if (int fault = TakeInjectedFault("length")) return Fail(fault);
+  if (int fault = TakeInjectedFault("length")) {
+    return Fail(fault);
+  }
   HostPath target = ResolveExisting(dos_path);
-  if (target.error != kOk) return Fail(target.error);
+  if (target.error != kOk) {
+    return Fail(target.error);
+  }
   if (target.device != DeviceKind::kNone) {
     length_bytes = 0;
     return Fail(kOk);
   }
   struct stat info {};
-  if (stat(target.path.c_str(), &info) != 0) return FailErrno();
-  if (S_ISDIR(info.st_mode)) return Fail(kFileNotFound);
+  if (stat(target.path.c_str(), &info) != 0) {
+    return FailErrno();
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return Fail(kFileNotFound);
+  }
   length_bytes = info.st_size;
   return Fail(kOk);
 }
 
 bool FileExists(std::string_view dos_path) {
-  if (int fault = TakeInjectedFault("exists")) return Fail(fault) == kOk;
+  if (int fault = TakeInjectedFault("exists")) {
+    return Fail(fault) == kOk;
+  }
   HostPath target = ResolveExisting(dos_path);
-  if (target.error != kOk) return false;
+  if (target.error != kOk) {
+    return false;
+  }
   struct stat info {};
   if (target.device != DeviceKind::kNone || stat(target.path.c_str(), &info) != 0 ||
       !S_ISREG(info.st_mode)) {
@@ -331,30 +434,44 @@ bool FileExists(std::string_view dos_path) {
 }
 
 int DeleteFile(std::string_view dos_path) {
-  if (int fault = TakeInjectedFault("delete")) return Fail(fault);
+  if (int fault = TakeInjectedFault("delete")) {
+    return Fail(fault);
+  }
   HostPath target = ResolveExisting(dos_path);
-  if (target.error != kOk) return Fail(target.error);
+  if (target.error != kOk) {
+    return Fail(target.error);
+  }
   struct stat info {};
   if (target.device != DeviceKind::kNone ||
       (lstat(target.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
     return Fail(kAccessDenied);
   }
-  if (unlink(target.path.c_str()) != 0) return FailErrno();
+  if (unlink(target.path.c_str()) != 0) {
+    return FailErrno();
+  }
   return Fail(kOk);
 }
 
 int RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
-  if (int fault = TakeInjectedFault("rename")) return Fail(fault);
+  if (int fault = TakeInjectedFault("rename")) {
+    return Fail(fault);
+  }
   HostPath from = ResolveExisting(from_dos_path);
-  if (from.error != kOk) return Fail(from.error);
+  if (from.error != kOk) {
+    return Fail(from.error);
+  }
   std::string new_name;
   HostPath to_dir = ResolveParent(to_dos_path, new_name);
   HostPath to = ResolveForCreate(to_dos_path);
-  if (to.error != kOk) return Fail(to.error);
+  if (to.error != kOk) {
+    return Fail(to.error);
+  }
   if (from.device != DeviceKind::kNone || to.device != DeviceKind::kNone) {
     return Fail(kAccessDenied);
   }
-  if (DriveOf(from_dos_path) != DriveOf(to_dos_path)) return Fail(kRenameAcrossDrives);
+  if (DriveOf(from_dos_path) != DriveOf(to_dos_path)) {
+    return Fail(kRenameAcrossDrives);
+  }
   // The same entry under another spelling: the rename changes the case of its name.
   if (to.path == from.path) {
     std::string respelled = to_dir.path == "/" ? "/" + new_name : to_dir.path + "/" + new_name;
@@ -364,55 +481,91 @@ int RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
     return Fail(kOk);
   }
   struct stat info {};
-  if (lstat(to.path.c_str(), &info) == 0) return Fail(kFileAlreadyExists);
+  if (lstat(to.path.c_str(), &info) == 0) {
+    return Fail(kFileAlreadyExists);
+  }
   // RENAME_NOREPLACE closes the gap between the test above and the rename where the file
   // system supports it.
   if (renameat2(AT_FDCWD, from.path.c_str(), AT_FDCWD, to.path.c_str(), RENAME_NOREPLACE) == 0) {
     return Fail(kOk);
   }
-  if (errno != EINVAL) return FailErrno();
-  if (rename(from.path.c_str(), to.path.c_str()) != 0) return FailErrno();
+  if (errno != EINVAL) {
+    return FailErrno();
+  }
+  if (rename(from.path.c_str(), to.path.c_str()) != 0) {
+    return FailErrno();
+  }
   return Fail(kOk);
 }
 
 int ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path) {
-  if (int fault = TakeInjectedFault("rename")) return Fail(fault);
+  if (int fault = TakeInjectedFault("rename")) {
+    return Fail(fault);
+  }
   HostPath work = ResolveExisting(work_dos_path);
-  if (work.error != kOk) return Fail(work.error);
+  if (work.error != kOk) {
+    return Fail(work.error);
+  }
   HostPath target = ResolveForCreate(target_dos_path);
-  if (target.error != kOk) return Fail(target.error);
+  if (target.error != kOk) {
+    return Fail(target.error);
+  }
   if (work.device != DeviceKind::kNone || target.device != DeviceKind::kNone) {
     return Fail(kAccessDenied);
   }
-  if (DriveOf(work_dos_path) != DriveOf(target_dos_path)) return Fail(kRenameAcrossDrives);
-  if (rename(work.path.c_str(), target.path.c_str()) != 0) return FailErrno();
+  if (DriveOf(work_dos_path) != DriveOf(target_dos_path)) {
+    return Fail(kRenameAcrossDrives);
+  }
+  if (rename(work.path.c_str(), target.path.c_str()) != 0) {
+    return FailErrno();
+  }
   return Fail(kOk);
 }
 
 int SetFileLength(FileHandle handle, std::int64_t length_bytes) {
-  if (int fault = TakeInjectedFault("setlength")) return Fail(fault);
+  if (int fault = TakeInjectedFault("setlength")) {
+    return Fail(fault);
+  }
   OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) return Fail(kBadFileHandle);
-  if (length_bytes < 0) return Fail(kInvalidParameter);
-  if (ftruncate(entry->fd, length_bytes) != 0) return FailErrno();
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
+  if (length_bytes < 0) {
+    return Fail(kInvalidParameter);
+  }
+  if (ftruncate(entry->fd, length_bytes) != 0) {
+    return FailErrno();
+  }
   return Fail(kOk);
 }
 
 int SyncFile(FileHandle handle) {
-  if (int fault = TakeInjectedFault("sync")) return Fail(fault);
+  if (int fault = TakeInjectedFault("sync")) {
+    return Fail(fault);
+  }
   OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) return Fail(kBadFileHandle);
-  if (entry->device) return Fail(kOk);
-  if (fsync(entry->fd) != 0) return FailErrno();
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
+  if (entry->device) {
+    return Fail(kOk);
+  }
+  if (fsync(entry->fd) != 0) {
+    return FailErrno();
+  }
   return Fail(kOk);
 }
 
 int WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
                    int element_size) {
   std::int64_t total_bytes = 0;
-  if (int error = ArrayBytes(count, element_size, total_bytes); error != kOk) return Fail(error);
+  if (int error = ArrayBytes(count, element_size, total_bytes); error != kOk) {
+    return Fail(error);
+  }
   FileHandle handle = kNoHandle;
-  if (int error = CreateFile(dos_path, handle); error != kOk) return error;
+  if (int error = CreateFile(dos_path, handle); error != kOk) {
+    return error;
+  }
   const auto* bytes = static_cast<const char*>(data);
   int error = kOk;
   for (std::int64_t done = 0; done < total_bytes && error == kOk;) {
@@ -427,9 +580,13 @@ int WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t cou
 
 int ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count, int element_size) {
   std::int64_t total_bytes = 0;
-  if (int error = ArrayBytes(count, element_size, total_bytes); error != kOk) return Fail(error);
+  if (int error = ArrayBytes(count, element_size, total_bytes); error != kOk) {
+    return Fail(error);
+  }
   FileHandle handle = kNoHandle;
-  if (int error = OpenFile(dos_path, handle, true); error != kOk) return error;
+  if (int error = OpenFile(dos_path, handle, true); error != kOk) {
+    return error;
+  }
   auto* bytes = static_cast<char*>(data);
   int error = kOk;
   for (std::int64_t done = 0; done < total_bytes && error == kOk;) {

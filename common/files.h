@@ -83,7 +83,9 @@ int HostDescriptor(FileHandle handle);
 // BRMK_FAULT="routine:error[:skip[:times]]" (several joined by ",") sets the same at start
 // (read on first use), so that a test can inject faults into a child program.
 // Routine names: open, create, close, read, write, seek, length, exists, delete, rename,
-// setlength, sync, lock, unlock, findfirst, findnext, run, any.
+// setlength, sync, lock, unlock, findfirst, findnext, run, any. ReadRecord counts as read,
+// WriteRecord as write, FilePosition as seek, ReplaceFile as rename; the whole-array routines
+// go through create/open, write/read and close.
 void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();
 // Returns the injected error for `routine`, consuming one use, or 0. For the routines' own use.

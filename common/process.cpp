@@ -22,7 +22,9 @@ namespace brmk {
 std::string CommandInterpreter() {
   for (const char* name : {"COMSPEC", "SHELL"}) {
     const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
+    if (value != nullptr && *value != '\0') {
+      return value;
+    }
   }
   return "/bin/sh";
 }
@@ -31,15 +33,21 @@ std::string CommandInterpreter() {
 // back, and with no signal blocked.
 int StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool quiet, pid_t& pid) {
   pid = -1;
-  if (argv.empty() || argv[0].empty()) return kFileNotFound;
+  if (argv.empty() || argv[0].empty()) {
+    return kFileNotFound;
+  }
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : argv) {
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
   args.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (stdin_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
+  if (stdin_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
+  }
   if (quiet) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
@@ -70,9 +78,13 @@ int StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool quiet,
 int WaitForProgram(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return 128;
+    if (errno != EINTR) {
+      return 128;
+    }
   }
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  if (WIFSIGNALED(status)) {
+    return 128 + WTERMSIG(status);
+  }
   return WEXITSTATUS(status);
 }
 
@@ -80,7 +92,9 @@ int WaitForProgram(pid_t pid) {
 // that they end the program it runs and not the caller.
 int RunAndWait(const std::vector<std::string>& argv, int& exit_status) {
   exit_status = -1;
-  if (int fault = TakeInjectedFault("run")) return fault;
+  if (int fault = TakeInjectedFault("run")) {
+    return fault;
+  }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -90,7 +104,9 @@ int RunAndWait(const std::vector<std::string>& argv, int& exit_status) {
   sigaction(SIGQUIT, &ignore, &old_quit);
   pid_t pid = -1;
   int error = StartProgram(argv, -1, false, pid);
-  if (error == kOk) exit_status = WaitForProgram(pid);
+  if (error == kOk) {
+    exit_status = WaitForProgram(pid);
+  }
   sigaction(SIGINT, &old_interrupt, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
   return error;

@@ -7,7 +7,9 @@ namespace brmk {
 
 std::int32_t IntegerValue(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+    ++i;
+  }
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
@@ -19,10 +21,16 @@ std::int32_t IntegerValue(std::string_view text) {
   std::int64_t magnitude = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     magnitude = magnitude * 10 + (text[i] - '0');
-    if (magnitude > kLimit) magnitude = kLimit;
+    if (magnitude > kLimit) {
+      magnitude = kLimit;
+    }
   }
-  if (negative) return static_cast<std::int32_t>(-magnitude);
-  if (magnitude == kLimit) return std::numeric_limits<std::int32_t>::max();
+  if (negative) {
+    return static_cast<std::int32_t>(-magnitude);
+  }
+  if (magnitude == kLimit) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
   return static_cast<std::int32_t>(magnitude);
 }
 
@@ -36,20 +44,28 @@ std::string FieldText(const std::uint8_t* field, std::size_t width, bool strip_n
 
 void PutField(std::uint8_t* field, std::size_t width, std::string_view text) {
   std::size_t length = text.size() < width ? text.size() : width;
-  for (std::size_t i = 0; i < length; ++i) field[i] = static_cast<std::uint8_t>(text[i]);
-  for (std::size_t i = length; i < width; ++i) field[i] = ' ';
+  for (std::size_t i = 0; i < length; ++i) {
+    field[i] = static_cast<std::uint8_t>(text[i]);
+  }
+  for (std::size_t i = length; i < width; ++i) {
+    field[i] = ' ';
+  }
 }
 
 std::string TrimRight(std::string_view text) {
   std::size_t length = text.size();
-  while (length > 0 && text[length - 1] == ' ') --length;
+  while (length > 0 && text[length - 1] == ' ') {
+    --length;
+  }
   return std::string(text.substr(0, length));
 }
 
 std::string ToUpperAscii(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
   }
   return upper;
 }

@@ -9,8 +9,8 @@
 
 namespace brmk {
 
-// The integer value of a text: leading blanks skipped, an optional sign, the digits up to the
-// first non-digit; 0 when there are none. Saturates at the 32-bit range.
+// The integer value of a text: leading blanks (spaces and tabs) skipped, an optional sign, the
+// digits up to the first non-digit; 0 when there are none. Saturates at the 32-bit range.
 std::int32_t IntegerValue(std::string_view text);
 
 // A fixed-width field as text: trailing blanks removed (and NUL bytes too when `strip_nul`).
@@ -18,7 +18,9 @@ std::string FieldText(const std::uint8_t* field, std::size_t width, bool strip_n
 // Writes `text` over a fixed-width field, cut to the width and padded with blanks.
 void PutField(std::uint8_t* field, std::size_t width, std::string_view text);
 
+// The text without its trailing spaces.
 std::string TrimRight(std::string_view text);
+// ASCII letters a-z raised; every other byte (CP437 letters included) kept.
 std::string ToUpperAscii(std::string_view text);
 
 inline std::int16_t GetInt16(const std::uint8_t* p) {
@@ -37,7 +39,9 @@ inline void PutInt16(std::uint8_t* p, std::int32_t value) {
   p[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 inline void PutInt32(std::uint8_t* p, std::int64_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i) {
+    p[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+  }
 }
 inline float GetSingle(const std::uint8_t* p) {
   std::uint32_t bits = static_cast<std::uint32_t>(GetInt32(p));

@@ -17,7 +17,7 @@ class ConsoleBackend {
   virtual int PollKey() = 0;
   // Waits for input for at most `max_ticks` ticks (no busy loop).
   virtual void WaitForInput(int max_ticks) = 0;
-  // Sounds (or records) a note; it does not wait: the console waits out the duration on the clock.
+  // Sounds (or records) a note and waits out its duration on the clock (Clock().SleepTicks).
   virtual void Tone(int frequency_hz, int duration_ticks) = 0;
   // 7 for a terminal with colours, 6 without.
   virtual int DisplayKind() = 0;

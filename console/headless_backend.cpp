@@ -223,6 +223,7 @@ void HeadlessBackend::WaitForInput(int max_ticks) {
 
 void HeadlessBackend::Tone(int frequency_hz, int duration_ticks) {
   state_->tones.push_back({frequency_hz, duration_ticks, state_->ticks});
+  state_->Advance(duration_ticks, false);
 }
 
 int HeadlessBackend::DisplayKind() {

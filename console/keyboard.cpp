@@ -137,7 +137,6 @@ void WaitTicks(int ticks) {
 void Tone(int frequency_hz, int duration_ticks) {
   Present();
   Backend().Tone(frequency_hz, duration_ticks);
-  WaitTicks(duration_ticks);
 }
 
 void ErrorTone() {

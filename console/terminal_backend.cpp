@@ -168,12 +168,10 @@ class TerminalBackend final : public ConsoleBackend {
     ReadInput();
   }
 
-  void Tone(int /*frequency_hz*/, int duration_ticks) override {
+  // The bell once; the console waits out the duration itself.
+  void Tone(int /*frequency_hz*/, int /*duration_ticks*/) override {
     if (!shut_down_ && !left_) {
       beep();
-    }
-    if (duration_ticks > 0) {
-      Clock().SleepTicks(duration_ticks);
     }
   }
 
@@ -219,10 +217,19 @@ class TerminalBackend final : public ConsoleBackend {
  private:
   static constexpr int kUnknownShape = -1;
 
+  static bool SameCursor(const CursorState& a, const CursorState& b) {
+    return a.row == b.row && a.column == b.column && a.visible == b.visible &&
+           a.first_scan_line == b.first_scan_line && a.last_scan_line == b.last_scan_line;
+  }
+
   bool Fits() const { return LINES >= kScreenRows && COLS >= kScreenColumns; }
 
   // Pre: not left and not shut down.
   void Draw(const VideoMemory& video, const CursorState& cursor) {
+    // The console presents before every key poll: an unchanged screen costs nothing.
+    if (screen_matches_ && video == shown_ && SameCursor(cursor, shown_cursor_)) {
+      return;
+    }
     shown_cursor_ = cursor;
     if (!Fits()) {
       shown_ = video;
@@ -430,13 +437,15 @@ class TerminalBackend final : public ConsoleBackend {
   bool shut_down_ = false;
 };
 
-// Raw bytes: no translation of CR, no stripping of bit 7, no flow control.
+// Raw bytes: no translation of CR, eight bits, no flow control. (curses' meta() is not used
+// for the eighth bit: it would switch xterm to sending Alt as bit 7 instead of an ESC prefix.)
 void MakeInputRaw(int input_fd) {
   termios modes{};
   if (tcgetattr(input_fd, &modes) != 0) {
     return;
   }
   modes.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF);
+  modes.c_cflag = (modes.c_cflag & ~CSIZE) | CS8;
   tcsetattr(input_fd, TCSANOW, &modes);
 }
 
@@ -480,7 +489,6 @@ std::unique_ptr<ConsoleBackend> MakeTerminalBackendOn(int input_fd, int output_f
   raw();
   noecho();
   nonl();
-  meta(stdscr, TRUE);
   keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   MakeInputRaw(fileno(input));

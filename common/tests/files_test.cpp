@@ -78,7 +78,9 @@ TEST_F(FilesTest, RecordsAreNumberedFromOne) {
   std::int64_t position = 0;
   ASSERT_EQ(FilePosition(handle, position), kOk);
   EXPECT_EQ(position, 8);  // just after the record read
-  std::memcpy(record, "keep", 4);
+  record[0] = 'k';
+  record[1] = record[2] = 'e';
+  record[3] = 'p';
   EXPECT_EQ(ReadRecord(handle, 4, 4, record), kInputPastEnd);
   EXPECT_EQ(std::string(record, 4), "keep");
   EXPECT_EQ(ReadRecord(handle, 0, 4, record), kInvalidParameter);
@@ -154,7 +156,9 @@ TEST_F(FilesTest, ErrorNumbersOfRealFailures) {
       {"write stdin handle", WriteBytes(0, "x", 1), kBadFileHandle},
       {"length bad handle", FileLength(77, length), kBadFileHandle},
   };
-  for (const Row& row : rows) EXPECT_EQ(row.actual, row.expected) << row.what;
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.actual, row.expected) << row.what;
+  }
   EXPECT_EQ(handle, kNoHandle);
 
   MakeFile("C:\\B.DAT", "b");
@@ -200,27 +204,46 @@ TEST_F(FilesTest, ReadOnlyFileOpensForReadingOnlyWhenAsked) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (geteuid() == 0 && setuid(65534) != 0) _exit(90);
+    if (geteuid() == 0 && setuid(65534) != 0) {
+      _exit(90);
+    }
     FileHandle handle = kNoHandle;
-    if (OpenFile("C:\\LOCKED.DAT", handle) != kAccessDenied) _exit(91);
-    if (handle != kNoHandle) _exit(92);
-    if (OpenFile("C:\\LOCKED.DAT", handle, true) != kOk) _exit(93);
+    if (OpenFile("C:\\LOCKED.DAT", handle) != kAccessDenied) {
+      _exit(91);
+    }
+    if (handle != kNoHandle) {
+      _exit(92);
+    }
+    if (OpenFile("C:\\LOCKED.DAT", handle, true) != kOk) {
+      _exit(93);
+    }
     char buffer[6];
-    if (ReadBytes(handle, buffer, 6) != kOk || std::memcmp(buffer, "secret", 6) != 0) _exit(94);
-    if (WriteBytes(handle, "x", 1) == kOk) _exit(95);
-    if (CreateFile("C:\\LOCKED.DAT", handle) != kAccessDenied) _exit(96);
+    if (ReadBytes(handle, buffer, 6) != kOk || std::memcmp(buffer, "secret", 6) != 0) {
+      _exit(94);
+    }
+    if (WriteBytes(handle, "x", 1) == kOk) {
+      _exit(95);
+    }
+    if (CreateFile("C:\\LOCKED.DAT", handle) != kAccessDenied) {
+      _exit(96);
+    }
     _exit(0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 90) {
+    GTEST_SKIP() << "cannot drop to an ordinary user here";
+  }
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(FilesTest, WholeArraysRoundTripInPieces) {
   // 40,000 16-bit integers: 80,000 bytes, more than two pieces of 32 KB.
   std::vector<std::int16_t> values(40000);
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int16_t>(i * 7);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = static_cast<std::int16_t>(i * 7);
+  }
   ASSERT_EQ(WriteArrayFile("C:\\ARRAY.DAT", values.data(), 40000, kElementInt16), kOk);
   std::int64_t length = 0;
   ASSERT_EQ(FileLengthByName("C:\\ARRAY.DAT", length), kOk);
@@ -240,8 +263,11 @@ TEST_F(FilesTest, WholeArraysRoundTripInPieces) {
   ASSERT_EQ(WriteArrayFile("C:\\D.DAT", doubles, 3, kElementDouble), kOk);
   double doubles_back[4] = {0, 0, 0, 42};
   ASSERT_EQ(ReadArrayFile("C:\\D.DAT", doubles_back, 3, kElementDouble), kOk);
-  EXPECT_EQ(std::memcmp(doubles, doubles_back, sizeof doubles), 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(doubles_back[i], doubles[i]);
+  }
   EXPECT_EQ(ReadArrayFile("C:\\D.DAT", doubles_back, 4, kElementDouble), kInputPastEnd);
+  EXPECT_EQ(doubles_back[3], 42);
 
   const char records[] = "abcdefghijklmnopqrstu";
   ASSERT_EQ(WriteArrayFile("C:\\R.DAT", records, 3, 7), kOk);
@@ -318,7 +344,9 @@ TEST_F(FilesTest, FaultsCountSkipsAndTimes) {
   EXPECT_EQ(WriteBytes(handle, "c", 1), kDiskFull);
   EXPECT_EQ(WriteBytes(handle, "d", 1), kOk);
   InjectFault("write", kDiskFull);  // no end
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(WriteBytes(handle, "e", 1), kDiskFull);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(WriteBytes(handle, "e", 1), kDiskFull);
+  }
   InjectFault("write", kDeviceError, 0, 1);  // replaces the one above
   EXPECT_EQ(WriteBytes(handle, "f", 1), kDeviceError);
   EXPECT_EQ(WriteBytes(handle, "g", 1), kOk);

@@ -40,13 +40,21 @@ void RunLockChild(const std::string& path, int commands, int answers) {
   char command;
   while (read(commands, &command, 1) == 1) {
     char answer = 'y';
-    if (command == 'L') answer = PosixLock(fd, F_WRLCK, 10, 10) ? 'y' : 'n';
+    if (command == 'L') {
+      answer = PosixLock(fd, F_WRLCK, 10, 10) ? 'y' : 'n';
+    }
     if (command == 'T') {
       answer = PosixLock(fd, F_WRLCK, 10, 10) ? 'y' : 'n';
-      if (answer == 'y') PosixLock(fd, F_UNLCK, 10, 10);
+      if (answer == 'y') {
+        PosixLock(fd, F_UNLCK, 10, 10);
+      }
     }
-    if (command == 'U') answer = PosixLock(fd, F_UNLCK, 10, 10) ? 'y' : 'n';
-    if (write(answers, &answer, 1) != 1) break;
+    if (command == 'U') {
+      answer = PosixLock(fd, F_UNLCK, 10, 10) ? 'y' : 'n';
+    }
+    if (write(answers, &answer, 1) != 1) {
+      break;
+    }
   }
   _exit(0);
 }

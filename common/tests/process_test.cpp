@@ -18,7 +18,9 @@ class ScopedEnv {
   ScopedEnv(const char* name, const char* value) : name_(name) {
     const char* old = std::getenv(name);
     had_ = old != nullptr;
-    if (had_) old_ = old;
+    if (had_) {
+      old_ = old;
+    }
     if (value != nullptr) {
       setenv(name, value, 1);
     } else {

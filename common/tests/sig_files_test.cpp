@@ -255,6 +255,14 @@ TEST(SigFilePathTest, BuildsFourDigitNames) {
   EXPECT_EQ(SigFilePath("C:\\BBS\\SIGS\\", 0, ".@@@"), "C:\\BBS\\SIGS\\SIG0000.@@@");
   EXPECT_EQ(SigFilePath("D:\\", 42, ".sec"), "D:\\SIG0042.sec");
   EXPECT_EQ(SigFilePath("", 1234, ".lst"), "SIG1234.lst");
+  EXPECT_EQ(SigFilePath("", 12345, ".lst"), "SIG2345.lst");
+}
+
+TEST(SigNumbers, AreFourDigitsCutToTheLastFour) {
+  EXPECT_EQ(FourDigitSigNumber(0), "0000");
+  EXPECT_EQ(FourDigitSigNumber(12), "0012");
+  EXPECT_EQ(FourDigitSigNumber(9999), "9999");
+  EXPECT_EQ(FourDigitSigNumber(12345), "2345");
 }
 
 }  // namespace

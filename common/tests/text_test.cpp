@@ -34,7 +34,9 @@ TEST(IntegerValue, ReadsLeadingDigits) {
       {"-2147483648", -2147483647 - 1},
       {"-99999999999999999999", -2147483647 - 1},
   };
-  for (const Row& row : rows) EXPECT_EQ(IntegerValue(row.text), row.value) << row.text;
+  for (const Row& row : rows) {
+    EXPECT_EQ(IntegerValue(row.text), row.value) << row.text;
+  }
 }
 
 TEST(Fields, AreCutPaddedAndStripped) {

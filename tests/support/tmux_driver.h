@@ -43,7 +43,7 @@ class TmuxSession {
 
   // True when tmux started the session.
   bool Started() const { return started_; }
-  // The TERM the program sees.
+  // The TERM tmux gives the pane (a TERM entry in TmuxOptions::environment overrides it).
   const std::string& TerminalType() const { return terminal_type_; }
 
   // Sends tmux key names, one key each: "Enter", "Escape", "BSpace", "Tab", "BTab", "F1",

@@ -1,0 +1,45 @@
+// brmksm: the SysOp maintenance utility of the Brenmark BBS.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "brmksm/brmksm.h"
+#include "brmksm/program_state.h"
+#include "console/console.h"
+
+namespace {
+
+constexpr char kVersion[] = "1.0";
+
+constexpr char kUsage[] =
+    "Usage: brmksm [E | DIRECTORY | /KEYWORD...]\n"
+    "The Brenmark SysOp maintenance utility. Start it in a node directory (one that holds\n"
+    "SRCONFIG).\n"
+    "  E           only define the text and graphics editors\n"
+    "  DIRECTORY   the directory to return to at exit\n"
+    "  /PACK       pack the USERS file\n"
+    "  /INDEX      rebuild the user index files\n"
+    "  /SORTkko    sort the users on key kk (01 to 10), descending when o is not 0\n"
+    "Keywords run in order, then the program ends; a key pressed stops it.\n"
+    "Environment: BRMK_DRIVES (drive letters to directories, e.g. C=/srv/bbs),\n"
+    "BRMK_DISPLAY (colour or mono), BRMK_LPT1..BRMK_LPT3 (printers).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version")) {
+    if (arguments[0] == "--help") {
+      std::fputs(kUsage, stdout);
+    } else {
+      std::printf("brmksm %s\n", kVersion);
+    }
+    return 0;
+  }
+  brmk::StartConsole();
+  const int status = brmk::FinishConsole(brmk::brmksm::RunBrmksm(arguments));
+  brmk::brmksm::PrintClosingMessage();
+  return status;
+}

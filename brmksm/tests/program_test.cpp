@@ -1,0 +1,171 @@
+// The brmksm program as a whole, run as a child process on the headless console.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "brmksm/tests/small_bbs.h"
+#include "tests/support/headless_driver.h"
+
+namespace brmk::brmksm {
+namespace {
+
+using brmk::test::HeadlessRun;
+using brmk::test::ScreenDump;
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  // Runs brmksm in a directory of the small BBS; the keys come after the first screen is shown.
+  HeadlessRun Run(const std::vector<std::string>& arguments, const std::string& script,
+                  const std::string& relative_dir = "BBS/NODE1",
+                  std::map<std::string, std::string> env = {}) {
+    std::vector<std::string> argv = {BRMKSM_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    env["BRMK_DRIVES"] = "C=" + small_bbs_.dir().path();
+    return brmk::test::RunHeadless(argv, "{wait 1}" + script, small_bbs_.Host(relative_dir), env);
+  }
+
+  test::SmallBbs small_bbs_;
+};
+
+TEST_F(ProgramTest, OutsideANodeDirectoryItSaysSoAndEnds) {
+  const HeadlessRun run = Run({}, "", "BBS");
+  EXPECT_EQ(run.exit_status, 1);
+  const ScreenDump screen = run.Final();
+  EXPECT_EQ(screen.TextAt(10, 1, 66),
+            "You MUST start BRMKSM from a NODE directory.  Each NODE directory ");
+  EXPECT_EQ(screen.TextAt(11, 1, 31), "contains a file named SRCONFIG.");
+  EXPECT_EQ(screen.AttrAt(10, 1), "0A");
+  EXPECT_EQ(screen.AttrAt(11, 31), "0A");
+}
+
+TEST_F(ProgramTest, InANodeDirectoryItShowsTheMainMenuAndEscEndsIt) {
+  const HeadlessRun run = Run({}, "{Down}{dump}{Esc}");
+  EXPECT_EQ(run.exit_status, 0);
+  ASSERT_EQ(run.dumps.size(), 2u);
+  const ScreenDump menu = brmk::test::ParseScreenDump(run.dumps[0]);
+  EXPECT_EQ(menu.TextAt(2, 28, 26), "Brenmark SysOp Maintenance");
+  EXPECT_EQ(menu.TextAt(7, 7, 27), "[B] Create User Index Files");
+  EXPECT_EQ(menu.AttrAt(7, 11), "4E");
+  EXPECT_EQ(menu.AttrAt(6, 11), "1A");
+  // The exit sequence clears the screen.
+  EXPECT_FALSE(run.Final().Contains("Brenmark"));
+}
+
+TEST_F(ProgramTest, AMonochromeDisplayGetsTheMonochromeMenu) {
+  const HeadlessRun run = Run({}, "{dump}{Esc}", "BBS/NODE1", {{"BRMK_DISPLAY", "mono"}});
+  ASSERT_EQ(run.dumps.size(), 2u);
+  const ScreenDump menu = brmk::test::ParseScreenDump(run.dumps[0]);
+  EXPECT_EQ(menu.TextAt(6, 7, 14), "[A] Edit Users");
+  EXPECT_EQ(menu.AttrAt(6, 11), "70");
+  EXPECT_EQ(menu.AttrAt(7, 11), "07");
+}
+
+TEST_F(ProgramTest, ConfigurationFaultsEndTheProgramNamingTheFile) {
+  const struct {
+    const char* what;
+    int line;
+    const char* value;
+    int line_count;
+    const char* shown;
+  } cases[] = {
+      {"short file", 0, "", 200, "C:\\BBS\\NODE1\\srconfig"},
+      {"no SIG list", 216, "C:\\BBS\\BKSYS\\NONE.DAT", 222, "C:\\BBS\\BKSYS\\NONE.DAT"},
+      {"no home directory", 3, "C:\\GONE", 222, "C:\\GONE"},
+  };
+  for (const auto& c : cases) {
+    std::map<int, std::string> lines = test::SmallBbs::SrconfigLines();
+    if (c.line != 0) {
+      lines[c.line] = c.value;
+    }
+    small_bbs_.WriteSrconfig(lines, c.line_count);
+    const HeadlessRun run = Run({}, "");
+    EXPECT_EQ(run.exit_status, 1) << c.what;
+    const ScreenDump screen = run.Final();
+    EXPECT_TRUE(screen.Contains(c.shown)) << c.what << "\n" << run.dumps.back();
+    EXPECT_EQ(screen.AttrAt(10, 1), "0A") << c.what;
+  }
+}
+
+TEST_F(ProgramTest, TheStartDirectoryOfTheCommandLineHoldsTheSrconfigRead) {
+  small_bbs_.dir().WriteFile("BBS/NODE2/SRCONFIG", "too short\r\n");
+  const HeadlessRun run = Run({"c:\\bbs\\node2\\"}, "");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(run.Final().Contains("C:\\BBS\\NODE2\\srconfig")) << run.dumps.back();
+}
+
+TEST_F(ProgramTest, AUserFileThatCannotBeOpenedEndsTheProgram) {
+  std::map<int, std::string> lines = test::SmallBbs::SrconfigLines();
+  lines[172] = "C:\\BBS\\NOWHERE\\USERS";
+  small_bbs_.WriteSrconfig(lines);
+  const HeadlessRun run = Run({}, "");
+  EXPECT_EQ(run.exit_status, 1);
+  const ScreenDump screen = run.Final();
+  EXPECT_EQ(screen.TextAt(12, 10, 68),
+            "Unable to open user file!  Ensure no other programs are accessing it");
+  EXPECT_EQ(screen.TextAt(13, 10, 34), "at this time and run BRMKSM again.");
+  EXPECT_EQ(screen.AttrAt(12, 10), "74");
+  EXPECT_EQ(screen.AttrAt(5, 1), "74");
+  EXPECT_EQ(screen.AttrAt(16, 1), "0F");
+  EXPECT_EQ(screen.AttrAt(25, 80), "0F");
+}
+
+TEST_F(ProgramTest, AMissingUserFileIsCreatedEmpty) {
+  std::filesystem::remove(small_bbs_.Host("BBS/USERS"));
+  EXPECT_EQ(Run({}, "{Esc}").exit_status, 0);
+  EXPECT_TRUE(small_bbs_.dir().Exists("BBS/USERS"));
+  EXPECT_EQ(small_bbs_.dir().ReadFile("BBS/USERS").size(), 0u);
+}
+
+TEST_F(ProgramTest, ABatchEndsAfterItsKeywordsWithoutAKey) {
+  const HeadlessRun run = Run({"/pack"}, "");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_FALSE(run.timed_out);
+}
+
+TEST_F(ProgramTest, HandingOverToAMissingBrmkcfgFails) {
+  const HeadlessRun run = Run({}, "f", "BBS/NODE1", {{"PATH", "/nonexistent"}});
+  EXPECT_NE(run.exit_status, 0);
+  EXPECT_NE(run.stderr_text.find("BRMKCFG"), std::string::npos) << run.stderr_text;
+}
+
+TEST_F(ProgramTest, HandingOverStartsBkfilerInTheStartDirectoryWithInbrmkTypedAhead) {
+  const std::string out = small_bbs_.Host("handed-over");
+  small_bbs_.dir().WriteFile(
+      "bin/bkfiler", "#!/bin/sh\necho \"$BRMK_TYPEAHEAD\" > '" + out + "'\npwd >> '" + out + "'\n");
+  chmod(small_bbs_.Host("bin/bkfiler").c_str(), 0755);
+  const HeadlessRun run =
+      Run({}, "g", "BBS/NODE1", {{"PATH", small_bbs_.Host("bin") + ":/usr/bin:/bin"}});
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  const std::string handed = small_bbs_.dir().ReadFile("handed-over");
+  EXPECT_NE(handed.find("INBRMK"), std::string::npos) << handed;
+  EXPECT_NE(handed.find(small_bbs_.Host("BBS/NODE1")), std::string::npos) << handed;
+}
+
+std::string Output(const std::string& command, int& status) {
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[256];
+  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+    text += buffer;
+  }
+  status = pipe == nullptr ? -1 : pclose(pipe);
+  return text;
+}
+
+TEST(ProgramOptions, HelpAndVersionAreAnsweredWithoutAConsole) {
+  int status = -1;
+  const std::string help = Output(std::string(BRMKSM_PATH) + " --help </dev/null", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(help.rfind("Usage: brmksm", 0), 0u) << help;
+  const std::string version = Output(std::string(BRMKSM_PATH) + " --version </dev/null", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(version.rfind("brmksm ", 0), 0u) << version;
+}
+
+}  // namespace
+}  // namespace brmk::brmksm

@@ -1,0 +1,2 @@
+brmk_test(srconfig_test srconfig_test.cpp)
+target_link_libraries(srconfig_test PRIVATE brmk_common brmk_bbs_builders)

@@ -1,0 +1,395 @@
+#include "mkbktext/editor.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/text.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "mkbktext/field_editor.h"
+#include "mkbktext/prompt_file.h"
+#include "mkbktext/prompt_table.h"
+
+namespace brmk::mkbktext {
+namespace {
+
+// The attributes that differ between the colour and the monochrome display.
+struct DisplaySet {
+  int title;     // title text, the reset notice, the failed-search notice
+  int label;     // "Editing:" and the search box frame
+  int main_box;  // the main boxes, the prompts and their answer fields
+};
+constexpr DisplaySet kColourSet = {0x71, 0x0A, 0x03};
+constexpr DisplaySet kMonochromeSet = {0x70, 0x0F, 0x07};
+
+constexpr int kScreenClearAttribute = 0x0F;  // bright white on black
+constexpr int kInfoBoxAttribute = 0x0E;      // help and bottom boxes, the path, the record field
+constexpr int kEditingAttribute = 0x4E;      // any field while it is being edited
+constexpr int kHeaderAttribute = 0x0B;
+constexpr int kHeaderValueAttribute = 0x07;
+constexpr int kDefaultTextAttribute = 0x0A;
+constexpr int kHelpAttribute = 0x03;
+constexpr int kNoticeAttribute = 0x70;  // the search-mode line and the command-line message
+constexpr int kBlankAttribute = 0x07;
+constexpr int kBlinkingExampleAttribute = 0xF0;
+constexpr int kBlinkBit = 0x80;
+
+constexpr int kF4Key = -62;  // F1..F10 are -59..-68
+
+// DrawBox styles.
+constexpr int kDoubleHorizontalBox = 3;  // ╒═╕ │ ╘═╛
+constexpr int kDoubleVerticalBox = 4;    // ╓─╖ ║ ╙─╜
+
+constexpr int kCommandLineWaitTicks = 126;
+constexpr int kResetWaitTicks = 9;
+constexpr int kSearchFailedWaitTicks = 36;
+
+// The widest text a record's field or its default shows: columns 2 to 79.
+constexpr std::size_t kRowTextChars = 78;
+
+const char* const kHelpLines[] = {
+    "F1        = Reset ALL to Default    F2         = Text Search.",
+    "F3        = Jump to Record #        F4         = Restore Original.",
+    "Up        = Back 1 Record.          Dn         = Ahead 1 Record.",
+    "PgUp      = Back 10 records.        PgDn       = Ahead 10 records.",
+    "Ctrl-PgUp = Beginning of File.      Ctrl-PgDn  = End of File.",
+    "ESC       = Exit Program",
+};
+
+struct Editor {
+  std::string path;
+  DisplaySet colours = kColourSet;
+  PromptTable table;
+  FileHandle file = kNoHandle;
+  int current = 0;        // 0-based: record current + 1
+  int last_exit_key = 0;  // the exit key of the last field edit
+  std::vector<std::uint8_t> start_screen;
+  int start_row = 1, start_column = 1;
+};
+
+std::string RightAligned(std::string_view text, std::size_t width) {
+  if (text.size() >= width) {
+    return std::string(text.substr(text.size() - width));
+  }
+  return std::string(width - text.size(), ' ') + std::string(text);
+}
+
+std::string NumberText(int value, std::size_t width) {
+  return RightAligned(std::to_string(value), width);
+}
+
+void ClearEditRows() {
+  ClearBox(9, 2, 10, 79, kBlankAttribute);
+}
+
+void DrawMainBox(const Editor& editor) {
+  DrawBox(6, 1, 11, 80, kDoubleHorizontalBox, editor.colours.main_box);
+  PrintAt("\xC3" + std::string(78, '\xC4') + "\xB4", 8, 1, editor.colours.main_box);
+}
+
+void DrawFrame(const Editor& editor) {
+  SetColor(15, 0);  // kScreenClearAttribute
+  Cls();
+  DrawBox(1, 1, 3, 80, kDoubleHorizontalBox, editor.colours.main_box);
+  PrintAt("                          MKBKTEXT - BRMKTEXT Editor                          ", 2, 2,
+          editor.colours.title);
+  DrawMainBox(editor);
+  DrawBox(15, 1, 22, 80, kDoubleVerticalBox, kInfoBoxAttribute);
+  DrawBox(23, 1, 25, 80, kDoubleHorizontalBox, kInfoBoxAttribute);
+}
+
+// Row 5: "Editing:" and the path, centred; a path too long for the row is cut at column 80.
+void DrawPathLine(const Editor& editor) {
+  int column = std::max(1, (72 - static_cast<int>(editor.path.size())) / 2);
+  PrintAt("Editing:", 5, column, editor.colours.label);
+  int room_chars = kScreenColumns - (column + 9) + 1;
+  PrintAt(std::string_view(editor.path).substr(0, static_cast<std::size_t>(room_chars)), 5,
+          column + 9, kInfoBoxAttribute);
+}
+
+void DrawHeaderAndHelp() {
+  PrintAt("Record No.:   1          Maximum Length: 60               Justify: Left", 7, 5,
+          kHeaderAttribute);
+  int row = 16;
+  for (const char* line : kHelpLines) {
+    PrintAt(line, row++, 8, kHelpAttribute);
+  }
+}
+
+// Puts the start-up screen and cursor back (the cursor one row up, as the command interpreter
+// goes on from the line below it), and empties the keyboard.
+int Leave(const Editor& editor) {
+  if (editor.file != kNoHandle) {
+    CloseFile(editor.file);
+  }
+  RestoreRect(1, 1, kScreenRows, kScreenColumns, editor.start_screen);
+  Locate(std::max(1, editor.start_row - 1), editor.start_column, true);
+  FlushKeys();
+  return 0;
+}
+
+// The ANSI create prompt; true when the user wants the file created.
+bool AskToCreate(const Editor& editor) {
+  Locate(7, 10);
+  WriteTeletype("\x1b[1;32;40m`" + editor.path + "' not found! \x1b[1;33mCreate it now (y/n)? " +
+                "\x1b[1;33;41mY\x1b[D\x1b[0m");
+  int key = WaitKey();
+  return key != 'N' && key != 'n';
+}
+
+void ShowCommandLineMessage() {
+  PrintAt("Invalid Command line!   Example: MKBKTEXT c:\\brmk\\brmktext", 7, 11, kNoticeAttribute);
+  PaintBox(7, 53, 7, 68, kBlinkingExampleAttribute);
+  WaitTicks(kCommandLineWaitTicks);
+}
+
+void ShowOpenFailure(int error) {
+  PrintAt("Unable to open the file (error " + std::to_string(error) + ").", 7, 11,
+          kNoticeAttribute);
+  ErrorTone();
+  WaitTicks(kCommandLineWaitTicks);
+}
+
+// Steps 1-6 of the record loop for record n: show it, edit it, write it back normalised.
+// Returns the exit key.
+int VisitRecord(Editor& editor, int record_number) {
+  PromptRecord record = RecordOf("");
+  ReadPromptRecord(editor.file, record_number, record);
+  const std::size_t max_chars = static_cast<std::size_t>(editor.table.MaxLength(record_number));
+  const bool right = IsRightJustified(record_number);
+
+  std::string text =
+      TrimRight(std::string_view(reinterpret_cast<const char*>(record.data()), kRowTextChars));
+  text.resize(max_chars, ' ');
+
+  ClearEditRows();
+  PrintAt(NumberText(record_number, 3), 7, 17, kHeaderValueAttribute);
+  PrintAt(NumberText(static_cast<int>(max_chars), 2), 7, 46, kHeaderValueAttribute);
+  PrintAt(right ? "Right" : "Left ", 7, 72, kHeaderValueAttribute);
+  std::string default_text(DefaultText(record_number));
+  if (right) {
+    default_text = RightAligned(default_text, max_chars);
+  }
+  PrintAt(std::string_view(default_text).substr(0, kRowTextChars), 9, 2, kDefaultTextAttribute);
+
+  int active_length = 0;
+  int exit_key =
+      EditField(text, active_length, FieldFlags{}, kInfoBoxAttribute, kEditingAttribute, 10, 2);
+  editor.last_exit_key = exit_key;
+
+  if (right) {
+    std::size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? std::string() : TrimRight(text.substr(first));
+    text = RightAligned(text, max_chars);
+  }
+  WritePromptRecord(editor.file, record_number, RecordOf(text.substr(0, max_chars)));
+  return exit_key;
+}
+
+// F3: a record number typed in a three-digit field.
+void Jump(Editor& editor) {
+  ClearEditRows();
+  PrintAt("Jump to which record #:", 9, 3, editor.colours.main_box);
+  std::string field(3, ' ');
+  int active_length = 0;
+  editor.last_exit_key = EditField(field, active_length, FieldFlags{.numbers_only = true},
+                                   editor.colours.main_box, kEditingAttribute, 9, 27);
+  int value = IntegerValue(field);
+  if (value >= 1 && value <= kPromptRecordCount) {
+    editor.current = value - 1;
+  }
+}
+
+// F1: every record back to its default, after a "Y".
+void ResetAll(Editor& editor) {
+  ClearEditRows();
+  PrintAt("Reset *all* records to the default (y/n)?", 9, 3, editor.colours.main_box);
+  FlushKeys();
+  std::string field = "Y";
+  int active_length = 0;
+  editor.last_exit_key = EditField(field, active_length, FieldFlags{.upper_case = true},
+                                   editor.colours.main_box, kEditingAttribute, 9, 45);
+  if (field != "Y") {
+    return;
+  }
+  ClearEditRows();
+  PrintAt("Resetting all records to default.  Please wait...", 9, 16, editor.colours.title);
+  WaitTicks(kResetWaitTicks);
+  for (int n = 1; n <= kPromptRecordCount; ++n) {
+    WriteStoredDefault(editor.file, editor.table, n);
+  }
+}
+
+bool RecordContains(const Editor& editor, int record_number, const std::string& needle) {
+  PromptRecord record = RecordOf("");
+  ReadPromptRecord(editor.file, record_number, record);
+  std::string upper =
+      ToUpperAscii(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
+  return upper.find(needle) != std::string::npos;
+}
+
+// F2: asks for a text and steps through the records that hold it, then returns to the record
+// on which the search began.
+void TextSearch(Editor& editor) {
+  const int start_record = editor.current;
+  std::vector<std::uint8_t> saved_rows = SaveRect(13, 1, 22, kScreenColumns);
+  ClearBox(13, 1, 22, kScreenColumns, kBlankAttribute);
+  DrawBox(13, 1, 16, kScreenColumns, kDoubleVerticalBox, editor.colours.label);
+  PrintAt("Enter text to find:", 14, 3, editor.colours.main_box);
+
+  bool new_search = true;
+  while (new_search) {
+    new_search = false;
+    ClearBox(15, 2, 15, 78, kBlankAttribute);
+    std::string field(40, ' ');
+    int active_length = 0;
+    editor.last_exit_key = EditField(field, active_length, FieldFlags{.upper_case = true},
+                                     editor.colours.main_box, kEditingAttribute, 14, 23);
+    std::string needle = ToUpperAscii(field.substr(0, static_cast<std::size_t>(active_length)));
+    if (needle.empty()) {
+      break;
+    }
+    if (needle.back() == '^') {
+      needle.back() = ' ';
+    }
+    PaintBox(14, 23, 14, 22 + static_cast<int>(needle.size()), editor.colours.main_box | kBlinkBit);
+
+    bool matched = false;
+    bool stop = false;
+    for (int n = 1; n <= kPromptRecordCount && !stop && !new_search; ++n) {
+      if (IsHidden(n) || !RecordContains(editor, n, needle)) {
+        continue;
+      }
+      matched = true;
+      editor.current = n - 1;
+      PrintAt("ESC  = Exit search mode;   ENTER  = Repeats Search", 15, 13, kNoticeAttribute);
+      int exit_key = VisitRecord(editor, n);
+      if (exit_key == kF4Key) {
+        WriteStoredDefault(editor.file, editor.table, n);
+        --n;  // the restored record is examined again
+      } else if (exit_key == key::kEsc) {
+        stop = true;
+      } else if (exit_key == key::kF2) {
+        new_search = true;
+      }
+    }
+    if (!matched) {
+      PrintAt("Search Failed to locate requested text.", 15, 20, editor.colours.title);
+      WaitTicks(kSearchFailedWaitTicks);
+    }
+  }
+
+  RestoreRect(13, 1, 22, kScreenColumns, saved_rows);
+  editor.current = start_record;
+}
+
+int Wrapped(int record_index) {
+  return (record_index % kPromptRecordCount + kPromptRecordCount) % kPromptRecordCount;
+}
+
+// Moves off a hidden record: upward after Up and PgUp, downward after any other key.
+void Land(Editor& editor) {
+  int step = (editor.last_exit_key == key::kUp || editor.last_exit_key == key::kPgUp) ? -1 : 1;
+  while (IsHidden(editor.current + 1)) {
+    editor.current = Wrapped(editor.current + step);
+  }
+}
+
+// The record loop; returns when the user leaves with ESC.
+void RecordLoop(Editor& editor) {
+  for (;;) {
+    switch (VisitRecord(editor, editor.current + 1)) {
+      case key::kUp:
+        editor.current = Wrapped(editor.current - 1);
+        break;
+      case key::kDown:
+      case key::kEnter:
+        editor.current = Wrapped(editor.current + 1);
+        break;
+      case key::kPgUp:
+        editor.current = editor.current - 10 < 0 ? kPromptRecordCount - 1 : editor.current - 10;
+        break;
+      case key::kPgDn:
+        editor.current = editor.current + 10 >= kPromptRecordCount ? 0 : editor.current + 10;
+        break;
+      case key::kCtrlPgUp:
+        editor.current = 0;
+        break;
+      case key::kCtrlPgDn:
+        editor.current = kPromptRecordCount - 1;
+        break;
+      case key::kF1:
+        ResetAll(editor);
+        break;
+      case key::kF2:
+        TextSearch(editor);
+        break;
+      case key::kF3:
+        Jump(editor);
+        break;
+      case kF4Key:
+        WriteStoredDefault(editor.file, editor.table, editor.current + 1);
+        break;
+      case key::kEsc:
+        return;
+      default:
+        break;
+    }
+    Land(editor);
+  }
+}
+
+}  // namespace
+
+std::string PathFromCommandTail(std::string_view command_tail) {
+  std::size_t first = command_tail.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return "";
+  }
+  std::size_t last = command_tail.find_last_not_of(" \t");
+  return ToUpperAscii(command_tail.substr(first, last - first + 1));
+}
+
+int RunEditor(std::string_view command_tail) {
+  Editor editor;
+  if (IsMonochromeKind(DisplayKind())) {
+    editor.colours = kMonochromeSet;
+  }
+  editor.start_screen = SaveRect(1, 1, kScreenRows, kScreenColumns);
+  editor.start_row = Cursor().row;
+  editor.start_column = Cursor().column;
+  editor.path = PathFromCommandTail(command_tail);
+  bool exists = !editor.path.empty() && FileExists(editor.path);
+
+  DrawFrame(editor);
+  if (!exists) {
+    if (editor.path.empty()) {
+      ShowCommandLineMessage();
+      return Leave(editor);
+    }
+    if (!AskToCreate(editor)) {
+      return Leave(editor);
+    }
+    // The prompt may run past row 7 with a long path: clear what is left of it.
+    ClearBox(7, 1, 7, kScreenColumns, kScreenClearAttribute);
+    DrawMainBox(editor);
+  }
+
+  DrawPathLine(editor);
+  if (int error = OpenPromptFile(editor.path, editor.file); error != kOk) {
+    editor.file = kNoHandle;
+    ShowOpenFailure(error);
+    return Leave(editor);
+  }
+  DrawHeaderAndHelp();
+  BringToSize(editor.file, editor.table);
+  editor.current = 0;
+  RecordLoop(editor);
+  return Leave(editor);
+}
+
+}  // namespace brmk::mkbktext

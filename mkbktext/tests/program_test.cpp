@@ -1,0 +1,75 @@
+// The mkbktext program itself: headless runs of the executable, and one run in a real terminal.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/headless_driver.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_driver.h"
+
+namespace brmk {
+namespace {
+
+std::string Padded(const std::string& text) {
+  return text + std::string(80 - text.size(), ' ');
+}
+
+TEST(MkbktextProgram, CreatesAMissingFileAndEndsWithStatus0) {
+  test::TempDir dir;
+  test::HeadlessRun run = test::RunHeadless({MKBKTEXT_PATH, "brmktext"}, "y{Esc}", dir.path());
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  std::string file = dir.ReadFile("BRMKTEXT");
+  ASSERT_EQ(file.size(), 49120u);
+  EXPECT_EQ(file.substr(0, 80), Padded("Screen Cleared to Prevent Burn-in"));
+}
+
+TEST(MkbktextProgram, EmptyCommandLineEndsOnItsOwnAndCreatesNothing) {
+  test::TempDir dir;
+  test::HeadlessRun run = test::RunHeadless({MKBKTEXT_PATH}, "", dir.path());
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_FALSE(dir.Exists("BRMKTEXT"));
+  EXPECT_FALSE(run.Final().Contains("MKBKTEXT"));
+}
+
+TEST(MkbktextInTmux, CreateEditAndLeaveRestoresTheTerminal) {
+  test::TempDir dir;
+  test::TmuxOptions options;
+  options.working_directory = dir.path();
+  // Once the editor has ended, the shell records its status and the terminal modes, and waits
+  // for a line, so that the terminal can be looked at.
+  test::TmuxSession session(
+      {"/bin/sh", "-c",
+       "\"$0\" brmktext; status=$?; stty -a > stty.txt; echo \"ended with $status\"; read line",
+       MKBKTEXT_PATH},
+      options);
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.WaitForText("not found! Create it now (y/n)? Y")) << session.Capture();
+  ASSERT_TRUE(session.SendText("y"));
+  ASSERT_TRUE(session.WaitForText("Record No.:   1")) << session.Capture();
+  ASSERT_TRUE(session.SendKeys({"Down"}));
+  ASSERT_TRUE(session.WaitForText("Record No.:   2")) << session.Capture();
+  EXPECT_EQ(session.CaptureRow(9).substr(0, 32), "\xE2\x94\x82Press a key to restore screen");
+  ASSERT_TRUE(session.SendKeys({"M-c"}));
+  ASSERT_TRUE(session.SendText("Edited in a terminal"));
+  ASSERT_TRUE(session.WaitForText("Edited in a terminal")) << session.Capture();
+  ASSERT_TRUE(session.SendKeys({"Escape"}));
+  ASSERT_TRUE(session.WaitForText("ended with 0")) << session.Capture();
+
+  std::string file = dir.ReadFile("BRMKTEXT");
+  ASSERT_EQ(file.size(), 49120u);
+  EXPECT_EQ(file.substr(80, 80), Padded("Edited in a terminal"));
+  EXPECT_EQ(session.Capture().find("MKBKTEXT - BRMKTEXT Editor"), std::string::npos)
+      << session.Capture();
+  EXPECT_TRUE(session.Cursor().visible);
+  std::string modes = dir.ReadFile("stty.txt");
+  EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+  EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
+  ASSERT_TRUE(session.SendKeys({"Enter"}));
+  EXPECT_TRUE(session.WaitForExit());
+}
+
+}  // namespace
+}  // namespace brmk
