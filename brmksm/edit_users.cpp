@@ -10,9 +10,9 @@
 #include "brmksm/operations.h"
 #include "brmksm/program_state.h"
 #include "brmksm/records/day_numbers.h"
+#include "brmksm/records/user_records.h"
 #include "brmksm/search_users.h"
 #include "brmksm/user_form_fields.h"
-#include "brmksm/user_records_link.h"
 #include "brmksm_images.h"
 #include "common/clock.h"
 #include "console/console.h"
@@ -97,8 +97,8 @@ bool AddUser() {
   ProgramState& state = Program();
   UserForm().second_page = false;
   UserForm().new_user = true;
-  CurrentUser& user = TheUser();
-  const auto map_bytes = static_cast<std::size_t>(ConferenceMapBytes(UserFiles().conferences));
+  CurrentUser& user = state.user;
+  const auto map_bytes = static_cast<std::size_t>(ConferenceMapBytes(state.user_files.conferences));
   user.registration.assign(map_bytes, 0);
   user.co_sysop.assign(map_bytes, 0);
   ClearUserFields(user);
@@ -107,8 +107,8 @@ bool AddUser() {
   user.fields.files_downloaded_today = 0;
   user.qx.cost_per_hour = 0;
   user.new_sig_record = true;
-  state.record_count += 1;
-  state.current_record = state.record_count;
+  state.user_files.record_count += 1;
+  state.current_record = state.user_files.record_count;
   user.ext_record = state.current_record;
   UserFields& fields = user.fields;
   fields.name = Blanks(25);
@@ -127,11 +127,13 @@ bool AddUser() {
 
 // Deleted "Y" and security level 0 in memory; the record buffer, with "Y", is written at once.
 int DeleteUser() {
-  CurrentUser& user = TheUser();
+  ProgramState& state = Program();
+  CurrentUser& user = state.user;
   user.fields.deleted = "Y";
   user.users_raw.deleted = 'Y';
   user.fields.security_level = 0;
-  return WriteUserBuffer(Program().current_record);
+  return TransferUsersRecord(state.user_files, state.current_record, user.users_raw,
+                             Transfer::kWrite);
 }
 
 // Alt+L: the next name match after a name lookup, else the next match of the search.
@@ -154,8 +156,9 @@ int RunSubScreen(const UserSubScreen& screen) {
   }
   ProgramState& state = Program();
   for (std::string move = screen(); !move.empty(); move = screen()) {
-    state.current_record = MovedRecord(move, state.current_record, state.record_count);
-    if (const int error = ReadUser(state.current_record); error != 0) {
+    state.current_record = MovedRecord(move, state.current_record, state.user_files.record_count);
+    if (const int error = ReadUserRecord(state.user_files, state.user, state.current_record);
+        error != 0) {
       return error;
     }
   }
@@ -203,7 +206,7 @@ FormResult RunUserForm() {
   for (;;) {
     if (redraw) {
       if (read) {
-        if (ReadUser(state.current_record) != 0) {
+        if (ReadUserRecord(state.user_files, state.user, state.current_record) != 0) {
           return {FormEnd::kMainMenu, kEndProgram};
         }
         // A user fresh from the file is unchanged, whatever was typed before (at the name
@@ -225,10 +228,10 @@ FormResult RunUserForm() {
 
     if (form.new_user) {
       form.new_user = false;
-      const std::string& name = TheUser().fields.name;
+      const std::string& name = state.user.fields.name;
       if (name.empty() || name[0] == ' ') {
         // Dropped: nothing is written, and the record count comes down again.
-        state.record_count -= 1;
+        state.user_files.record_count -= 1;
         editor.modified = false;
         editor.user_shown = false;
         return {FormEnd::kNamePrompt, kBackToMenu};
@@ -236,7 +239,7 @@ FormResult RunUserForm() {
       state.added_users += name[0];
     }
     if (editor.modified) {
-      if (WriteUser(state.current_record) != 0) {
+      if (WriteUserRecord(state.user_files, state.user, state.current_record) != 0) {
         return {FormEnd::kMainMenu, kEndProgram};
       }
       editor.modified = false;
@@ -245,7 +248,8 @@ FormResult RunUserForm() {
     if (command == "TOG") {
       form.second_page = !form.second_page;
     } else if (IsMove(command)) {
-      state.current_record = MovedRecord(command, state.current_record, state.record_count);
+      state.current_record =
+          MovedRecord(command, state.current_record, state.user_files.record_count);
       read = true;
     } else if (command == "A") {
       if (!AddUser()) {
@@ -286,9 +290,6 @@ FormResult RunUserForm() {
 }
 
 Flow EditUsers() {
-  if (const Flow opened = OpenUserFilesForEditing(); opened.next != Next::kMainMenu) {
-    return opened;
-  }
   for (;;) {
     if (NamePrompt() == PromptOutcome::kMainMenu) {
       return kBackToMenu;

@@ -26,7 +26,7 @@ constexpr int kPageBackRecords = 30;
 // date last called as mm/dd/yy. A record that cannot be read shows as zero bytes.
 std::string ListLine(std::int32_t record) {
   std::array<std::uint8_t, kUserRecordBytes> bytes{};
-  ReadRecord(Program().users_file, record, bytes.size(), bytes.data());
+  ReadRecord(Program().user_files.users, record, bytes.size(), bytes.data());
   const auto text = [&](int offset, int width) {
     return std::string(bytes.begin() + offset, bytes.begin() + offset + width);
   };
@@ -54,10 +54,10 @@ std::int32_t ListUsers() {
   std::int32_t selected = 0;
   std::int32_t last_shown = 0;
   bool leave = false;
-  while (!leave && last_shown < state.record_count) {
+  while (!leave && last_shown < state.user_files.record_count) {
     const std::int32_t first = last_shown + 1;
     int lines = 0;
-    while (lines < kListLinesPerPage && last_shown < state.record_count) {
+    while (lines < kListLinesPerPage && last_shown < state.user_files.record_count) {
       ++last_shown;
       PrintAt(ListLine(last_shown), kFirstListRow + lines, kListColumn, line_attribute);
       ++lines;
@@ -75,7 +75,7 @@ std::int32_t ListUsers() {
       }
       if (key == key::kEnter) {
         const std::int32_t record = first + bar;
-        if (record >= 1 && record <= state.record_count) {
+        if (record >= 1 && record <= state.user_files.record_count) {
           state.current_record = record;
           selected = record;
         }
@@ -86,7 +86,7 @@ std::int32_t ListUsers() {
         leave = true;
         break;
       }
-      if ((key == key::kPgDn && last_shown == state.record_count) ||
+      if ((key == key::kPgDn && last_shown == state.user_files.record_count) ||
           (key == key::kPgUp && last_shown <= kListLinesPerPage)) {
         continue;
       }

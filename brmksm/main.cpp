@@ -40,8 +40,6 @@ int main(int argc, char** argv) {
   }
   brmk::StartConsole();
   const int status = brmk::FinishConsole(brmk::brmksm::RunBrmksm(arguments));
-  for (const std::string& line : brmk::brmksm::Program().closing_message) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-  }
+  brmk::brmksm::PrintClosingMessage();
   return status;
 }

@@ -1,5 +1,11 @@
 #include "brmksm/program_state.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+
 namespace brmk::brmksm {
 
 namespace {
@@ -34,13 +40,28 @@ ProgramState& Program() {
 
 void CloseProgramFiles() {
   ProgramState& state = Program();
-  CloseHandle(state.users_file);
+  CloseHandle(state.user_files.users);
+  CloseHandle(state.user_files.qxusers);
+  CloseHandle(state.user_files.sig_users);
   CloseSigFile(state.sig);
 }
 
 void ResetProgram() {
   CloseProgramFiles();
   Program() = ProgramState{};
+}
+
+void PrintClosingMessage() {
+  for (const std::string& line : Program().closing_message) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+void EndProgramNow(int exit_status) {
+  CloseProgramFiles();
+  const int status = FinishConsole(exit_status);
+  PrintClosingMessage();
+  std::exit(status);
 }
 
 bool IndexRebuildDue() {

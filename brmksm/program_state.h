@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "brmksm/help_files.h"
+#include "brmksm/records/current_user.h"
+#include "brmksm/records/user_file_set.h"
 #include "common/files.h"
 #include "common/sig_files.h"
 #include "common/srconfig.h"
@@ -45,11 +47,11 @@ struct ProgramState {
 
   HelpFiles help;  // read at start-up; empty when the program has none
 
-  // The user file, (re)opened by OpenUserFiles.
-  FileHandle users_file = kNoHandle;
-  std::int32_t record_count = 0;     // 400-byte records of USERS
-  std::int32_t current_record = 0;   // 0 when none
-  std::int32_t extended_record = 0;  // of the current user
+  // The user files: USERS (reopened by OpenUserFiles, with the record count), QXUSERS.INF and
+  // the SIG user file of the current SIG, and the current SIG's conference data they need.
+  UserFileSet user_files;
+  CurrentUser user;                 // the user shown or being edited
+  std::int32_t current_record = 0;  // 0 when none
 
   // The main menu.
   int menu_item = 1;
@@ -61,10 +63,7 @@ struct ProgramState {
   // The current SIG.
   int current_sig = 0;
   SigFile sig;  // open for reading while the SIG is current: L, N and B
-  std::vector<std::uint8_t> auto_registration_map;
-  std::vector<std::uint8_t> registration_map;  // of the current user
-  std::vector<std::uint8_t> cosysop_map;       // of the current user
-  std::vector<std::string> conference_names;   // N texts of 25 characters
+  std::vector<std::string> conference_names;  // N texts of 25 characters
 };
 
 ProgramState& Program();
@@ -72,6 +71,13 @@ ProgramState& Program();
 void ResetProgram();
 // Closes every file the state holds.
 void CloseProgramFiles();
+
+// Ends the program at once from deep inside an operation (a user file that stays
+// inaccessible): closes every file, restores the terminal, repeats the closing message on
+// standard error and exits with `exit_status`.
+[[noreturn]] void EndProgramNow(int exit_status);
+// Writes the closing message to standard error (after the terminal is restored).
+void PrintClosingMessage();
 
 // True when an index rebuild is due: users were added or a name changed.
 bool IndexRebuildDue();

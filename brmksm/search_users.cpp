@@ -8,8 +8,8 @@
 #include "brmksm/edit_users_state.h"
 #include "brmksm/field_editor.h"
 #include "brmksm/program_state.h"
+#include "brmksm/user_files.h"
 #include "brmksm/user_form_fields.h"
-#include "brmksm/user_records_link.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"
@@ -85,7 +85,7 @@ Flow SearchUsers(bool repeat) {
   UserSearchState& search = UserSearch();
   search.shown_record = state.current_record;
   const std::int32_t start = repeat ? state.current_record + 1 : 1;
-  if (start > state.record_count) {
+  if (start > state.user_files.record_count) {
     SearchNotFound();
     return kBackToMenu;
   }
@@ -97,17 +97,17 @@ Flow SearchUsers(bool repeat) {
   ClearBox(kPromptRow, 6, kPromptRow, 70, 0xFF);
   const std::string text = SearchedText(search.text);
   const int level = IntegerValue(search.text);
-  if (const Flow opened = OpenUserFilesForEditing(); opened.next != Next::kMainMenu) {
+  if (const Flow opened = OpenUserFiles(); opened.next != Next::kMainMenu) {
     return opened;
   }
   PrintAt("Searching Record", kPromptRow, 25, ColourAttribute(1, 7));
   search.progress = SearchProgress::kSearching;
 
-  const std::string count_text = " of " + std::to_string(state.record_count);
-  for (std::int32_t record = start; record <= state.record_count; ++record) {
+  const std::string count_text = " of " + std::to_string(state.user_files.record_count);
+  for (std::int32_t record = start; record <= state.user_files.record_count; ++record) {
     PrintKeepingAttributes(" " + std::to_string(record) + count_text, kPromptRow, 41);
     std::array<std::uint8_t, kUserRecordBytes> bytes{};
-    ReadRecord(state.users_file, record, bytes.size(), bytes.data());
+    ReadRecord(state.user_files.users, record, bytes.size(), bytes.data());
     if (Matches(search, text, level, bytes)) {
       state.current_record = record;
       search.progress = SearchProgress::kFound;

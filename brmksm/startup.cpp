@@ -81,6 +81,7 @@ Flow StartUp(const std::vector<std::string>& arguments) {
       result.status != SrconfigStatus::kOk) {
     return ConfigurationFailure(result);
   }
+  state.user_files.end_program = [] { EndProgramNow(1); };
   // The sharing check of a multitasking BBS always passes here: every open is shared and
   // record locks are always available.
 

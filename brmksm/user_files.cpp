@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "brmksm/program_state.h"
+#include "brmksm/records/user_records.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "console/console.h"
@@ -39,19 +40,27 @@ Flow ShowCannotOpen() {
 
 Flow OpenUserFiles() {
   ProgramState& state = Program();
-  if (state.users_file != kNoHandle) {
-    CloseFile(state.users_file);
-    state.users_file = kNoHandle;
+  UserFileSet& files = state.user_files;
+  files.users_path = state.config.user_file;
+  files.qxusers_path = state.config.extended_user_file;
+  files.sig_user_directory = state.config.sig_user_directory;
+  files.multitasking = state.config.multitasking;
+  if (files.users != kNoHandle) {
+    CloseFile(files.users);
+    files.users = kNoHandle;
   }
   std::int64_t length_bytes = 0;
-  if (OpenOrCreate(state.config.user_file, state.users_file) != kOk ||
-      FileLength(state.users_file, length_bytes) != kOk) {
+  if (OpenOrCreate(files.users_path, files.users) != kOk ||
+      FileLength(files.users, length_bytes) != kOk) {
     return ShowCannotOpen();
   }
-  state.record_count = static_cast<std::int32_t>(length_bytes / kUserRecordBytes);
-  if (state.record_count == 0) {
-    state.record_count = 1;
-    state.extended_record = 1;
+  files.record_count = static_cast<std::int32_t>(length_bytes / kUserRecordBytes);
+  if (files.record_count == 0) {
+    files.record_count = 1;
+    state.user.ext_record = 1;
+  }
+  if (OpenSigUserFile(files, state.user) != kOk) {
+    return ShowCannotOpen();
   }
   return kBackToMenu;
 }

@@ -10,7 +10,6 @@
 #include "brmksm/edit_users_state.h"
 #include "brmksm/program_state.h"
 #include "brmksm/records/day_numbers.h"
-#include "brmksm/user_records_link.h"
 #include "common/text.h"
 #include "console/console.h"
 
@@ -142,8 +141,8 @@ std::string YesNo(bool flag) {
 
 // The text fields of the user, by field; nullptr for the fields that are not plain texts.
 std::string* TextOf(Field field) {
-  UserFields& user = TheUser().fields;
-  QxUserFields& qx = TheUser().qx;
+  UserFields& user = Program().user.fields;
+  QxUserFields& qx = Program().user.qx;
   switch (field) {
     case Field::kName:
       return &user.name;
@@ -197,7 +196,7 @@ std::string* TextOf(Field field) {
 }
 
 bool* FlagOf(Field field) {
-  UserFields& user = TheUser().fields;
+  UserFields& user = Program().user.fields;
   switch (field) {
     case Field::kPrivateFilesOk:
       return &user.private_files_ok;
@@ -212,7 +211,7 @@ bool* FlagOf(Field field) {
 
 // The value a number field holds (and shows), and storing a new one.
 double NumberOf(Field field) {
-  const UserFields& user = TheUser().fields;
+  const UserFields& user = Program().user.fields;
   switch (field) {
     case Field::kAccess:
       return user.security_level;
@@ -244,7 +243,7 @@ double NumberOf(Field field) {
 }
 
 void StoreNumber(Field field, double value) {
-  UserFields& user = TheUser().fields;
+  UserFields& user = Program().user.fields;
   const int whole = static_cast<int>(value);
   switch (field) {
     case Field::kAccess:
@@ -287,7 +286,7 @@ void StoreNumber(Field field, double value) {
 
 // The text a field shows on its page.
 std::string ShownText(const FieldSpec& spec) {
-  const UserFields& user = TheUser().fields;
+  const UserFields& user = Program().user.fields;
   if (const bool* flag = FlagOf(spec.field)) {
     return YesNo(*flag);
   }
@@ -335,7 +334,7 @@ void CheckDateField(const FieldSpec& spec, std::string& value) {
     return;
   }
   PrintAt(date, spec.row, 20, Program().attributes.field);
-  UserFields& user = TheUser().fields;
+  UserFields& user = Program().user.fields;
   if (spec.field == Field::kExpireDate) {
     user.expiration_yymmdd = TextToYymmdd(date);
   } else if (spec.field == Field::kLastCalled) {
@@ -344,14 +343,14 @@ void CheckDateField(const FieldSpec& spec, std::string& value) {
 }
 
 std::optional<FieldResult> EditNumber(const FieldSpec& spec, const FieldContext& context) {
-  UserFields& user = TheUser().fields;
+  UserFields& user = Program().user.fields;
   double value = NumberOf(spec.field);
   const FieldResult result = EditNumberField(value, spec.column, spec.width, 0, context);
   switch (spec.field) {
     case Field::kAccess: {
       const int level = static_cast<int>(value);
       if (level != user.security_level) {
-        ApplyAutomaticRegistrations(UserFiles(), level, TheUser());
+        ApplyAutomaticRegistrations(Program().user_files, level, Program().user);
         user.security_level = level;
       }
       if (level < 0 || level > 255) {
@@ -385,7 +384,7 @@ std::optional<FieldResult> EditNumber(const FieldSpec& spec, const FieldContext&
 std::optional<FieldResult> EditName(const FieldSpec& spec, bool second_page,
                                     const FieldContext& context) {
   ProgramState& state = Program();
-  std::string& name = TheUser().fields.name;
+  std::string& name = state.user.fields.name;
   const std::string before = name;
   const bool changed_before = state.name_changed;
   const FieldResult result =
@@ -424,7 +423,7 @@ std::optional<FieldResult> EditText(const FieldSpec& spec, const FieldContext& c
     return result;
   }
   const FieldResult result = EditTextField(value, spec.column, spec.width, input, context);
-  UserFields& user = TheUser().fields;
+  UserFields& user = Program().user.fields;
   switch (spec.field) {
     case Field::kDeleted:
       if (value == "Y") {
@@ -455,7 +454,7 @@ int FormFieldCount(bool second_page) {
 FieldContext FormFieldContext() {
   const ProgramState& state = Program();
   return {state.attributes.editor_first, state.attributes.field, state.current_record,
-          state.record_count};
+          state.user_files.record_count};
 }
 
 void ShowFirstPageFields() {
@@ -475,7 +474,7 @@ void ShowRecordLine() {
   const ProgramState& state = Program();
   char line[32];
   std::snprintf(line, sizeof line, "%5d of %5d", static_cast<int>(state.current_record),
-                static_cast<int>(state.record_count));
+                static_cast<int>(state.user_files.record_count));
   PrintAt(line, 5, 62, state.monochrome ? 0x07 : state.attributes.field);
 }
 

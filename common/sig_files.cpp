@@ -1,7 +1,6 @@
 #include "common/sig_files.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/errors.h"
 #include "common/text.h"
@@ -41,14 +40,17 @@ int ReadWholeFileByName(std::string_view dos_path, std::vector<std::uint8_t>& by
 
 }  // namespace
 
+std::string FourDigitSigNumber(int sig_number) {
+  std::string digits = std::to_string(sig_number < 0 ? -static_cast<long long>(sig_number)
+                                                     : static_cast<long long>(sig_number));
+  if (digits.size() < 4) {
+    digits.insert(0, 4 - digits.size(), '0');
+  }
+  return digits.substr(digits.size() - 4);
+}
+
 std::string SigFilePath(std::string_view directory_part, int sig_number, std::string_view suffix) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%04d", sig_number);
-  std::string path(directory_part);
-  path += "SIG";
-  path += digits;
-  path += suffix;
-  return path;
+  return std::string(directory_part) + "SIG" + FourDigitSigNumber(sig_number) + std::string(suffix);
 }
 
 int ReadSigCount(std::string_view sig_list_path, std::int64_t& sig_count) {

@@ -27,6 +27,10 @@ inline constexpr std::size_t kSigNameOffset = 2;
 inline constexpr std::size_t kSigNameWidth = 27;
 inline constexpr std::size_t kConferenceNameWidth = 25;
 
+// A SIG number as four digits: decimal, "0"-padded on the left, cut to its last four
+// characters (0 gives "0000", 12 gives "0012", 12345 gives "2345").
+std::string FourDigitSigNumber(int sig_number);
+
 // `directory_part` (up to and including its last "\") + "SIG" + the four-digit SIG number +
 // `suffix` (".@@@", ".sec", ".lst").
 std::string SigFilePath(std::string_view directory_part, int sig_number, std::string_view suffix);

@@ -68,15 +68,6 @@ int ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines
   return error;
 }
 
-std::string FourDigitSigNumber(int sig_number) {
-  std::string digits = std::to_string(sig_number < 0 ? -static_cast<long long>(sig_number)
-                                                     : static_cast<long long>(sig_number));
-  if (digits.size() < 4) {
-    digits.insert(0, 4 - digits.size(), '0');
-  }
-  return digits.substr(digits.size() - 4);
-}
-
 std::string DirectoryPart(std::string_view path) {
   const std::size_t last = path.rfind('\\');
   if (last == std::string_view::npos) {

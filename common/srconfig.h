@@ -20,9 +20,6 @@ inline constexpr std::int64_t kFilerSrconfigMinBytes = 500;
 // line, and a byte 26 ends the text. A last line without a line end counts when it is not empty.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 
-// A SIG number as four digits: decimal, "0"-padded on the left, cut to its last four
-// characters (0 gives "0000", 12 gives "0012").
-std::string FourDigitSigNumber(int sig_number);
 // The text up to and including its last "\"; empty when it has none.
 std::string DirectoryPart(std::string_view path);
 

@@ -28,8 +28,4 @@ std::int64_t SigUserRecordOffset(int conferences, std::int64_t record);
 // Where the registration map starts within a record (the co-SysOp map follows it).
 std::int64_t RegistrationMapOffset(int conferences);
 
-// "sig" + four-digit SIG number + ".usr" appended to a directory part ("" or ending in "\").
-// The number is padded on the left with "0" to four digits and cut to its last four.
-std::string SigUserFileName(std::string_view directory_part, int sig_number);
-
 }  // namespace brmk

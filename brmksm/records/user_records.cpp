@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/srconfig.h"
 #include "common/text.h"
 
 namespace brmk {
@@ -89,7 +90,7 @@ int OpenSigUserFile(UserFileSet& files, CurrentUser& user) {
   const int map_bytes = ConferenceMapBytes(files.conferences);
   user.registration.assign(map_bytes, 0);
   user.co_sysop.assign(map_bytes, 0);
-  files.sig_user_path = SigUserFileName(files.sig_user_directory, files.sig_number);
+  files.sig_user_path = SigUserFilePath(files.sig_user_directory, files.sig_number);
   FileHandle handle = kNoHandle;
   int error = OpenFile(files.sig_user_path, handle);
   if (error == kFileNotFound) {

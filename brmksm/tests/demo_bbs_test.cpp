@@ -43,6 +43,8 @@ TEST_F(DemoBbsTest, HoldsEveryFileTheProgramsRead) {
     EXPECT_FALSE(path.empty());
   }
   EXPECT_GE(config.sig_count, 3);
+  // The prompt texts, all 614 records of 80 bytes.
+  EXPECT_EQ(dir_.ReadFile("BRMK/BRMKTEXT").size(), 614u * 80u);
 
   // Users: at least 200, every one with its own extended record, some deleted.
   const std::string users = dir_.ReadFile("BRMK/USERS");

@@ -7,8 +7,6 @@
 #include "brmksm/field_editor.h"
 #include "brmksm/program_state.h"
 #include "brmksm/sig_data.h"
-#include "brmksm/user_records_link.h"
-#include "common/files.h"
 
 namespace brmk::brmksm::test {
 
@@ -84,7 +82,6 @@ void EditUsersBbs::Load(std::int32_t current, bool monochrome) const {
   state.monochrome = monochrome;
   state.attributes = EditingAttributes(monochrome);
   ASSERT_EQ(LoadSigData().next, Next::kMainMenu);
-  ASSERT_EQ(OpenUserFilesForEditing().next, Next::kMainMenu);
   state.current_record = current;
 }
 
@@ -109,12 +106,7 @@ void ResetEditUsersState() {
   UserForm() = {};
   UserSearch() = {};
   SubScreens() = {};
-  TheUser() = {};
-  UserFileSet& files = UserFiles();
-  if (files.sig_users != kNoHandle) {
-    CloseFile(files.sig_users);
-  }
-  files = {};
+  ResetProgram();
 }
 
 }  // namespace brmk::brmksm::test

@@ -262,7 +262,7 @@ TEST(EditUsersForm, AddUserThenEscWithoutANameWritesNothing) {
   EXPECT_EQ(run.dumps[0].TextAt(5, 20, 25), std::string(25, ' '));
   EXPECT_EQ(bbs.File("BBS/USERS"), before);
   EXPECT_EQ(bbs.File("BBS/QXUSERS.INF").size(), 3u * 400);
-  EXPECT_EQ(Program().record_count, 3);
+  EXPECT_EQ(Program().user_files.record_count, 3);
   EXPECT_EQ(Program().added_users, "");
 }
 

@@ -56,7 +56,7 @@ TEST_F(EndingTest, TheExitSequenceClosesTheFilesAndLeavesAVisibleCursorAtRow3) {
     Locate(std::nullopt, std::nullopt, false, 9, 11);
     ExitSequence();
   });
-  EXPECT_EQ(Program().users_file, kNoHandle);
+  EXPECT_EQ(Program().user_files.users, kNoHandle);
   EXPECT_EQ(Cwd(), small_bbs_.Host("BBS/NODE1"));
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(session.Text(row), std::string(80, ' ')) << row;

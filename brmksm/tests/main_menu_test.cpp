@@ -158,11 +158,11 @@ TEST_F(MainMenuTest, EditorsOnlyModeRunsItemEAndEnds) {
 TEST_F(MainMenuTest, TheMenuReopensTheUserFile) {
   small_bbs_.dir().WriteFile("BBS/USERS", std::string(400 * 7 + 10, ' '));
   RunMenu("");
-  EXPECT_EQ(Program().record_count, 7);
+  EXPECT_EQ(Program().user_files.record_count, 7);
   small_bbs_.dir().WriteFile("BBS/USERS", "");
   RunMenu("");
-  EXPECT_EQ(Program().record_count, 1);
-  EXPECT_EQ(Program().extended_record, 1);
+  EXPECT_EQ(Program().user_files.record_count, 1);
+  EXPECT_EQ(Program().user.ext_record, 1);
 }
 
 }  // namespace

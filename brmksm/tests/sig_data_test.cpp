@@ -41,14 +41,14 @@ TEST_F(SigDataTest, LoadsTheConferencesTheirMapAndTheirNames) {
   EXPECT_EQ(state.sig.conference_count, 3);
   EXPECT_EQ(state.sig.bitmap_bytes, 1);
   EXPECT_NE(state.sig.handle, kNoHandle);
-  EXPECT_EQ(state.auto_registration_map, std::vector<std::uint8_t>{0x05});
-  EXPECT_EQ(state.registration_map, std::vector<std::uint8_t>{0});
-  EXPECT_EQ(state.cosysop_map, std::vector<std::uint8_t>{0});
+  EXPECT_EQ(state.user_files.auto_registration, std::vector<std::uint8_t>{0x05});
+  EXPECT_EQ(state.user.registration, std::vector<std::uint8_t>{0});
+  EXPECT_EQ(state.user.co_sysop, std::vector<std::uint8_t>{0});
   EXPECT_EQ(state.conference_names,
             (std::vector<std::string>{Name("Main Board"), Name("Chat"), Name("Files")}));
   // The user files were opened too.
-  EXPECT_NE(state.users_file, kNoHandle);
-  EXPECT_EQ(state.record_count, 3);
+  EXPECT_NE(state.user_files.users, kNoHandle);
+  EXPECT_EQ(state.user_files.record_count, 3);
 }
 
 TEST_F(SigDataTest, AShortListLeavesTheLastNamesBlankAndAMissingSecAZeroMap) {
@@ -57,7 +57,7 @@ TEST_F(SigDataTest, AShortListLeavesTheLastNamesBlankAndAMissingSecAZeroMap) {
   Load();
   EXPECT_EQ(Program().conference_names,
             (std::vector<std::string>{Name("Only one"), Name(""), Name("")}));
-  EXPECT_EQ(Program().auto_registration_map, std::vector<std::uint8_t>{0});
+  EXPECT_EQ(Program().user_files.auto_registration, std::vector<std::uint8_t>{0});
 }
 
 TEST_F(SigDataTest, NoUsableRecordLengthMeansNoConferences) {
@@ -78,7 +78,7 @@ TEST_F(SigDataTest, NoUsableRecordLengthMeansNoConferences) {
     Load();
     EXPECT_EQ(Program().sig.conference_count, 0) << c.what;
     EXPECT_EQ(Program().sig.bitmap_bytes, 0) << c.what;
-    EXPECT_TRUE(Program().auto_registration_map.empty()) << c.what;
+    EXPECT_TRUE(Program().user_files.auto_registration.empty()) << c.what;
     EXPECT_TRUE(Program().conference_names.empty()) << c.what;
   }
 }
@@ -94,7 +94,7 @@ TEST_F(SigDataTest, ASigFileLineWithoutBackslashNamesFilesInTheCurrentDirectory)
   EXPECT_EQ(Program().sig.conference_count, 9);
   EXPECT_EQ(Program().sig.bitmap_bytes, 2);
   // The .sec file is looked for beside it, and there is none.
-  EXPECT_EQ(Program().auto_registration_map, (std::vector<std::uint8_t>{0, 0}));
+  EXPECT_EQ(Program().user_files.auto_registration, (std::vector<std::uint8_t>{0, 0}));
 }
 
 TEST_F(SigDataTest, TheCurrentSigNamesItsFiles) {
@@ -106,7 +106,7 @@ TEST_F(SigDataTest, TheCurrentSigNamesItsFiles) {
   brmk::test::HeadlessSession session;
   session.Run([] { LoadSigData(); });
   EXPECT_EQ(Program().sig.conference_count, 17);
-  EXPECT_EQ(Program().auto_registration_map, (std::vector<std::uint8_t>{0, 0, 1}));
+  EXPECT_EQ(Program().user_files.auto_registration, (std::vector<std::uint8_t>{0, 0, 1}));
   // SIG 1 has no .lst file: its names are blank.
   EXPECT_EQ(Program().conference_names, std::vector<std::string>(17, Name("")));
 }

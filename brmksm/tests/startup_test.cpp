@@ -35,7 +35,7 @@ TEST_F(StartUpTest, ReadsTheConfigurationAndGoesToTheHomeDirectory) {
   EXPECT_EQ(state.config.user_file, "C:\\BBS\\USERS");
   EXPECT_EQ(state.config.sig_count, 2);
   EXPECT_EQ(state.sig.conference_count, 3);
-  EXPECT_EQ(state.record_count, 3);
+  EXPECT_EQ(state.user_files.record_count, 3);
   EXPECT_EQ(state.text_editor_path, "C:\\TOOLS\\QE.EXE");
   EXPECT_EQ(state.graphics_editor_path, "C:\\TOOLS\\TD.EXE");
   EXPECT_FALSE(state.monochrome);

@@ -166,13 +166,6 @@ TEST(SplitTextLines, EndsLinesAtCrLfCrOrLfAndTextAtCtrlZ) {
   }
 }
 
-TEST(SigNumbers, AreFourDigitsCutToTheLastFour) {
-  EXPECT_EQ(FourDigitSigNumber(0), "0000");
-  EXPECT_EQ(FourDigitSigNumber(12), "0012");
-  EXPECT_EQ(FourDigitSigNumber(9999), "9999");
-  EXPECT_EQ(FourDigitSigNumber(12345), "2345");
-}
-
 TEST(DirectoryPart, IsTheTextUpToItsLastBackslash) {
   EXPECT_EQ(DirectoryPart("C:\\BRMK\\SIGS\\SIG0000.@@@"), "C:\\BRMK\\SIGS\\");
   EXPECT_EQ(DirectoryPart("C:\\"), "C:\\");

@@ -1,6 +1,7 @@
 // Writes a complete sample BBS into a directory, which stands for drive C: (BRMK_DRIVES=C=DIR):
 //
-//   C:\BRMK\               home directory: USERS, QXUSERS.INF, BRMKSM.CFG, the help files
+//   C:\BRMK\               home directory: USERS, QXUSERS.INF, BRMKSM.CFG, the help files,
+//                          BRMKTEXT (the prompt texts, as mkbktext creates it)
 //   C:\BRMK\NODE1 .. NODE3 node directories, each with its SRCONFIG
 //   C:\BRMK\INDEX\         user index files
 //   C:\BRMK\SIGS\          SIG files and their .sec maps
@@ -20,7 +21,9 @@
 #include <vector>
 
 #include "brmksm/help/help_pages.h"
+#include "common/errors.h"
 #include "common/sig_files.h"
+#include "mkbktext/prompt_file.h"
 #include "tests/support/bbs_builders.h"
 
 namespace {
@@ -350,6 +353,7 @@ bool WriteDemo(const fs::path& root) {
 
   const b::HelpFileBytes help = b::HelpFiles(brmk::brmksm::HelpPages());
   ok = ok && Write(home / "BRMKSM.ndx", help.index) && Write(home / "BRMKSM.hlp", help.text);
+  ok = ok && brmk::mkbktext::CreatePromptFile((home / "BRMKTEXT").string()) == brmk::kOk;
   return ok;
 }
 

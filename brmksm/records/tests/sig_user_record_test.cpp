@@ -19,11 +19,5 @@ TEST(SigUserRecord, Geometry) {
   EXPECT_EQ(SigUserRecordOffset(9, 3), 88);
 }
 
-TEST(SigUserRecord, FileNames) {
-  EXPECT_EQ(SigUserFileName("C:\\BRMK\\BKSYS\\", 0), "C:\\BRMK\\BKSYS\\sig0000.usr");
-  EXPECT_EQ(SigUserFileName("", 12), "sig0012.usr");
-  EXPECT_EQ(SigUserFileName("D:\\", 12345), "D:\\sig2345.usr");
-}
-
 }  // namespace
 }  // namespace brmk

@@ -18,7 +18,6 @@
 #include "brmksm/edit_users.h"
 #include "brmksm/program_state.h"
 #include "brmksm/sig_data.h"
-#include "brmksm/user_records_link.h"
 #include "common/dos_path.h"
 #include "common/srconfig.h"
 #include "console/backend.h"
@@ -133,8 +132,7 @@ bool LoadProgram() {
     return false;
   }
   state.attributes = brmk::brmksm::EditingAttributes(false);
-  if (brmk::brmksm::LoadSigData().next != brmk::brmksm::Next::kMainMenu ||
-      brmk::brmksm::OpenUserFilesForEditing().next != brmk::brmksm::Next::kMainMenu) {
+  if (brmk::brmksm::LoadSigData().next != brmk::brmksm::Next::kMainMenu) {
     return false;
   }
   state.current_record = 1;

@@ -1,0 +1,79 @@
+#include "common/file_sort_slots.h"
+
+#include <cstring>
+
+#include "common/text.h"
+
+namespace brmk {
+
+int KeyWidth(std::int16_t length_or_type) {
+  switch (length_or_type) {
+    case kKeyInt16:
+      return 2;
+    case kKeyInt32:
+    case kKeySingle:
+      return 4;
+    case kKeyDouble:
+      return 8;
+    default:
+      return length_or_type > 0 ? length_or_type : 0;
+  }
+}
+
+int SlotSizeFor(int key_width_bytes) {
+  if (key_width_bytes > kMaxCompositeKeyBytes) {
+    return 0;
+  }
+  int size = 8;
+  while (size < key_width_bytes + kSlotTagBytes) {
+    size *= 2;
+  }
+  return size;
+}
+
+SlotLayout::SlotLayout(std::span<const SortKey> keys, bool fold_case)
+    : record_keys_(keys.begin(), keys.end()), fold_case_(fold_case) {
+  for (const SortKey& key : keys) {
+    slot_keys_.push_back(
+        SortKey{static_cast<std::int16_t>(key_width_bytes_), key.length_or_type, key.direction});
+    key_width_bytes_ += KeyWidth(key.length_or_type);
+  }
+}
+
+bool SlotLayout::FitsRecord(int record_len_bytes) const {
+  for (const SortKey& key : record_keys_) {
+    if (key.offset < 0 || key.offset + KeyWidth(key.length_or_type) > record_len_bytes) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SlotLayout::Fill(const std::uint8_t* record, std::int32_t record_number,
+                      std::int16_t run_number, std::uint8_t* slot) const {
+  for (std::size_t k = 0; k < record_keys_.size(); ++k) {
+    const SortKey& key = record_keys_[k];
+    std::uint8_t* out = slot + slot_keys_[k].offset;
+    int width = KeyWidth(key.length_or_type);
+    std::memcpy(out, record + key.offset, width);
+    if (fold_case_ && key.length_or_type > 0) {
+      for (int i = 0; i < width; ++i) {
+        if (out[i] >= 'a' && out[i] <= 'z') {
+          out[i] = static_cast<std::uint8_t>(out[i] - 32);
+        }
+      }
+    }
+  }
+  PutInt32(slot + key_width_bytes_, record_number);
+  PutInt16(slot + key_width_bytes_ + 4, run_number);
+}
+
+std::int32_t SlotLayout::RecordNumber(const std::uint8_t* slot) const {
+  return GetInt32(slot + key_width_bytes_);
+}
+
+std::int16_t SlotLayout::RunNumber(const std::uint8_t* slot) const {
+  return GetInt16(slot + key_width_bytes_ + 4);
+}
+
+}  // namespace brmk
