@@ -1,15 +1,17 @@
 #include "brmksm/operations.h"
 
+#include "brmksm/program_state.h"
+
 namespace brmk::brmksm {
 
 // The screens behind these menu items are not part of the program yet; choosing one returns
 // to the main menu.
 
-Flow EditUsers() {
-  return kBackToMenu;
-}
-
 Flow CreateUserIndexFiles() {
+  // Until the index files are built here, a rebuild that is due is dropped, so that the main
+  // menu, which runs it before anything else, comes back.
+  Program().added_users.clear();
+  Program().name_changed = false;
   return kBackToMenu;
 }
 

@@ -82,8 +82,6 @@ struct HeadlessBackend::State : ClockSource {
   long long start_centiseconds = 0;  // the start date and time, in 1/100 s since 1970
   std::int64_t idle_ticks = 0;       // ticks waited for a key since the script ran out
   int empty_polls = 0;               // polls without a key since the last tick
-  VideoMemory screen{};
-  CursorState cursor;
   std::vector<RecordedTone> tones;
   std::vector<std::string> dumps;
   std::string dump_file;
@@ -138,7 +136,9 @@ struct HeadlessBackend::State : ClockSource {
   void TakeDumps() {
     while (!script.empty() && script.front().kind == ScriptStep::kDump) {
       script.pop_front();
-      dumps.push_back(DumpScreen(screen));
+      // The console's video memory, not the last presented copy: a program that polls between
+      // presents has drawn what it drew.
+      dumps.push_back(DumpScreen(Video()));
       if (!dump_file.empty()) {
         AppendDump(dump_file, dumps.back());
       }
@@ -156,7 +156,7 @@ struct HeadlessBackend::State : ClockSource {
       return;
     }
     if (!dump_file.empty()) {
-      AppendDump(dump_file, DumpScreen(screen));
+      AppendDump(dump_file, DumpScreen(Video()));
     }
     std::fflush(stdout);
     std::fflush(stderr);
@@ -171,7 +171,6 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> script)
   state_->start_centiseconds = (DaysFromCivil(start.year, start.month, start.day) * 86400 +
                                 start.hour * 3600 + start.minute * 60 + start.second) *
                                100;
-  state_->screen = Video();
   SetClockSource(state_.get());
 }
 
@@ -182,10 +181,8 @@ HeadlessBackend::~HeadlessBackend() {
   }
 }
 
-void HeadlessBackend::Present(const VideoMemory& video, const CursorState& cursor) {
-  state_->screen = video;
-  state_->cursor = cursor;
-}
+// The headless screen is the console's video memory itself: nothing to draw.
+void HeadlessBackend::Present(const VideoMemory& /*video*/, const CursorState& /*cursor*/) {}
 
 int HeadlessBackend::PollKey() {
   State& s = *state_;
@@ -236,7 +233,7 @@ void HeadlessBackend::Return() {}
 void HeadlessBackend::Shutdown() {
   State& s = *state_;
   if (!s.dump_file.empty()) {
-    AppendDump(s.dump_file, DumpScreen(s.screen));
+    AppendDump(s.dump_file, DumpScreen(Video()));
   }
   if (s.pass_script_on) {
     setenv("BRMK_KEYS", FormatKeyScript(RemainingScript()).c_str(), 1);

@@ -20,7 +20,6 @@ struct CurrentUser {
   ConferenceMap registration;
   ConferenceMap co_sysop;
   std::int32_t ext_record = 1;  // record of QXUSERS.INF and of the SIG user file
-  bool modified = false;        // set by the field editor when a field changes
   // Set for a user added by Add User whose SIG user record has not been written yet: its first
   // write sets the whole SIG user record (values and bit maps 1 and 2 zero). Reading a user
   // clears it.

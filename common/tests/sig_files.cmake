@@ -1,2 +1,2 @@
-brmk_test(sig_files_test sig_files_test.cpp)
-target_link_libraries(sig_files_test PRIVATE brmk_common)
+# The readers of the SIG list, SIG, security and conference name files.
+common_test(common_sig_files_test sig_files_test.cpp)

@@ -1,7 +1,6 @@
 #include "common/sig_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,26 +9,17 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/tests/temp_dir.h"
 
 namespace brmk {
 namespace {
 
-// Runs each test in a fresh temporary directory, so that the DOS paths are plain file names.
-class SigFilesTest : public ::testing::Test {
+// Each test has drive C: mapped to a fresh temporary directory; the files lie in C:\BBS, written
+// with other letter cases than the DOS paths that name them.
+class SigFilesTest : public TempDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/sig_files_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
-  }
-  static void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
+  void Write(const std::string& name, const std::string& bytes) const {
+    WriteHostFile("c/bbs/" + name, bytes);
   }
   // A SIG file with record length `record_len` and the given records (each padded with NULs
   // to the record length), followed by `tail` extra bytes.
@@ -59,40 +49,42 @@ class SigFilesTest : public ::testing::Test {
     r[281] = static_cast<char>(level);
     return r;
   }
-
-  std::filesystem::path dir_;
-  std::filesystem::path old_dir_;
 };
+
+// The DOS path of a file in C:\BBS.
+std::string Dos(const std::string& name) {
+  return "C:\\BBS\\" + name;
+}
 
 TEST_F(SigFilesTest, SigListCountsWholeRecordsAndKeepsNamesAsStored) {
   std::string list(130, '\0');
   list.replace(2, 27, std::string("Main Board") + std::string(17, ' '));
   list.replace(64 + 2, 27, std::string("Second SIG, full width name"));
-  Write("SIGLIST.DAT", list);
+  Write("SigList.dat", list);
 
   std::int64_t count = -1;
-  EXPECT_EQ(ReadSigCount("SIGLIST.DAT", count), kOk);
+  EXPECT_EQ(ReadSigCount(Dos("SIGLIST.DAT"), count), kOk);
   EXPECT_EQ(count, 2);
 
   std::vector<std::string> names;
-  EXPECT_EQ(ReadSigNames("SIGLIST.DAT", names), kOk);
+  EXPECT_EQ(ReadSigNames(Dos("SIGLIST.DAT"), names), kOk);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0], "Main Board                 ");
   EXPECT_EQ(names[1], "Second SIG, full width name");
 
-  EXPECT_EQ(ReadSigCount("MISSING.DAT", count), kFileNotFound);
+  EXPECT_EQ(ReadSigCount(Dos("MISSING.DAT"), count), kFileNotFound);
   EXPECT_EQ(count, 0);
-  EXPECT_NE(ReadSigNames("MISSING.DAT", names), kOk);
+  EXPECT_NE(ReadSigNames(Dos("MISSING.DAT"), names), kOk);
   EXPECT_TRUE(names.empty());
 }
 
 TEST_F(SigFilesTest, SigFileGivesCountsAndDecodesEveryField) {
   // 2 + 3 * 300 = 902 bytes: three conferences, a one-byte map.
-  Write("SIG0003.@@@", SigFileBytes(300, {Record("C:\\MSG\\GENERAL", "General", 10),
+  Write("sig0003.@@@", SigFileBytes(300, {Record("C:\\MSG\\GENERAL", "General", 10),
                                           Record("C:\\MSG\\TECH", "Tech Talk", 200),
                                           Record("C:\\MSG\\LAST", "Last", 255)}));
   SigFile sig;
-  ASSERT_EQ(OpenSigFile(SigFilePath("", 3, ".@@@"), sig), kOk);
+  ASSERT_EQ(OpenSigFile(SigFilePath("C:\\BBS\\", 3, ".@@@"), sig), kOk);
   EXPECT_EQ(sig.record_len_bytes, 300);
   EXPECT_EQ(sig.conference_count, 3);
   EXPECT_EQ(sig.bitmap_bytes, 1);
@@ -130,7 +122,7 @@ TEST_F(SigFilesTest, BlankOrNulNameReadsEmpty) {
   mixed.replace(44, 21, std::string(10, ' ') + std::string(11, '\0'));
   Write("SIG0000.@@@", SigFileBytes(300, {blanks, nuls, mixed}));
   SigFile sig;
-  ASSERT_EQ(OpenSigFile("SIG0000.@@@", sig), kOk);
+  ASSERT_EQ(OpenSigFile(Dos("SIG0000.@@@"), sig), kOk);
   Conference c;
   const char* expected[] = {"", "", "Name"};
   for (int i = 0; i < 3; ++i) {
@@ -150,7 +142,7 @@ TEST_F(SigFilesTest, ShortRecordsAndTailRecordReadAsNulBeyondTheirBytes) {
   // 2 + 2*50 + 48 bytes: the tail of 48 (L - 2) bytes counts as a third record.
   Write("SIG0001.@@@", SigFileBytes(50, {first, second}, 48));
   SigFile sig;
-  ASSERT_EQ(OpenSigFile("SIG0001.@@@", sig), kOk);
+  ASSERT_EQ(OpenSigFile(Dos("SIG0001.@@@"), sig), kOk);
   EXPECT_EQ(sig.conference_count, 3);
   Conference c;
   ASSERT_EQ(ReadConference(sig, 0, c), kOk);
@@ -178,12 +170,12 @@ TEST_F(SigFilesTest, MissingOrUnusableSigFileHasNoConferences) {
       {"negative record length", SigFileBytes(-300, {}, 600), true},
   };
   for (const Case& test : cases) {
-    std::filesystem::remove("SIG0009.@@@");
+    std::filesystem::remove(Host("c/bbs/sig0009.@@@"));
     if (test.create) {
-      Write("SIG0009.@@@", test.bytes);
+      Write("sig0009.@@@", test.bytes);
     }
     SigFile sig;
-    OpenSigFile("SIG0009.@@@", sig);
+    OpenSigFile(Dos("SIG0009.@@@"), sig);
     EXPECT_EQ(sig.handle, kNoHandle) << test.what;
     EXPECT_EQ(sig.conference_count, 0) << test.what;
     EXPECT_EQ(sig.bitmap_bytes, 0) << test.what;
@@ -201,16 +193,16 @@ TEST_F(SigFilesTest, BitmapBytesRoundsUp) {
 }
 
 TEST_F(SigFilesTest, SecurityMapTakesTheFirstBytesOrStaysClear) {
-  Write("SIG0002.sec", std::string("\x05\x80\x7F", 3));
+  Write("sig0002.sec", std::string("\x05\x80\x7F", 3));
   std::vector<std::uint8_t> map;
-  EXPECT_EQ(ReadSecurityMap("SIG0002.sec", 2, map), kOk);
+  EXPECT_EQ(ReadSecurityMap(Dos("SIG0002.SEC"), 2, map), kOk);
   EXPECT_EQ(map, (std::vector<std::uint8_t>{0x05, 0x80}));
   // A file shorter than the map leaves the rest clear.
-  EXPECT_EQ(ReadSecurityMap("SIG0002.sec", 5, map), kOk);
+  EXPECT_EQ(ReadSecurityMap(Dos("SIG0002.SEC"), 5, map), kOk);
   EXPECT_EQ(map, (std::vector<std::uint8_t>{0x05, 0x80, 0x7F, 0, 0}));
   // A missing file gives an all-clear map of B bytes.
   map.assign(7, 0xFF);
-  EXPECT_EQ(ReadSecurityMap("SIG0005.sec", 3, map), kFileNotFound);
+  EXPECT_EQ(ReadSecurityMap(Dos("SIG0005.SEC"), 3, map), kFileNotFound);
   EXPECT_EQ(map, (std::vector<std::uint8_t>{0, 0, 0}));
 }
 
@@ -218,7 +210,7 @@ TEST_F(SigFilesTest, ConferenceNamesAreCutOrPaddedAndMissingLinesBlank) {
   Write("SIG0000.lst",
         "General\r\nA name much longer than twenty-five\r\n\r\nUnix line\nlast line no end");
   std::vector<std::string> names;
-  EXPECT_EQ(ReadConferenceNames("SIG0000.lst", 7, names), kOk);
+  EXPECT_EQ(ReadConferenceNames(Dos("SIG0000.LST"), 7, names), kOk);
   const std::vector<std::string> expected = {
       "General                  ", "A name much longer than t", std::string(25, ' '),
       "Unix line                ", "last line no end         ", std::string(25, ' '),
@@ -226,16 +218,16 @@ TEST_F(SigFilesTest, ConferenceNamesAreCutOrPaddedAndMissingLinesBlank) {
   EXPECT_EQ(names, expected);
 
   // Only the first N lines are taken.
-  EXPECT_EQ(ReadConferenceNames("SIG0000.lst", 2, names), kOk);
+  EXPECT_EQ(ReadConferenceNames(Dos("SIG0000.LST"), 2, names), kOk);
   EXPECT_EQ(names, (std::vector<std::string>{expected[0], expected[1]}));
 
   // A Ctrl-Z ends the text.
   Write("SIG0001.lst", "One\r\nTwo\r\n\x1AThree\r\n");
-  EXPECT_EQ(ReadConferenceNames("SIG0001.lst", 3, names), kOk);
+  EXPECT_EQ(ReadConferenceNames(Dos("SIG0001.LST"), 3, names), kOk);
   EXPECT_EQ(names[1], "Two                      ");
   EXPECT_EQ(names[2], std::string(25, ' '));
 
-  EXPECT_EQ(ReadConferenceNames("SIG0004.lst", 2, names), kFileNotFound);
+  EXPECT_EQ(ReadConferenceNames(Dos("SIG0004.LST"), 2, names), kFileNotFound);
   EXPECT_EQ(names, (std::vector<std::string>{std::string(25, ' '), std::string(25, ' ')}));
 }
 

@@ -1,0 +1,93 @@
+#pragma once
+// The node monitor: a window of up to 13 node lines over NODEINFO.DAT, redrawn whenever the
+// file's time stamp changes, with the selection moved by the cursor keys and NODE.BAT run for
+// the selected node on ENTER.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/files.h"
+
+namespace brmk {
+
+// True when the main loop polls: 2 seconds after the last poll, or on every pass in the first
+// three seconds after midnight (seconds of 18 ticks since midnight).
+bool PollDue(std::int64_t now_seconds, std::int64_t last_poll_seconds);
+
+// The change-test sum of a directory-entry time: hour + minute + second, the second in the
+// 2-second steps of a DOS directory entry.
+int TimeStampSum(int hour, int minute, int second);
+
+class NodeMonitor {
+ public:
+  NodeMonitor() = default;
+  NodeMonitor(const NodeMonitor&) = delete;
+  NodeMonitor& operator=(const NodeMonitor&) = delete;
+  ~NodeMonitor();
+
+  // Start-up: saves the screen, takes the path from the command tail, validates the file and
+  // draws the monitor. Returns false when the file was refused: the error screen has been shown,
+  // a key awaited and the start-up screen restored.
+  bool Start(std::string_view command_tail);
+  // One pass of the main loop: a poll when one is due, one key (if any), a time-slice release.
+  // Returns false once ESC has restored the start-up screen.
+  bool Pass();
+
+  int SelectedNode() const { return selected_; }
+  int WindowTop() const { return top_; }
+
+ private:
+  // The window's last node: min(top + 12, N).
+  int WindowLast() const;
+  int SelectionScreenRow() const { return kFirstNodeRow + selection_row_ - 1; }
+
+  void DrawFrame();
+  void DrawFooter();
+  void DrawNodeLine(int node, int row);
+  void DrawNodes(int first, int last);
+  void Highlight();
+  void RemoveHighlight();
+  void ScrollWindow(bool up);
+  // Reads the node area into the record copy; a short or failed read leaves the rest as it was.
+  void ReadNodes();
+  // The change test: true (and the counter shown) when the time-stamp sum differs.
+  bool ChangeTest();
+  void ShowErrorScreen();
+  void RestoreStartScreen();
+
+  void MoveDown();
+  void MoveUp();
+  void PageDown();
+  void PageUp();
+  void RunNodeBatch();
+
+  static constexpr int kFirstNodeRow = 9;
+  static constexpr int kMaxPageRows = 13;
+
+  std::string path_;
+  std::string startup_directory_;
+  bool monochrome_ = false;
+  int normal_attr_ = 0x70, highlight_attr_ = 0x0E, counter_attr_ = 0x70, frame_attr_ = 0x7F;
+
+  FileHandle file_ = kNoHandle;
+  std::vector<std::uint8_t> records_;  // nodes 1..N
+  int node_count_ = 0;                 // N
+  int page_rows_ = 0;                  // P
+  int selected_ = 1;
+  int top_ = 1;
+  int selection_row_ = 1;  // 1..P
+
+  std::int64_t last_poll_seconds_ = 0;
+  int kept_sum_ = 0;
+  std::uint16_t reads_ = 0;
+
+  std::vector<std::uint8_t> start_screen_;
+  int start_row_ = 1, start_column_ = 1;
+};
+
+// The whole program for a command tail; returns the exit status.
+int RunNodeMonitor(std::string_view command_tail);
+
+}  // namespace brmk

@@ -1,0 +1,89 @@
+// brmknode in a real terminal: tmux at 80 x 25, keys sent, the screen captured.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "brmknode/tests/node_info_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_driver.h"
+
+namespace brmk {
+namespace {
+
+using test::Node;
+using test::TmuxOptions;
+using test::TmuxSession;
+
+class BrmknodeInTmux : public ::testing::Test {
+ protected:
+  TmuxOptions Options() const {
+    TmuxOptions options;
+    options.working_directory = dir_.path();
+    options.environment = {"BRMK_DRIVES=C=" + dir_.path(), "COMSPEC=/bin/sh"};
+    return options;
+  }
+  void WriteNodeInfo(const std::vector<Node>& nodes, int hour, int minute, int second) {
+    dir_.WriteFile("NODEINFO.DAT", test::NodeInfoBytes(nodes));
+    ASSERT_TRUE(test::SetLocalFileTime(dir_.Path("NODEINFO.DAT"), hour, minute, second));
+  }
+
+  test::TempDir dir_;
+};
+
+TEST_F(BrmknodeInTmux, ShowsNodesFollowsTheFileAndRunsNodeBatch) {
+  std::vector<Node> nodes = test::NumberedNodes(14);
+  nodes[1] = {6, -3, "ABCDEFGHIJKLMNOPQRSTUVWXY", "Springfield, Illinois US"};
+  WriteNodeInfo(nodes, 11, 0, 0);
+  dir_.WriteFile("Node.Bat", "echo \"$1 $2\" > args.txt\n");
+  TmuxSession session({BRMKNODE_PATH, "c:\\nodeinfo.dat"}, Options());
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.WaitForText("Brenmark Node Monitor Utility")) << session.Capture();
+  EXPECT_EQ(session.CaptureRow(10),
+            " │ │   2  Chatting (Node 3)     ABCDEFGHIJKLMNOPQRSTU  Springfield, Illinoi │ │");
+  EXPECT_NE(session.CaptureRow(6).find("Nodeinfo Reads: 1"), std::string::npos);
+  EXPECT_NE(session.CaptureRow(23).find("Use ↑ ↓ or PgUp/PgDn to move, <ENTER> Selects"),
+            std::string::npos);
+
+  // A node changes on disk: the next poll, at most 2 seconds on, shows it.
+  nodes[0].user = "Changed On Disk";
+  WriteNodeInfo(nodes, 11, 0, 2);
+  EXPECT_TRUE(session.WaitForText("Changed On Disk")) << session.Capture();
+  EXPECT_NE(session.CaptureRow(6).find("Nodeinfo Reads: 2"), std::string::npos);
+
+  // ENTER on node 12 runs NODE.BAT NODE12 12 and comes back to the monitor.
+  std::vector<std::string> downs(11, "Down");
+  ASSERT_TRUE(session.SendKeys(downs));
+  ASSERT_TRUE(session.SendKeys({"Enter"}));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (dir_.ReadFile("args.txt").empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(dir_.ReadFile("args.txt"), "NODE12 12\n");
+  EXPECT_TRUE(session.WaitForText("Brenmark Node Monitor Utility")) << session.Capture();
+
+  ASSERT_TRUE(session.SendKeys({"Escape"}));
+  int status = -1;
+  ASSERT_TRUE(session.WaitForExit(&status));
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(BrmknodeInTmux, FileOfWrongLengthGivesTheErrorScreen) {
+  dir_.WriteFile("NODEINFO.DAT", std::string(129, 'x'));
+  TmuxSession session({BRMKNODE_PATH, "nodeinfo.dat"}, Options());
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.WaitForText("Incorrect NODEINFO.DAT.dat file")) << session.Capture();
+  EXPECT_EQ(session.CaptureRow(9),
+            " Ensure `NODEINFO.DAT' exists and is formatted with 128 byte records!");
+  EXPECT_EQ(session.CaptureRow(13), "                    Press a Key");
+  ASSERT_TRUE(session.SendKeys({"x"}));
+  int status = -1;
+  ASSERT_TRUE(session.WaitForExit(&status));
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace brmk

@@ -1,0 +1,88 @@
+// Edit Users through a real terminal (tmux, 80 x 25): from the main menu to a changed user and
+// back out, with the user file compared byte for byte afterwards.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "brmksm/tests/edit_users_bbs.h"
+#include "tests/support/tmux_driver.h"
+
+namespace brmk::brmksm {
+namespace {
+
+using brmk::test::TmuxOptions;
+using brmk::test::TmuxSession;
+
+std::vector<std::string> ThroughShell() {
+  return {"/bin/sh", "-c", std::string("'") + BRMKSM_PATH + "'; echo \"ENDED $?\"; exec cat"};
+}
+
+// A field that is left flushes the keyboard: the next key waits until the cursor stands in
+// the next field.
+bool WaitForCursorRow(TmuxSession& tmux, int row) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const brmk::test::TerminalCursor cursor = tmux.Cursor();
+    if (cursor.visible && cursor.row == row) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(EditUsersTerminal, ChangingTheCityOfAUserPickedFromTheListingChangesNothingElse) {
+  test::EditUsersBbs bbs(4);
+  const builders::Bytes users_before = bbs.File("BBS/USERS");
+  const builders::Bytes qx_before = bbs.File("BBS/QXUSERS.INF");
+
+  TmuxOptions options;
+  options.working_directory = bbs.small().Host("BBS/NODE1");
+  options.environment = {"BRMK_DRIVES=C=" + bbs.small().dir().path()};
+  TmuxSession tmux(ThroughShell(), options);
+  ASSERT_TRUE(tmux.Started());
+  ASSERT_TRUE(tmux.WaitForText("Press <ENTER> to Select or <ESC> to Exit")) << tmux.Capture();
+
+  ASSERT_TRUE(tmux.SendText("a"));
+  ASSERT_TRUE(tmux.WaitForText("USER LISTING")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("USER 4")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"Down", "Enter"}));
+  ASSERT_TRUE(tmux.WaitForText("Record Number     2 of     4")) << tmux.Capture();
+  EXPECT_NE(tmux.CaptureRow(5).find("USER 2"), std::string::npos) << tmux.Capture();
+
+  ASSERT_TRUE(WaitForCursorRow(tmux, 5));
+  ASSERT_TRUE(tmux.SendKeys({"Down"}));
+  ASSERT_TRUE(WaitForCursorRow(tmux, 6)) << "in the city field";
+  ASSERT_TRUE(tmux.SendKeys({"M-c"}));
+  ASSERT_TRUE(tmux.SendText("new city"));
+  ASSERT_TRUE(tmux.WaitForText("NEW CITY")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+  ASSERT_TRUE(WaitForCursorRow(tmux, 7)) << "in the password field";
+  ASSERT_TRUE(tmux.SendKeys({"NPage"}));
+  ASSERT_TRUE(tmux.WaitForText("Record Number     3 of     4")) << tmux.Capture();
+  ASSERT_TRUE(WaitForCursorRow(tmux, 5));
+  ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+  ASSERT_TRUE(tmux.WaitForText("Enter Name. [L]= List users, [Q]= Quit?")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendText("q"));
+  ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+  ASSERT_TRUE(tmux.WaitForText("Press <ENTER> to Select or <ESC> to Exit")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+  ASSERT_TRUE(tmux.WaitForText("ENDED 0")) << tmux.Capture();
+
+  const builders::Bytes users_after = bbs.File("BBS/USERS");
+  ASSERT_EQ(users_after.size(), users_before.size());
+  const std::string city = "NEW CITY" + std::string(16, ' ');
+  for (std::size_t i = 0; i < users_after.size(); ++i) {
+    const bool in_city = i >= 400 + 25 && i < 400 + 49;
+    const std::uint8_t expected = in_city ? city[i - 425] : users_before[i];
+    EXPECT_EQ(users_after[i], expected) << "byte " << i % 400 << " of record " << i / 400 + 1;
+  }
+  EXPECT_EQ(bbs.File("BBS/QXUSERS.INF"), qx_before);
+}
+
+}  // namespace
+}  // namespace brmk::brmksm
