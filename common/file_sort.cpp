@@ -433,7 +433,8 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
 
   SlotLayout layout(keys, fold_case);
   int key_width = layout.key_width_bytes();
-  if (record_len < key_width || !layout.FitsRecord(record_len)) {
+  // A record of no bytes holds no key (and would leave nothing to read records by).
+  if (record_len == 0 || record_len < key_width || !layout.FitsRecord(record_len)) {
     code = kSortRecordTooShort;
   }
   int slot_bytes = SlotSizeFor(key_width);
