@@ -24,7 +24,10 @@ namespace {
 
 constexpr std::int64_t kMaxChunkRecords = 32767;
 constexpr int kMaxHandleCount = 255;
-constexpr std::size_t kReadBlockBytes = 64 * 1024;
+constexpr std::size_t kReadBlockBytes = 256 * 1024;
+// During the merge, a gap between two wanted records of at most this many bytes is read
+// through rather than skipped with a read of its own.
+constexpr std::int64_t kReadThroughBytes = 16 * 1024;
 constexpr std::size_t kIndexBlockBytes = 32 * 1024;
 
 // The setting BRMK_SORT_MEMORY when it holds a positive number of bytes, else the default.
@@ -40,6 +43,25 @@ std::int64_t SortMemoryBytes() {
     return kDefaultSortMemoryBytes;
   }
   return bytes;
+}
+
+// Puts `values` in ascending order of their high 32 bits, equal ones staying in the order they
+// had: a radix sort, one byte a pass from the lowest. `scratch` is working space.
+void SortByHighHalf(std::vector<std::uint64_t>& values, std::vector<std::uint64_t>& scratch) {
+  scratch.resize(values.size());
+  for (int shift = 32; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> starts{};
+    for (std::uint64_t value : values) {
+      ++starts[(value >> shift & 0xFF) + 1];
+    }
+    for (std::size_t b = 1; b < starts.size(); ++b) {
+      starts[b] += starts[b - 1];
+    }
+    for (std::uint64_t value : values) {
+      scratch[starts[value >> shift & 0xFF]++] = value;
+    }
+    values.swap(scratch);
+  }
 }
 
 std::string RunFileName(int run_number) {
@@ -84,6 +106,11 @@ class Sorter {
     std::int64_t remainder = count_ - per_chunk * chunks_;
     most_per_chunk_ = std::max(per_chunk, remainder);
     slots_.assign(static_cast<std::size_t>(most_per_chunk_ * slot_bytes_), 0);
+    // Whole records, and no more than one chunk holds.
+    std::int64_t block_records = std::min(
+        most_per_chunk_,
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(kReadBlockBytes) / record_len_));
+    block_.resize(static_cast<std::size_t>(block_records * record_len_));
     if (int code = OpenFile(input_path_, input_); code != kOk) {
       return code;
     }
@@ -110,19 +137,16 @@ class Sorter {
 
   // Reads the next `count` records into slots 0 to count - 1 with run number `run_number`.
   int ReadChunk(std::int64_t count, std::int16_t run_number) {
-    std::int64_t block_records =
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(kReadBlockBytes) / record_len_);
-    std::vector<std::uint8_t> block(
-        static_cast<std::size_t>(std::min(block_records, count) * record_len_));
+    const std::int64_t block_records = static_cast<std::int64_t>(block_.size()) / record_len_;
     for (std::int64_t done = 0; done < count;) {
       std::int64_t records = std::min(block_records, count - done);
       if (int code =
-              ReadBytes(input_, block.data(), static_cast<std::size_t>(records * record_len_));
+              ReadBytes(input_, block_.data(), static_cast<std::size_t>(records * record_len_));
           code != kOk) {
         return code;
       }
       for (std::int64_t i = 0; i < records; ++i) {
-        layout_.Fill(block.data() + i * record_len_, static_cast<std::int32_t>(next_record_++),
+        layout_.Fill(block_.data() + i * record_len_, static_cast<std::int32_t>(next_record_++),
                      run_number, Slot(done + i));
       }
       done += records;
@@ -152,51 +176,58 @@ class Sorter {
     }
     SortRecordsByKeys(slots_.data(), slot_bytes_, static_cast<std::int32_t>(count),
                       layout_.slot_keys());
-    std::vector<std::uint8_t> tags(static_cast<std::size_t>(count * kSlotTagBytes));
+    tags_.resize(static_cast<std::size_t>(count * kSlotTagBytes));
     for (std::int64_t i = 0; i < count; ++i) {
-      std::memcpy(tags.data() + i * kSlotTagBytes, layout_.Tag(Slot(i)), kSlotTagBytes);
+      std::memcpy(&tags_[static_cast<std::size_t>(i * kSlotTagBytes)], layout_.Tag(Slot(i)),
+                  kSlotTagBytes);
     }
     // Counted before the write, so that a file left half-written is deleted too.
     ++run_files_;
-    return WriteArrayFile(RunFileName(run_number), tags.data(), count, kSlotTagBytes);
+    return WriteArrayFile(RunFileName(run_number), tags_.data(), count, kSlotTagBytes);
   }
 
   // Loads the next `count` tags of `run` into the slots from fill_ on, in tag order, with their
   // keys re-read from the data file by record number. The records are fetched in the order of
-  // their numbers, every stretch of them that fits one read block in one read.
+  // their numbers and only their key spans are read: a stretch of wanted records that lie close
+  // together in one read, from the key span of its first to that of its last; a gap wider than
+  // kReadThroughBytes starts a new read, since reading it through costs more.
   int Load(MergeRun& run, std::int64_t count) {
-    std::vector<std::uint8_t> tags(static_cast<std::size_t>(count * kSlotTagBytes));
-    if (int code = ReadBytes(run.handle, tags.data(), tags.size()); code != kOk) {
+    tags_.resize(static_cast<std::size_t>(count * kSlotTagBytes));
+    if (int code = ReadBytes(run.handle, tags_.data(), tags_.size()); code != kOk) {
       return code;
     }
     // Each wanted record as its number (high half) and its place in the load (low half).
-    std::vector<std::uint64_t> wanted(static_cast<std::size_t>(count));
+    wanted_.resize(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
-      auto number = static_cast<std::uint32_t>(GetInt32(&tags[i * kSlotTagBytes]));
-      wanted[static_cast<std::size_t>(i)] = std::uint64_t{number} << 32 | std::uint64_t(i);
+      auto number = static_cast<std::uint32_t>(GetInt32(&tags_[i * kSlotTagBytes]));
+      wanted_[static_cast<std::size_t>(i)] = std::uint64_t{number} << 32 | std::uint64_t(i);
     }
-    std::sort(wanted.begin(), wanted.end());
-    auto number_of = [&](std::size_t k) { return static_cast<std::int32_t>(wanted[k] >> 32); };
-    const std::int64_t block_records = static_cast<std::int64_t>(block_.size()) / record_len_;
-    for (std::size_t k = 0; k < wanted.size();) {
+    SortByHighHalf(wanted_, scratch_);
+    auto number_of = [&](std::size_t k) {
+      return std::int64_t{static_cast<std::int32_t>(wanted_[k] >> 32)};
+    };
+    const std::int64_t span_bytes = layout_.key_span_bytes();
+    const auto block_bytes = static_cast<std::int64_t>(block_.size());
+    for (std::size_t k = 0; k < wanted_.size();) {
       std::int64_t start = number_of(k);
       std::size_t end = k + 1;
-      while (end < wanted.size() && number_of(end) - start < block_records) {
+      while (end < wanted_.size() &&
+             (number_of(end) - number_of(end - 1)) * record_len_ - span_bytes <=
+                 kReadThroughBytes &&
+             (number_of(end) - start) * record_len_ + span_bytes <= block_bytes) {
         ++end;
       }
-      std::int64_t span = number_of(end - 1) - start + 1;
-      if (int code = SeekFile(input_, (start - 1) * record_len_); code != kOk) {
-        return code;
-      }
-      if (int code = ReadBytes(input_, block_.data(), static_cast<std::size_t>(span * record_len_));
+      std::int64_t bytes = (number_of(end - 1) - start) * record_len_ + span_bytes;
+      std::int64_t offset = (start - 1) * record_len_ + layout_.key_span_offset();
+      if (int code = ReadBytesAt(input_, offset, block_.data(), static_cast<std::size_t>(bytes));
           code != kOk) {
         return code;
       }
       for (; k < end; ++k) {
-        std::int64_t i = static_cast<std::int64_t>(wanted[k] & 0xFFFFFFFFu);
-        std::int32_t number = number_of(k);
-        layout_.Fill(block_.data() + (number - start) * record_len_, number,
-                     GetInt16(&tags[i * kSlotTagBytes + 4]), Slot(fill_ + i));
+        std::int64_t i = static_cast<std::int64_t>(wanted_[k] & 0xFFFFFFFFu);
+        auto number = static_cast<std::int32_t>(number_of(k));
+        layout_.FillFromKeySpan(block_.data() + (number - start) * record_len_, number,
+                                GetInt16(&tags_[i * kSlotTagBytes + 4]), Slot(fill_ + i));
       }
     }
     fill_ += count;
@@ -272,9 +303,6 @@ class Sorter {
       buffer_slots += run.load;
     }
     slots_ = std::vector<std::uint8_t>(static_cast<std::size_t>(buffer_slots * slot_bytes_));
-    block_.resize(static_cast<std::size_t>(
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(kReadBlockBytes) / record_len_) *
-        record_len_));
     fill_ = 0;
     for (MergeRun& run : runs_) {
       if (int code = Load(run, run.load); code != kOk) {
@@ -356,7 +384,10 @@ class Sorter {
   FileHandle input_ = kNoHandle;
   FileHandle index_ = kNoHandle;
   std::vector<std::uint8_t> slots_;
-  std::vector<std::uint8_t> block_;  // records read in one piece during the merge
+  std::vector<std::uint8_t> block_;    // records read in one piece
+  std::vector<std::uint8_t> tags_;     // the tags of one run file or one load
+  std::vector<std::uint64_t> wanted_;  // the records of one load by number
+  std::vector<std::uint64_t> scratch_;
   std::vector<std::uint8_t> index_block_;
   std::int64_t next_record_ = 0;
   int run_files_ = 0;  // F
@@ -402,7 +433,8 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
 
   SlotLayout layout(keys, fold_case);
   int key_width = layout.key_width_bytes();
-  if (record_len < key_width || !layout.FitsRecord(record_len)) {
+  // A record of no bytes holds no key (and would leave nothing to read records by).
+  if (record_len == 0 || record_len < key_width || !layout.FitsRecord(record_len)) {
     code = kSortRecordTooShort;
   }
   int slot_bytes = SlotSizeFor(key_width);

@@ -7,8 +7,8 @@
 // The memory budget is the setting BRMK_SORT_MEMORY (bytes; default kDefaultSortMemoryBytes,
 // which holds the slots of 100,000 records with a 30-byte key); the engine keeps
 // kSortReserveBytes of it in reserve, and the in-memory sort takes at most 512 KB of working
-// space besides. Run files "FileSort.<n>" are made in the current directory while a sort runs
-// and are gone when it returns.
+// space besides, the reading of the data file 256 KB. Run files "FileSort.<n>" are made in the
+// current directory while a sort runs and are gone when it returns.
 
 #include <cstdint>
 #include <span>

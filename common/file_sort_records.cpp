@@ -111,8 +111,14 @@ class RecordSorter {
     return std::memcmp(Key(a.index) + 8, Key(b.index) + 8, static_cast<std::size_t>(width_ - 8));
   }
 
-  // Element a orders before element b (descending reverses every comparison).
-  bool Before(const Entry& a, const Entry& b) const { return sign_ * Compare(a, b) < 0; }
+  // Element a orders before element b (descending reverses every comparison). Two text or
+  // integer ranks that differ decide at once, which is the common case.
+  bool Before(const Entry& a, const Entry& b) const {
+    if (!by_value_ && a.rank != b.rank) {
+      return (a.rank < b.rank) != (sign_ < 0);
+    }
+    return sign_ * Compare(a, b) < 0;
+  }
 
   // Sorts elements lo to hi. The smaller part is sorted by recursion and the larger one by
   // the loop, which keeps the depth logarithmic; the parts are disjoint, so the order of
@@ -122,12 +128,14 @@ class RecordSorter {
     while (lo < hi) {
       std::int32_t i = lo;
       std::int32_t j = hi;
-      std::int32_t p = (lo + hi) / 2;
+      // The pivot is the middle element; comparing with a copy of it answers as comparing with
+      // the element itself wherever the exchanges move it.
+      const Entry pivot = e[(lo + hi) / 2];
       do {
-        while (i < hi && Before(e[i], e[p])) {
+        while (i < hi && Before(e[i], pivot)) {
           ++i;
         }
-        while (j > lo && Before(e[p], e[j])) {
+        while (j > lo && Before(pivot, e[j])) {
           --j;
         }
         if (i > j) {
@@ -138,12 +146,6 @@ class RecordSorter {
           --j;
         } else {
           std::swap(e[i], e[j]);
-          // The pivot is an element, not a value: follow it when it moves.
-          if (i == p) {
-            p = j;
-          } else if (j == p) {
-            p = i;
-          }
           ++i;
           --j;
         }

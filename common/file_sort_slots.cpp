@@ -1,5 +1,7 @@
 #include "common/file_sort_slots.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "common/text.h"
@@ -38,6 +40,22 @@ SlotLayout::SlotLayout(std::span<const SortKey> keys, bool fold_case)
         SortKey{static_cast<std::int16_t>(key_width_bytes_), key.length_or_type, key.direction});
     key_width_bytes_ += KeyWidth(key.length_or_type);
   }
+  // Keys of no width take no bytes; when no key takes any, the span is the record's first byte.
+  int span_begin = INT_MAX;
+  int span_end = 0;
+  for (const SortKey& key : keys) {
+    int width = KeyWidth(key.length_or_type);
+    if (width > 0) {
+      span_begin = std::min<int>(span_begin, key.offset);
+      span_end = std::max(span_end, key.offset + width);
+    }
+  }
+  if (span_end == 0) {
+    span_begin = 0;
+    span_end = 1;
+  }
+  key_span_offset_ = span_begin;
+  key_span_bytes_ = span_end - span_begin;
 }
 
 bool SlotLayout::FitsRecord(int record_len_bytes) const {
@@ -49,13 +67,16 @@ bool SlotLayout::FitsRecord(int record_len_bytes) const {
   return true;
 }
 
-void SlotLayout::Fill(const std::uint8_t* record, std::int32_t record_number,
-                      std::int16_t run_number, std::uint8_t* slot) const {
+void SlotLayout::FillFromKeySpan(const std::uint8_t* key_span, std::int32_t record_number,
+                                 std::int16_t run_number, std::uint8_t* slot) const {
   for (std::size_t k = 0; k < record_keys_.size(); ++k) {
     const SortKey& key = record_keys_[k];
     std::uint8_t* out = slot + slot_keys_[k].offset;
     int width = KeyWidth(key.length_or_type);
-    std::memcpy(out, record + key.offset, width);
+    if (width == 0) {
+      continue;
+    }
+    std::memcpy(out, key_span + (key.offset - key_span_offset_), width);
     if (fold_case_ && key.length_or_type > 0) {
       for (int i = 0; i < width; ++i) {
         if (out[i] >= 'a' && out[i] <= 'z') {

@@ -35,10 +35,20 @@ class SlotLayout {
   // True when every key field lies inside a record of `record_len_bytes`.
   bool FitsRecord(int record_len_bytes) const;
 
+  // The stretch of a record that holds every key field: from the lowest key offset, this many
+  // bytes (at least 1). Reading only these bytes of a record is enough to build its slot.
+  int key_span_offset() const { return key_span_offset_; }
+  int key_span_bytes() const { return key_span_bytes_; }
+
   // Builds the slot of `record` at `slot`: the composite key and the tag.
   // Pre: FitsRecord(record length) and the slot has key_width_bytes() + 6 bytes.
   void Fill(const std::uint8_t* record, std::int32_t record_number, std::int16_t run_number,
-            std::uint8_t* slot) const;
+            std::uint8_t* slot) const {
+    FillFromKeySpan(record + key_span_offset_, record_number, run_number, slot);
+  }
+  // The same from the key span of a record (its key_span_bytes() from key_span_offset() on).
+  void FillFromKeySpan(const std::uint8_t* key_span, std::int32_t record_number,
+                       std::int16_t run_number, std::uint8_t* slot) const;
 
   std::int32_t RecordNumber(const std::uint8_t* slot) const;
   std::int16_t RunNumber(const std::uint8_t* slot) const;
@@ -49,6 +59,8 @@ class SlotLayout {
   std::vector<SortKey> record_keys_;
   std::vector<SortKey> slot_keys_;
   int key_width_bytes_ = 0;
+  int key_span_offset_ = 0;
+  int key_span_bytes_ = 0;
   bool fold_case_ = false;
 };
 

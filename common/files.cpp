@@ -163,6 +163,26 @@ int ReadAll(int fd, void* buffer, std::size_t count, std::size_t& done) {
   return kOk;
 }
 
+// As ReadAll, from `offset` on, leaving the file position where it is.
+int ReadAllAt(int fd, std::int64_t offset, void* buffer, std::size_t count, std::size_t& done) {
+  done = 0;
+  auto* bytes = static_cast<char*>(buffer);
+  while (done < count) {
+    ssize_t got = pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      return ErrorFromErrno(errno);
+    }
+    if (got == 0) {
+      return kInputPastEnd;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return kOk;
+}
+
 int WriteAll(const OpenEntry& entry, const void* buffer, std::size_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
   std::size_t done = 0;
@@ -288,6 +308,32 @@ int ReadBytes(FileHandle handle, void* buffer, std::size_t count, std::size_t* b
   }
   std::size_t done = 0;
   int error = ReadAll(entry->fd, buffer, count, done);
+  if (bytes_read != nullptr) {
+    *bytes_read = done;
+  }
+  return Fail(error);
+}
+
+int ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count,
+                std::size_t* bytes_read) {
+  if (bytes_read != nullptr) {
+    *bytes_read = 0;
+  }
+  if (int fault = TakeInjectedFault("read")) {
+    return Fail(fault);
+  }
+  OpenEntry* entry = Lookup(handle);
+  if (entry == nullptr) {
+    return Fail(kBadFileHandle);
+  }
+  if (count == 0) {
+    return Fail(kBufferTooSmall);
+  }
+  if (offset < 0 || count > static_cast<std::size_t>(INT64_MAX - offset)) {
+    return Fail(kInvalidParameter);
+  }
+  std::size_t done = 0;
+  int error = ReadAllAt(entry->fd, offset, buffer, count, done);
   if (bytes_read != nullptr) {
     *bytes_read = done;
   }

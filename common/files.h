@@ -38,6 +38,10 @@ int CloseFile(FileHandle handle);
 // many arrived); count 0 gives 83.
 int ReadBytes(FileHandle handle, void* buffer, std::size_t count,
               std::size_t* bytes_read = nullptr);
+// Reads `count` bytes from `offset` bytes after the start of the file, leaving the current
+// position as it was. Errors as ReadBytes; a negative offset gives kInvalidParameter.
+int ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count,
+                std::size_t* bytes_read = nullptr);
 // Writes `count` bytes at the current position. A short write gives 61; count 0 gives 83.
 int WriteBytes(FileHandle handle, const void* buffer, std::size_t count);
 // Reads record `record_number` (1-based) of `record_len_bytes` bytes.
@@ -83,9 +87,9 @@ int HostDescriptor(FileHandle handle);
 // BRMK_FAULT="routine:error[:skip[:times]]" (several joined by ",") sets the same at start
 // (read on first use), so that a test can inject faults into a child program.
 // Routine names: open, create, close, read, write, seek, length, exists, delete, rename,
-// setlength, sync, lock, unlock, findfirst, findnext, run, any. ReadRecord counts as read,
-// WriteRecord as write, FilePosition as seek, ReplaceFile as rename; the whole-array routines
-// go through create/open, write/read and close.
+// setlength, sync, lock, unlock, findfirst, findnext, run, any. ReadRecord and ReadBytesAt
+// count as read, WriteRecord as write, FilePosition as seek, ReplaceFile as rename; the
+// whole-array routines go through create/open, write/read and close.
 void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();
 // Returns the injected error for `routine`, consuming one use, or 0. For the routines' own use.

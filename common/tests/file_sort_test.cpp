@@ -761,6 +761,14 @@ TEST_F(FileSortTest, RefusedSortsGiveTheirCodeAndLeaveNoIndex) {
     EXPECT_EQ(SortWhole(c.keys, static_cast<std::int16_t>(c.record_length)), c.code) << c.name;
     EXPECT_FALSE(fs::exists("OUT.NDX")) << c.name;
   }
+  // Records of no bytes cannot be sorted, even over a given range with keys of no width.
+  unsetenv("BRMK_SORT_MEMORY");
+  WriteHostFile("DATA", Bytes(100, 'x'));
+  std::int32_t first = 1;
+  std::int32_t last = 5;
+  const std::vector<SortKey> no_width = {{0, 0, 0}};
+  EXPECT_EQ(FileSort("DATA", "OUT.NDX", first, last, no_width, 0), kSortRecordTooShort);
+  EXPECT_FALSE(fs::exists("OUT.NDX"));
   // Exactly two slots of the budget are enough.
   SetBudget(two_slots);
   WriteHostFile("DATA", TextRecords({"B", "A", "C"}, 10));

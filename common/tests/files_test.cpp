@@ -108,6 +108,34 @@ TEST_F(FilesTest, ShortReadsAndEmptyTransfers) {
   ASSERT_EQ(CloseFile(handle), kOk);
 }
 
+TEST_F(FilesTest, ReadAtAnOffsetLeavesThePosition) {
+  MakeFile("C:\\AT", "0123456789");
+  FileHandle handle = kNoHandle;
+  ASSERT_EQ(OpenFile("C:\\AT", handle), kOk);
+  ASSERT_EQ(SeekFile(handle, 2), kOk);
+  char buffer[8];
+  ASSERT_EQ(ReadBytesAt(handle, 6, buffer, 3), kOk);
+  EXPECT_EQ(std::string(buffer, 3), "678");
+  std::int64_t position = 0;
+  ASSERT_EQ(FilePosition(handle, position), kOk);
+  EXPECT_EQ(position, 2);
+  ASSERT_EQ(ReadBytes(handle, buffer, 2), kOk);
+  EXPECT_EQ(std::string(buffer, 2), "23");
+
+  std::memset(buffer, '.', sizeof buffer);
+  std::size_t got = 99;
+  EXPECT_EQ(ReadBytesAt(handle, 7, buffer, 5, &got), kInputPastEnd);
+  EXPECT_EQ(got, 3U);
+  EXPECT_EQ(std::string(buffer, 5), "789..");
+  EXPECT_EQ(ReadBytesAt(handle, 10, buffer, 1, &got), kInputPastEnd);
+  EXPECT_EQ(got, 0U);
+  EXPECT_EQ(ReadBytesAt(handle, 0, buffer, 0), kBufferTooSmall);
+  EXPECT_EQ(ReadBytesAt(handle, -1, buffer, 1), kInvalidParameter);
+  EXPECT_EQ(LastFileError(), kInvalidParameter);
+  EXPECT_EQ(ReadBytesAt(kNoHandle, 0, buffer, 1), kBadFileHandle);
+  ASSERT_EQ(CloseFile(handle), kOk);
+}
+
 TEST_F(FilesTest, LengthIsCutAndExtendedWithZeros) {
   MakeFile("C:\\LEN", "abcdef");
   FileHandle handle = kNoHandle;
@@ -296,6 +324,7 @@ TEST_F(FilesTest, InjectedFaultsComeBackFromEveryRoutine) {
       {"create", kDirectoryFull, [&] { return CreateFile("C:\\G.DAT", other); }},
       {"read", kDeviceError, [&] { return ReadBytes(handle, buffer, 4); }},
       {"read", kLockConflict, [&] { return ReadRecord(handle, 1, 4, buffer); }},
+      {"read", kDriveNotReady, [&] { return ReadBytesAt(handle, 0, buffer, 4); }},
       {"write", kDiskFull, [&] { return WriteBytes(handle, "zz", 2); }},
       {"write", kDeviceWriteFault, [&] { return WriteRecord(handle, 1, 2, "zz"); }},
       {"seek", kOtherError, [&] { return SeekFile(handle, 0); }},
