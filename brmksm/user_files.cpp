@@ -6,6 +6,7 @@
 
 #include "brmksm/program_state.h"
 #include "brmksm/records/user_records.h"
+#include "brmksm/sig_data.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "console/console.h"
@@ -59,6 +60,10 @@ Flow OpenUserFiles() {
     files.record_count = 1;
     state.user.ext_record = 1;
   }
+  // The SIG file is read again for N and B: the SIG user file is sized and addressed by what
+  // the SIG file says now, not by a count another node may have changed since.
+  OpenCurrentSigFile();
+  files.conferences = static_cast<int>(state.sig.conference_count);
   if (OpenSigUserFile(files, state.user) != kOk) {
     return ShowCannotOpen();
   }

@@ -7,6 +7,7 @@
 
 #include "brmksm/program_state.h"
 #include "brmksm/tests/small_bbs.h"
+#include "brmksm/user_files.h"
 #include "tests/support/headless_driver.h"
 
 namespace brmk::brmksm {
@@ -49,6 +50,24 @@ TEST_F(SigDataTest, LoadsTheConferencesTheirMapAndTheirNames) {
   // The user files were opened too.
   EXPECT_NE(state.user_files.users, kNoHandle);
   EXPECT_EQ(state.user_files.record_count, 3);
+}
+
+TEST_F(SigDataTest, OpeningTheUserFilesAgainTakesTheConferenceCountFromTheSigFileAgain) {
+  Load();
+  ASSERT_EQ(Program().user_files.conferences, 3);
+  // Meanwhile the SIG gains conferences: 9 give B = 2 and SIG user records of 44 bytes, and the
+  // SIG user file of the three users has that size already.
+  small_bbs_.dir().WriteBytes("BBS/SIGS/SIG0000.@@@", b::SigFile(std::vector<Conference>(9), 300));
+  const b::Bytes sig_users(3 * 44, 0xAB);
+  small_bbs_.dir().WriteBytes("BBS/BKSYS/sig0000.usr", sig_users);
+  brmk::test::HeadlessSession session;
+  Flow flow;
+  session.Run([&] { flow = OpenUserFiles(); });
+  EXPECT_EQ(flow.next, Next::kMainMenu);
+  EXPECT_EQ(Program().sig.conference_count, 9);
+  EXPECT_EQ(Program().user_files.conferences, 9);
+  EXPECT_EQ(Program().user.registration, (std::vector<std::uint8_t>{0, 0}));
+  EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr"), sig_users);
 }
 
 TEST_F(SigDataTest, AShortListLeavesTheLastNamesBlankAndAMissingSecAZeroMap) {
