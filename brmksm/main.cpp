@@ -21,7 +21,8 @@ constexpr char kUsage[] =
     "  DIRECTORY   the directory to return to at exit\n"
     "  /PACK       pack the USERS file\n"
     "  /INDEX      rebuild the user index files\n"
-    "  /SORTkko    sort the users on key kk (01 to 10), descending when o is not 0\n"
+    "  /SORTkk o   sort the users on key kk, 1 to 10 in two characters (01, or 1 and a\n"
+    "              blank or comma), descending when o is not 0: /SORT01 1, /SORT3,1, /SORT10\n"
     "Keywords run in order, then the program ends; a key pressed stops it.\n"
     "Environment: BRMK_DRIVES (drive letters to directories, e.g. C=/srv/bbs),\n"
     "BRMK_DISPLAY (colour or mono), BRMK_LPT1..BRMK_LPT3 (printers).\n";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "brmksm/command_line.h"
 #include "brmksm/tests/small_bbs.h"
 #include "tests/support/headless_driver.h"
 
@@ -165,6 +166,33 @@ TEST(ProgramOptions, HelpAndVersionAreAnsweredWithoutAConsole) {
   const std::string version = Output(std::string(BRMKSM_PATH) + " --version </dev/null", status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(version.rfind("brmksm ", 0), 0u) << version;
+}
+
+TEST(ProgramOptions, TheSortFormOfTheHelpMeansWhatItSays) {
+  int status = -1;
+  const std::string help = Output(std::string(BRMKSM_PATH) + " --help </dev/null", status);
+  // The form, with key 01 and order flag 1 put in, reads as key 1 descending.
+  const std::size_t start = help.find("/SORT");
+  ASSERT_NE(start, std::string::npos) << help;
+  std::string form = help.substr(start + 1, help.find("  ", start) - start - 1);
+  ASSERT_NE(form.find("kk"), std::string::npos) << form;
+  form.replace(form.find("kk"), 2, "01");
+  ASSERT_EQ(form.back(), 'o') << form;
+  form.back() = '1';
+  const BatchCommand from_form = ParseBatchToken(form);
+  EXPECT_EQ(from_form.sort_key, 1) << form;
+  EXPECT_EQ(from_form.order_flag, 1) << form;
+
+  const struct {
+    const char* example;
+    int sort_key, order_flag;
+  } examples[] = {{"/SORT01 1", 1, 1}, {"/SORT3,1", 3, 1}, {"/SORT10", 10, 0}};
+  for (const auto& e : examples) {
+    EXPECT_NE(help.find(e.example), std::string::npos) << e.example;
+    const BatchCommand command = ParseBatchToken(std::string(e.example).substr(1));
+    EXPECT_EQ(command.sort_key, e.sort_key) << e.example;
+    EXPECT_EQ(command.order_flag, e.order_flag) << e.example;
+  }
 }
 
 }  // namespace
