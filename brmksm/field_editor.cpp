@@ -1,7 +1,6 @@
 #include "brmksm/field_editor.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -74,8 +73,9 @@ std::string NumberFieldText(double value, int integer_digits, int decimal_digits
   if (negative && NumberOfText(text) == 0) {
     integer_part.erase(0, 1);  // no "-0"
   }
-  if (std::fabs(value) < 1) {
-    // The single "0" before the point stays blank.
+  if (integer_part == "0" || integer_part == "-0") {
+    // The single "0" before the point stays blank. A value that rounds up to 1 keeps its "1",
+    // or leaving the field would store 0.
     integer_part = integer_part.starts_with('-') ? "-" : "";
   }
   if (static_cast<int>(integer_part.size()) > integer_digits) {

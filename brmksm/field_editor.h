@@ -59,8 +59,8 @@ FieldResult EditNumberField(double& value, int column, int integer_digits, int d
                             const FieldContext& context);
 
 // The text a number field shows for `value`: right-aligned in the integer digits, rounded to
-// the decimals, with the single "0" before the point of a value below 1 left blank (0 shows as
-// blanks). Empty when the value has more integer digits than the field.
+// the decimals, with the single "0" before the point of a value that rounds below 1 left blank
+// (0 shows as blanks). Empty when the value has more integer digits than the field.
 std::string NumberFieldText(double value, int integer_digits, int decimal_digits);
 
 // The number a field text holds: blanks ignored, an optional "-", digits, an optional "." and

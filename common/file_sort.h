@@ -41,8 +41,9 @@ inline constexpr std::int64_t kSortReserveBytes = 2112;
 // of `record_length` bytes) by `keys` into the index file `index_path`, which is replaced. A
 // negative `record_length` compares text keys without regard to case (a-z only); the data
 // file is only read. When `last_record` is 0 the whole file is sorted and both numbers are set
-// (1 and the number of whole records). Returns 0 when the index is complete; otherwise the
-// engine's code or the file routines' number, and no index file remains.
+// (1 and the number of whole records). Returns 0 when the index is complete; 53 when the
+// input file does not exist, with nothing created or removed; otherwise the engine's code or
+// the file routines' number, and no index file remains.
 int FileSort(std::string_view input_path, std::string_view index_path, std::int32_t& first_record,
              std::int32_t& last_record, std::span<const SortKey> keys, std::int16_t record_length);
 

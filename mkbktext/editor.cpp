@@ -256,7 +256,8 @@ void TextSearch(Editor& editor) {
     if (needle.back() == '^') {
       needle.back() = ' ';
     }
-    PaintBox(14, 23, 14, 22 + static_cast<int>(needle.size()), editor.colours.main_box | kBlinkBit);
+    // The blinking run covers the cell after the text as well.
+    PaintBox(14, 23, 14, 23 + static_cast<int>(needle.size()), editor.colours.main_box | kBlinkBit);
 
     bool matched = false;
     bool stop = false;

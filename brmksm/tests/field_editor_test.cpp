@@ -327,6 +327,7 @@ TEST_F(FieldEditorTest, NumberKeysGiveTheValueAndExit) {
   const std::vector<Case> cases = {
       {"a value overwrites from its first digit", 120, 5, 0, "9{Enter}", 920, FieldExit::kNext, ""},
       {"Enter keeps the value", 4321, 5, 0, "{Enter}", 4321, FieldExit::kNext, ""},
+      {"a value that rounds up to 1 keeps it", 0.996, 3, 2, "{Enter}", 1, FieldExit::kNext, ""},
       {"decimals typed after the point", 0, 3, 2, "12.5{Enter}", 12.5, FieldExit::kNext, ""},
       {"the cursor steps over the point", 1.25, 3, 2, "{Right}3{Enter}", 1.35, FieldExit::kNext,
        ""},
@@ -408,9 +409,11 @@ TEST(NumberFieldText, FormatsRightAlignedWithTheLeadingZeroBlank) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0, 5, 0, "     "}, {127, 5, 0, "  127"},    {0.5, 3, 2, "   .50"},  {12.346, 3, 2, " 12.35"},
-      {-50, 3, 0, "-50"}, {-0.25, 3, 2, "  -.25"}, {99999, 5, 0, "99999"}, {100000, 5, 0, ""},
-      {-100, 3, 0, ""},   {1e-9, 3, 0, "   "},     {-1e-9, 3, 0, "   "},
+      {0, 5, 0, "     "},       {127, 5, 0, "  127"}, {0.5, 3, 2, "   .50"},
+      {12.346, 3, 2, " 12.35"}, {-50, 3, 0, "-50"},   {-0.25, 3, 2, "  -.25"},
+      {99999, 5, 0, "99999"},   {100000, 5, 0, ""},   {-100, 3, 0, ""},
+      {1e-9, 3, 0, "   "},      {-1e-9, 3, 0, "   "}, {0.996, 3, 2, "  1.00"},
+      {0.7, 3, 0, "  1"},       {-0.6, 3, 0, " -1"},  {0.004, 3, 2, "   .00"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NumberFieldText(c.value, c.digits, c.decimals), c.text) << c.value;

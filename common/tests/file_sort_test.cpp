@@ -721,9 +721,13 @@ TEST_F(FileSortTest, RandomSortsMatchAnIndependentSort) {
 
 // --- FileSort: failures ----------------------------------------------------------------------
 
-TEST_F(FileSortTest, MissingInputGives53AndCreatesNothing) {
+TEST_F(FileSortTest, MissingInputGives53AndTouchesNoFile) {
   EXPECT_EQ(SortWhole({{0, 4, 0}}, 10), kFileNotFound);
   EXPECT_FALSE(fs::exists("OUT.NDX"));
+  // The check comes before the index is made, so an old index stays as it was.
+  WriteHostFile("OUT.NDX", Bytes(8, 1));
+  EXPECT_EQ(SortWhole({{0, 4, 0}}, 10), kFileNotFound);
+  EXPECT_EQ(ReadHostFile("OUT.NDX"), Bytes(8, 1));
 }
 
 TEST_F(FileSortTest, RefusedSortsGiveTheirCodeAndLeaveNoIndex) {

@@ -252,10 +252,11 @@ TEST_F(EditorTest, SearchFindsTextInAnyCaseAndSkipsHiddenRecords) {
   EXPECT_EQ(stepping.TextAt(15, 13, 50), "ESC  = Exit search mode;   ENTER  = Repeats Search");
   EXPECT_EQ(stepping.AttrAt(15, 13), "70");
   EXPECT_EQ(stepping.TextAt(14, 3, 25), "Enter text to find: MAIL ");
-  for (int column = 23; column <= 26; ++column) {
+  // Columns 23 to 23 + the length of MAIL blink.
+  for (int column = 23; column <= 27; ++column) {
     EXPECT_EQ(stepping.AttrAt(14, column), "83");
   }
-  EXPECT_EQ(stepping.AttrAt(14, 27), "03");
+  EXPECT_EQ(stepping.AttrAt(14, 28), "03");
   // ESC ends the search on the record where it began, with the help box back.
   test::ScreenDump after = session.Parsed();
   EXPECT_EQ(ShownRecord(after), 1);
