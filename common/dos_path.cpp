@@ -133,6 +133,42 @@ HostPath DeviceTarget(int device_number) {
   return PrinterTarget(device_number - 1);
 }
 
+// True when `root` (a host directory, "/" for the host root) is a prefix of `host_path` made
+// of whole components.
+bool IsRootOf(const std::string& root, const std::string& host_path) {
+  return root == "/" || host_path == root ||
+         (host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
+          host_path[root.size()] == '/');
+}
+
+// The drive whose root is the longest prefix of `host_path`, and in `root_length` the length of
+// that prefix (0 for the host root); '\0' when no root is. Each root counts both as written
+// and with its symbolic links resolved, since the host gives the current directory in the
+// resolved form.
+char MappedDrive(const std::string& host_path, std::size_t& root_length) {
+  char best_letter = '\0';
+  root_length = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string root = DriveRoot(letter);
+    if (root.empty()) {
+      continue;
+    }
+    std::vector<std::string> forms{root};
+    if (char* resolved = realpath(root.c_str(), nullptr); resolved != nullptr) {
+      forms.emplace_back(resolved);
+      std::free(resolved);
+    }
+    for (const std::string& form : forms) {
+      std::size_t length = form == "/" ? 0 : form.size();
+      if (IsRootOf(form, host_path) && (best_letter == '\0' || length > root_length)) {
+        best_letter = letter;
+        root_length = length;
+      }
+    }
+  }
+  return best_letter;
+}
+
 enum class EntryLookup { kFound, kMissing, kNoDirectory };
 
 // Looks `name` up in the host directory `dir`: the exact spelling when such an entry exists,
@@ -203,14 +239,13 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
       result.error = ErrorFromErrno(errno, true);
       return result;
     }
-    if (IsSeparator(rest[0])) {
-      std::string dos_cwd = DosPathOf(cwd);
-      std::string root = HasDriveLetter(dos_cwd) ? DriveRoot(dos_cwd[0]) : "/";
-      host = SplitComponents(root);
-      floor = host.size();
-    } else {
-      host = SplitComponents(cwd);
-    }
+    // The root of the current drive bounds ".." here as well (the host root when the current
+    // directory lies under no mapped root).
+    std::size_t root_length = 0;
+    MappedDrive(cwd, root_length);
+    std::vector<std::string> root = SplitComponents(cwd.substr(0, root_length));
+    floor = root.size();
+    host = IsSeparator(rest[0]) ? root : SplitComponents(cwd);
   }
 
   std::vector<std::string> components = SplitComponents(rest);
@@ -255,6 +290,11 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
 
   std::string dir = JoinHost(host);
   if (mode == Mode::kExisting) {
+    // A trailing separator names a directory: "USERS\" is not the file USERS.
+    if (!rest.empty() && IsSeparator(rest.back()) && !IsHostDirectory(dir)) {
+      result.error = kPathNotFound;
+      return result;
+    }
     result.path = dir;
     return result;
   }
@@ -339,22 +379,8 @@ std::string DriveRoot(char drive_letter) {
 }
 
 std::string DosPathOf(const std::string& host_path) {
-  char best_letter = '\0';
   std::size_t best_length = 0;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    std::string root = DriveRoot(letter);
-    if (root.empty()) {
-      continue;
-    }
-    bool prefix = root == "/" || host_path == root ||
-                  (host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
-                   host_path[root.size()] == '/');
-    std::size_t length = root == "/" ? 0 : root.size();
-    if (prefix && (best_letter == '\0' || length > best_length)) {
-      best_letter = letter;
-      best_length = length;
-    }
-  }
+  char best_letter = MappedDrive(host_path, best_length);
   if (best_letter == '\0') {
     return host_path;
   }

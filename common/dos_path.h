@@ -46,7 +46,7 @@ char DriveOf(std::string_view dos_path);
 // The host directory of a drive letter, or an empty text for an unmapped drive.
 std::string DriveRoot(char drive_letter);
 // The current directory as a DOS path ("C:\BRMK\NODE1"): reverse-mapped through the drive
-// whose root is the longest prefix of it.
+// whose root (as written or with its symbolic links resolved) is the longest prefix of it.
 std::string CurrentDosDirectory();
 // Changes the current directory (and drive) to a DOS path.
 int ChangeDosDirectory(std::string_view dos_path);

@@ -203,9 +203,12 @@ int WriteAll(const OpenEntry& entry, const void* buffer, std::size_t count) {
   return kOk;
 }
 
+// A record of 0 bytes is a transfer of 0 bytes (83), as for ReadBytes and WriteBytes.
 int SeekRecord(const OpenEntry& entry, std::int64_t record_number, std::size_t record_len_bytes) {
-  if (record_number < 1 || record_len_bytes == 0 ||
-      record_len_bytes > static_cast<std::size_t>(INT64_MAX) ||
+  if (record_len_bytes == 0) {
+    return kBufferTooSmall;
+  }
+  if (record_number < 1 || record_len_bytes > static_cast<std::size_t>(INT64_MAX) ||
       record_number - 1 > INT64_MAX / static_cast<std::int64_t>(record_len_bytes)) {
     return kInvalidParameter;
   }

@@ -44,7 +44,8 @@ int ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_
                 std::size_t* bytes_read = nullptr);
 // Writes `count` bytes at the current position. A short write gives 61; count 0 gives 83.
 int WriteBytes(FileHandle handle, const void* buffer, std::size_t count);
-// Reads record `record_number` (1-based) of `record_len_bytes` bytes.
+// Reads record `record_number` (1-based) of `record_len_bytes` bytes. A short read gives 62,
+// a record number below 1 kInvalidParameter, a record length of 0 gives 83.
 int ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
                void* buffer);
 // Writes record `record_number` (1-based) of `record_len_bytes` bytes.

@@ -47,7 +47,10 @@ TEST_F(DosPathTest, ExistingPathsAreFoundIgnoringCase) {
       {"C:\\BRMK\\Data.TXT", kOk, "c/Brmk/DATA.TXT"},  // else the first in byte order
       {"SRCONFIG", kOk, "c/Brmk/Node1/SRCONFIG"},      // the current directory
       {"..\\users", kOk, "c/Brmk/Users"},
-      {"\\brmk\\users", kOk, "c/Brmk/Users"},  // the root of the current drive
+      {"\\brmk\\users", kOk, "c/Brmk/Users"},            // the root of the current drive
+      {"..\\..\\..\\BRMK\\USERS", kOk, "c/Brmk/Users"},  // and ".." stops there too
+      {"C:\\BRMK\\NODE1\\", kOk, "c/Brmk/Node1"},
+      {"C:\\BRMK\\USERS\\", kPathNotFound, ""},  // a trailing separator names a directory
       {"D:\\", kOk, "d"},
       {"C:\\BRMK\\NOPE", kFileNotFound, ""},
       {"C:\\NOPE\\USERS", kPathNotFound, ""},
@@ -161,6 +164,18 @@ TEST_F(DosPathTest, HostPathsMapBackThroughTheLongestRoot) {
   unsetenv("BRMK_DRIVES");
   EXPECT_EQ(DosPathOf("/srv/bbs"), "C:\\srv\\bbs");
   EXPECT_EQ(DosPathOf("/"), "C:\\");
+}
+
+// The host gives the current directory with symbolic links resolved; a drive root reached
+// through a link still maps it back.
+TEST_F(DosPathTest, DriveRootBehindASymbolicLinkMapsBack) {
+  std::filesystem::create_directory_symlink(Host("c"), Host("link"));
+  setenv("BRMK_DRIVES", ("C=" + Host("link")).c_str(), 1);
+  ASSERT_EQ(ChangeDosDirectory("C:\\BRMK\\NODE1"), kOk);
+  EXPECT_EQ(CurrentDosDirectory(), "C:\\Brmk\\Node1");
+  EXPECT_EQ(DriveOf("SRCONFIG"), 'C');
+  EXPECT_EQ(ResolveExisting("..\\..\\..\\C\\BRMK\\USERS").error, kPathNotFound);  // not above C:
+  EXPECT_EQ(ResolveExisting("\\BRMK\\USERS").path, Host("c/Brmk/Users"));
 }
 
 TEST_F(DosPathTest, ChangingDirectoryFollowsTheMapping) {

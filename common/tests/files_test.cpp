@@ -85,6 +85,8 @@ TEST_F(FilesTest, RecordsAreNumberedFromOne) {
   EXPECT_EQ(std::string(record, 4), "keep");
   EXPECT_EQ(ReadRecord(handle, 0, 4, record), kInvalidParameter);
   EXPECT_EQ(WriteRecord(handle, -1, 4, record), kInvalidParameter);
+  EXPECT_EQ(ReadRecord(handle, 1, 0, record), kBufferTooSmall);  // a transfer of 0 bytes
+  EXPECT_EQ(WriteRecord(handle, 1, 0, record), kBufferTooSmall);
   ASSERT_EQ(CloseFile(handle), kOk);
   EXPECT_EQ(ReadHostFile("c/RECS"), "AAAABBBBCCCC");
 }
