@@ -23,7 +23,7 @@ bool FindByName(std::string_view typed) {
   const std::string text = TrimRight(typed);
   const std::string path = UserIndexPath(typed[0]);
   FileHandle file = kNoHandle;
-  const int opened = FileExists(path) ? OpenFile(path, file) : CreateFile(path, file);
+  const int opened = OpenOrCreateFile(path, file);
   if (opened != kOk) {
     return false;
   }

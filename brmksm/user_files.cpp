@@ -15,14 +15,6 @@ namespace brmk::brmksm {
 
 namespace {
 
-// A missing USERS file is created, as a random-access open creates it.
-int OpenOrCreate(const std::string& dos_path, FileHandle& handle) {
-  if (FileExists(dos_path)) {
-    return OpenFile(dos_path, handle);
-  }
-  return CreateFile(dos_path, handle);
-}
-
 Flow ShowCannotOpen() {
   std::vector<std::string>& lines = Program().closing_message;
   lines = {"Unable to open user file!  Ensure no other programs are accessing it",
@@ -51,7 +43,7 @@ Flow OpenUserFiles() {
     files.users = kNoHandle;
   }
   std::int64_t length_bytes = 0;
-  if (OpenOrCreate(files.users_path, files.users) != kOk ||
+  if (OpenOrCreateFile(files.users_path, files.users) != kOk ||
       FileLength(files.users, length_bytes) != kOk) {
     return ShowCannotOpen();
   }

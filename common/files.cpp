@@ -277,6 +277,14 @@ int CreateFile(std::string_view dos_path, FileHandle& handle) {
   return OpenHost(ResolveForCreate(dos_path), O_RDWR | O_CREAT | O_TRUNC, handle);
 }
 
+int OpenOrCreateFile(std::string_view dos_path, FileHandle& handle) {
+  handle = kNoHandle;
+  if (int fault = TakeInjectedFault("open")) {
+    return Fail(fault);
+  }
+  return OpenHost(ResolveForCreate(dos_path), O_RDWR | O_CREAT, handle);
+}
+
 int CloseFile(FileHandle handle) {
   if (int fault = TakeInjectedFault("close")) {
     return Fail(fault);

@@ -32,6 +32,10 @@ int SetLastFileError(int error);
 int OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only = false);
 // Creates a file, or truncates an existing one, and opens it for reading and writing.
 int CreateFile(std::string_view dos_path, FileHandle& handle);
+// Opens a file for reading and writing as a random-access open does: an existing file as it is,
+// a missing one created empty, in one step, so that a file another program creates meanwhile is
+// never truncated. Fails with "open" faults.
+int OpenOrCreateFile(std::string_view dos_path, FileHandle& handle);
 int CloseFile(FileHandle handle);
 
 // Reads `count` bytes at the current position. A short read gives 62 (bytes_read tells how

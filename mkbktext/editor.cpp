@@ -381,7 +381,7 @@ int RunEditor(std::string_view command_tail) {
   }
 
   DrawPathLine(editor);
-  if (int error = OpenPromptFile(editor.path, editor.file); error != kOk) {
+  if (int error = OpenOrCreateFile(editor.path, editor.file); error != kOk) {
     editor.file = kNoHandle;
     ShowOpenFailure(error);
     return Leave(editor);

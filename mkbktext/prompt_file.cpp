@@ -26,13 +26,6 @@ PromptRecord StoredDefault(const PromptTable& table, int record_number) {
   return RecordOf(std::string_view(aligned).substr(aligned.size() - field_chars));
 }
 
-int OpenPromptFile(std::string_view dos_path, FileHandle& handle) {
-  if (FileExists(dos_path)) {
-    return OpenFile(dos_path, handle);
-  }
-  return CreateFile(dos_path, handle);
-}
-
 int ReadPromptRecord(FileHandle handle, int record_number, PromptRecord& record) {
   return ReadRecord(handle, record_number, record.size(), record.data());
 }

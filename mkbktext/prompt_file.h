@@ -21,8 +21,6 @@ PromptRecord RecordOf(std::string_view text);
 // character falls at the record's current maximum length; never cut to that length.
 PromptRecord StoredDefault(const PromptTable& table, int record_number);
 
-// Opens the file for reading and writing, sharing allowed; a missing file is created empty.
-int OpenPromptFile(std::string_view dos_path, FileHandle& handle);
 // Reads record n. A short read leaves the rest of `record` as it was.
 int ReadPromptRecord(FileHandle handle, int record_number, PromptRecord& record);
 // Writes record n whole, in one write.

@@ -69,10 +69,7 @@ int TransferQxUsersRecord(UserFileSet& files, std::int64_t record, QxUsersRecord
       WaitTicks(kRetryWaitTicks);
     }
     // Opened as a random-access file is: a missing file is created (empty).
-    error = OpenFile(files.qxusers_path, files.qxusers);
-    if (error == kFileNotFound) {
-      error = CreateFile(files.qxusers_path, files.qxusers);
-    }
+    error = OpenOrCreateFile(files.qxusers_path, files.qxusers);
     if (error != 0) {
       files.qxusers = kNoHandle;
       continue;

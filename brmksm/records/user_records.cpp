@@ -92,10 +92,8 @@ int OpenSigUserFile(UserFileSet& files, CurrentUser& user) {
   user.co_sysop.assign(map_bytes, 0);
   files.sig_user_path = SigUserFilePath(files.sig_user_directory, files.sig_number);
   FileHandle handle = kNoHandle;
-  int error = OpenFile(files.sig_user_path, handle);
-  if (error == kFileNotFound) {
-    error = CreateFile(files.sig_user_path, handle);
-  }
+  // Created when missing, in one step with the open.
+  const int error = OpenOrCreateFile(files.sig_user_path, handle);
   if (error != 0) {
     return error;
   }

@@ -64,6 +64,18 @@ TEST_F(FilesTest, BytesWrittenAreReadBackAndLengthsAgree) {
   // Create replaces: the old contents are gone.
   MakeFile("C:\\DATA.BIN", "xy");
   EXPECT_EQ(ReadHostFile("c/DATA.BIN"), "xy");
+
+  // Open-or-create keeps an existing file (found in any case) and creates a missing one empty.
+  ASSERT_EQ(OpenOrCreateFile("C:\\data.bin", handle), kOk);
+  ASSERT_EQ(FileLength(handle, length), kOk);
+  EXPECT_EQ(length, 2);
+  ASSERT_EQ(CloseFile(handle), kOk);
+  EXPECT_EQ(ReadHostFile("c/DATA.BIN"), "xy");
+  ASSERT_EQ(OpenOrCreateFile("C:\\New.Bin", handle), kOk);
+  ASSERT_EQ(CloseFile(handle), kOk);
+  EXPECT_TRUE(FileExists("C:\\NEW.BIN"));
+  EXPECT_EQ(ReadHostFile("c/New.Bin"), "");
+  EXPECT_EQ(OpenOrCreateFile("C:\\NO\\DIR.BIN", handle), kPathNotFound);
 }
 
 TEST_F(FilesTest, RecordsAreNumberedFromOne) {

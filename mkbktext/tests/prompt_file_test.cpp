@@ -52,7 +52,7 @@ std::string PatternFile(int records, const std::string& tail = "") {
 // Opens the file, brings it to size with `table`, closes it.
 int OpenAndBringToSize(const std::string& path, PromptTable& table) {
   FileHandle handle = kNoHandle;
-  if (int error = OpenPromptFile(path, handle); error != kOk) {
+  if (int error = OpenOrCreateFile(path, handle); error != kOk) {
     return error;
   }
   int error = BringToSize(handle, table);
@@ -103,7 +103,7 @@ TEST_F(PromptFileTest, CreateReportsTheFailure) {
 
 TEST_F(PromptFileTest, OpenCreatesAMissingFileEmpty) {
   FileHandle handle = kNoHandle;
-  ASSERT_EQ(OpenPromptFile(path_, handle), kOk);
+  ASSERT_EQ(OpenOrCreateFile(path_, handle), kOk);
   CloseFile(handle);
   EXPECT_TRUE(dir_.Exists("BRMKTEXT"));
   EXPECT_EQ(ReadAll(), "");
@@ -182,7 +182,7 @@ TEST_F(PromptFileTest, SizesOtherThan614RecordsAreMadeRight) {
 TEST_F(PromptFileTest, RecordsAreReadAndWrittenAtTheirPlace) {
   ASSERT_EQ(CreatePromptFile(path_), kOk);
   FileHandle handle = kNoHandle;
-  ASSERT_EQ(OpenPromptFile(path_, handle), kOk);
+  ASSERT_EQ(OpenOrCreateFile(path_, handle), kOk);
   ASSERT_EQ(WritePromptRecord(handle, 614, RecordOf("last record")), kOk);
   ASSERT_EQ(WritePromptRecord(handle, 2, RecordOf("second")), kOk);
   PromptRecord record = RecordOf("");
