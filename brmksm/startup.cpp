@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/srconfig.h"
+#include "common/text_file.h"
 #include "console/console.h"
 
 namespace brmk::brmksm {

@@ -4,41 +4,9 @@
 
 #include "common/errors.h"
 #include "common/text.h"
+#include "common/text_file.h"
 
 namespace brmk {
-
-namespace {
-
-// Reads the whole of an open file into `bytes`. Pre: the file is positioned at its start.
-int ReadWholeFile(FileHandle handle, std::vector<std::uint8_t>& bytes) {
-  std::int64_t length_bytes = 0;
-  int error = FileLength(handle, length_bytes);
-  if (error != kOk) {
-    return error;
-  }
-  bytes.assign(static_cast<std::size_t>(length_bytes), 0);
-  if (bytes.empty()) {
-    return kOk;
-  }
-  std::size_t bytes_read = 0;
-  error = ReadBytes(handle, bytes.data(), bytes.size(), &bytes_read);
-  bytes.resize(bytes_read);  // a file that shrank meanwhile gives what it still held
-  return error == kInputPastEnd ? kOk : error;
-}
-
-int ReadWholeFileByName(std::string_view dos_path, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
-  FileHandle handle = kNoHandle;
-  int error = OpenFile(dos_path, handle, true);
-  if (error != kOk) {
-    return error;
-  }
-  error = ReadWholeFile(handle, bytes);
-  CloseFile(handle);
-  return error;
-}
-
-}  // namespace
 
 std::string FourDigitSigNumber(int sig_number) {
   std::string digits = std::to_string(sig_number < 0 ? -static_cast<long long>(sig_number)
@@ -66,12 +34,11 @@ int ReadSigCount(std::string_view sig_list_path, std::int64_t& sig_count) {
 
 int ReadSigNames(std::string_view sig_list_path, std::vector<std::string>& names) {
   names.clear();
-  std::vector<std::uint8_t> bytes;
-  const int error = ReadWholeFileByName(sig_list_path, bytes);
+  std::string bytes;
+  const int error = ReadWholeFile(sig_list_path, bytes);
   const std::size_t count = bytes.size() / kSigListRecordBytes;
   for (std::size_t s = 0; s < count; ++s) {
-    const std::uint8_t* field = bytes.data() + s * kSigListRecordBytes + kSigNameOffset;
-    names.emplace_back(reinterpret_cast<const char*>(field), kSigNameWidth);
+    names.push_back(bytes.substr(s * kSigListRecordBytes + kSigNameOffset, kSigNameWidth));
   }
   return error;
 }
@@ -175,26 +142,11 @@ int ReadConferenceNames(std::string_view dos_path, std::int64_t conference_count
   if (count == 0) {
     return kOk;
   }
-  std::vector<std::uint8_t> bytes;
-  const int error = ReadWholeFileByName(dos_path, bytes);
-  std::size_t line = 0;
-  std::string text;
-  std::size_t i = 0;
-  const std::size_t end =
-      static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), 0x1A) - bytes.begin());
-  while (i < end && line < count) {
-    text.clear();
-    while (i < end && bytes[i] != '\r' && bytes[i] != '\n') {
-      text += static_cast<char>(bytes[i++]);
-    }
-    if (i < end && bytes[i] == '\r') {
-      ++i;
-    }
-    if (i < end && bytes[i] == '\n') {
-      ++i;
-    }
-    text.resize(kConferenceNameWidth, ' ');
-    names[line++] = text;
+  std::vector<std::string> lines;
+  const int error = ReadTextFileLines(dos_path, lines);
+  for (std::size_t line = 0; line < count && line < lines.size(); ++line) {
+    names[line] = lines[line];
+    names[line].resize(kConferenceNameWidth, ' ');
   }
   return error;
 }

@@ -4,28 +4,11 @@
 #include "common/files.h"
 #include "common/sig_files.h"
 #include "common/text.h"
+#include "common/text_file.h"
 
 namespace brmk {
 
 namespace {
-
-// Reads a whole file, opened for reading only. Returns an error number.
-int ReadWholeFile(std::string_view dos_path, std::string& bytes) {
-  bytes.clear();
-  FileHandle handle = kNoHandle;
-  int error = OpenFile(dos_path, handle, /*read_only=*/true);
-  if (error != kOk) {
-    return error;
-  }
-  std::int64_t length_bytes = 0;
-  error = FileLength(handle, length_bytes);
-  if (error == kOk && length_bytes > 0) {
-    bytes.resize(static_cast<std::size_t>(length_bytes));
-    error = ReadBytes(handle, bytes.data(), bytes.size());
-  }
-  CloseFile(handle);
-  return error;
-}
 
 // The 1-based line `number`; the caller has checked that it exists.
 const std::string& Line(const std::vector<std::string>& lines, int number) {
@@ -33,40 +16,6 @@ const std::string& Line(const std::vector<std::string>& lines, int number) {
 }
 
 }  // namespace
-
-std::vector<std::string> SplitTextLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool line_open = false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == 26) {
-      break;
-    }
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-        ++i;
-      }
-      lines.push_back(line);
-      line.clear();
-      line_open = false;
-      continue;
-    }
-    line.push_back(c);
-    line_open = true;
-  }
-  if (line_open) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-int ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines) {
-  std::string bytes;
-  const int error = ReadWholeFile(dos_path, bytes);
-  lines = SplitTextLines(bytes);
-  return error;
-}
 
 std::string DirectoryPart(std::string_view path) {
   const std::size_t last = path.rfind('\\');

@@ -16,10 +16,6 @@ inline constexpr int kSrconfigLastLine = 222;
 // The file utility refuses a file of this many bytes or fewer.
 inline constexpr std::int64_t kFilerSrconfigMinBytes = 500;
 
-// The lines of a DOS text file, without their line ends: CR LF, a lone LF or a lone CR ends a
-// line, and a byte 26 ends the text. A last line without a line end counts when it is not empty.
-std::vector<std::string> SplitTextLines(std::string_view bytes);
-
 // The text up to and including its last "\"; empty when it has none.
 std::string DirectoryPart(std::string_view path);
 
@@ -67,9 +63,6 @@ struct SrconfigResult {
   std::string file;  // the DOS path of the file the failure is about
   int error = 0;     // the file routine's error number, where one failed
 };
-
-// The lines of a DOS text file (see SplitTextLines), opened for reading, shared.
-int ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines);
 
 // Reads lines 1 to 222 of the SRCONFIG file at `dos_path` (opened for reading, shared) and
 // derives the SIG user directory and the number of SIGs.

@@ -10,6 +10,7 @@
 #include "common/sig_files.h"
 #include "common/srconfig.h"
 #include "common/text.h"
+#include "common/text_file.h"
 #include "tests/support/headless_driver.h"
 #include "tests/support/temp_dir.h"
 

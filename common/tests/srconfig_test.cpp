@@ -1,4 +1,5 @@
 #include "common/srconfig.h"
+#include "common/text_file.h"
 
 #include <gtest/gtest.h>
 
