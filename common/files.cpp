@@ -43,6 +43,16 @@ OpenEntry* Lookup(FileHandle handle) {
   return &open_files[index];
 }
 
+// The start of every routine on an open handle: an injected fault for `routine`, else the
+// handle's entry (52 for a handle that is not open).
+int EnterHandleRoutine(std::string_view routine, FileHandle handle, OpenEntry*& entry) {
+  if (int fault = TakeInjectedFault(routine)) {
+    return fault;
+  }
+  entry = Lookup(handle);
+  return entry == nullptr ? kBadFileHandle : kOk;
+}
+
 FileHandle AddEntry(const OpenEntry& entry) {
   for (std::size_t i = 0; i < open_files.size(); ++i) {
     if (open_files[i].fd < 0) {
@@ -286,12 +296,9 @@ int OpenOrCreateFile(std::string_view dos_path, FileHandle& handle) {
 }
 
 int CloseFile(FileHandle handle) {
-  if (int fault = TakeInjectedFault("close")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("close", handle, entry); error != kOk) {
+    return Fail(error);
   }
   OpenEntry closing = *entry;
   *entry = OpenEntry{};
@@ -307,12 +314,9 @@ int ReadBytes(FileHandle handle, void* buffer, std::size_t count, std::size_t* b
   if (bytes_read != nullptr) {
     *bytes_read = 0;
   }
-  if (int fault = TakeInjectedFault("read")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("read", handle, entry); error != kOk) {
+    return Fail(error);
   }
   if (count == 0) {
     return Fail(kBufferTooSmall);
@@ -330,12 +334,9 @@ int ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_
   if (bytes_read != nullptr) {
     *bytes_read = 0;
   }
-  if (int fault = TakeInjectedFault("read")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("read", handle, entry); error != kOk) {
+    return Fail(error);
   }
   if (count == 0) {
     return Fail(kBufferTooSmall);
@@ -352,12 +353,9 @@ int ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_
 }
 
 int WriteBytes(FileHandle handle, const void* buffer, std::size_t count) {
-  if (int fault = TakeInjectedFault("write")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("write", handle, entry); error != kOk) {
+    return Fail(error);
   }
   if (count == 0) {
     return Fail(kBufferTooSmall);
@@ -367,12 +365,9 @@ int WriteBytes(FileHandle handle, const void* buffer, std::size_t count) {
 
 int ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
                void* buffer) {
-  if (int fault = TakeInjectedFault("read")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("read", handle, entry); error != kOk) {
+    return Fail(error);
   }
   if (int error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
     return Fail(error);
@@ -383,12 +378,9 @@ int ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record
 
 int WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
                 const void* buffer) {
-  if (int fault = TakeInjectedFault("write")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("write", handle, entry); error != kOk) {
+    return Fail(error);
   }
   if (int error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
     return Fail(error);
@@ -397,12 +389,9 @@ int WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t recor
 }
 
 int SeekFile(FileHandle handle, std::int64_t offset) {
-  if (int fault = TakeInjectedFault("seek")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("seek", handle, entry); error != kOk) {
+    return Fail(error);
   }
   if (offset < 0) {
     return Fail(kInvalidParameter);
@@ -414,12 +403,9 @@ int SeekFile(FileHandle handle, std::int64_t offset) {
 }
 
 int FilePosition(FileHandle handle, std::int64_t& offset) {
-  if (int fault = TakeInjectedFault("seek")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("seek", handle, entry); error != kOk) {
+    return Fail(error);
   }
   off_t position = lseek(entry->fd, 0, SEEK_CUR);
   if (position < 0) {
@@ -430,12 +416,9 @@ int FilePosition(FileHandle handle, std::int64_t& offset) {
 }
 
 int FileLength(FileHandle handle, std::int64_t& length_bytes) {
-  if (int fault = TakeInjectedFault("length")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("length", handle, entry); error != kOk) {
+    return Fail(error);
   }
   if (entry->device) {
     length_bytes = 0;
@@ -580,12 +563,9 @@ int ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path
 }
 
 int SetFileLength(FileHandle handle, std::int64_t length_bytes) {
-  if (int fault = TakeInjectedFault("setlength")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("setlength", handle, entry); error != kOk) {
+    return Fail(error);
   }
   if (length_bytes < 0) {
     return Fail(kInvalidParameter);
@@ -597,12 +577,9 @@ int SetFileLength(FileHandle handle, std::int64_t length_bytes) {
 }
 
 int SyncFile(FileHandle handle) {
-  if (int fault = TakeInjectedFault("sync")) {
-    return Fail(fault);
-  }
-  OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr) {
-    return Fail(kBadFileHandle);
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("sync", handle, entry); error != kOk) {
+    return Fail(error);
   }
   if (entry->device) {
     return Fail(kOk);
