@@ -35,4 +35,9 @@ std::int64_t TickCount();
 std::int64_t TicksSinceMidnight();
 LocalDateTime CurrentDateTime();
 
+// Days since 1 January 1970 of a date of the proleptic Gregorian calendar, and back (the
+// year, month and day of `days`, put into `date`; its other fields are left alone).
+long long DaysFromCivil(long long year, int month, int day);
+void CivilFromDays(long long days, LocalDateTime& date);
+
 }  // namespace brmk

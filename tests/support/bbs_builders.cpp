@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/clock.h"
 #include "common/text.h"
 
 namespace brmk::builders {
@@ -26,16 +27,6 @@ void PutText(std::uint8_t* buffer, std::size_t buffer_bytes, std::size_t offset,
 void PutMbf(std::uint8_t* p, double value) {
   const std::array<std::uint8_t, 8> mbf = MbfDouble(value);
   std::copy(mbf.begin(), mbf.end(), p);
-}
-
-// Days from 1 January 1970 of a Gregorian date.
-int DaysFromCivil(int year, int month, int day) {
-  year -= month <= 2 ? 1 : 0;
-  const int era = (year >= 0 ? year : year - 399) / 400;
-  const int year_of_era = year - era * 400;
-  const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146097 + day_of_era - 719468;
 }
 
 }  // namespace
@@ -159,7 +150,7 @@ std::array<std::uint8_t, 8> MbfDouble(double value) {
 }
 
 int DayNumber(int year, int month, int day) {
-  return DaysFromCivil(year, month, day) - DaysFromCivil(1979, 12, 31);
+  return static_cast<int>(DaysFromCivil(year, month, day) - DaysFromCivil(1979, 12, 31));
 }
 
 Bytes UsersRecord(const UserFields& user) {
