@@ -10,11 +10,15 @@ FieldLine::FieldLine(std::string_view text, int width)
 }
 
 void FieldLine::Reset(std::string_view text) {
+  SetText(text);
+  cursor_ = 0;
+  insert_ = false;
+}
+
+void FieldLine::SetText(std::string_view text) {
   const std::size_t width = text_.size();
   text_.assign(text.substr(0, width));
   text_.resize(width, ' ');
-  cursor_ = 0;
-  insert_ = false;
   length_ = ActiveLength();
 }
 

@@ -19,6 +19,9 @@ class FieldLine {
   // Starts again from `text` (cut or padded to the width): cursor 0, overtype mode, Length()
   // the text's active length.
   void Reset(std::string_view text);
+  // Puts `text` (cut or padded to the width) in the line; the cursor and the mode stay, and
+  // Length() becomes the text's active length.
+  void SetText(std::string_view text);
 
   const std::string& Text() const { return text_; }
   int Width() const { return static_cast<int>(text_.size()); }
