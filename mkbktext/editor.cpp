@@ -124,7 +124,9 @@ void DrawHeaderAndHelp() {
 // goes on from the line below it), and empties the keyboard.
 int Leave(const Editor& editor) {
   if (editor.file != kNoHandle) {
-    CloseFile(editor.file);
+    // Each record was written in one write when it was left; the file routines hold no data
+    // back, so the close has nothing left to report.
+    static_cast<void>(CloseFile(editor.file));
   }
   RestoreRect(1, 1, kScreenRows, kScreenColumns, editor.start_screen);
   Locate(std::max(1, editor.start_row - 1), editor.start_column, true);

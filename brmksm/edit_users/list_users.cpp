@@ -26,7 +26,7 @@ constexpr int kPageBackRecords = 30;
 // date last called as mm/dd/yy. A record that cannot be read shows as zero bytes.
 std::string ListLine(std::int32_t record) {
   std::array<std::uint8_t, kUserRecordBytes> bytes{};
-  ReadRecord(Program().user_files.users, record, bytes.size(), bytes.data());
+  static_cast<void>(ReadRecord(Program().user_files.users, record, bytes.size(), bytes.data()));
   const auto text = [&](int offset, int width) {
     return std::string(bytes.begin() + offset, bytes.begin() + offset + width);
   };

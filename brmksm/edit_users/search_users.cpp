@@ -107,8 +107,9 @@ Flow SearchUsers(bool repeat) {
   for (std::int32_t record = start; record <= state.user_files.record_count; ++record) {
     PrintKeepingAttributes(" " + std::to_string(record) + count_text, kPromptRow, 41);
     std::array<std::uint8_t, kUserRecordBytes> bytes{};
-    ReadRecord(state.user_files.users, record, bytes.size(), bytes.data());
-    if (Matches(search, text, level, bytes)) {
+    // A record that cannot be read matches nothing; the search goes on with the next one.
+    const bool read = ReadRecord(state.user_files.users, record, bytes.size(), bytes.data()) == kOk;
+    if (read && Matches(search, text, level, bytes)) {
       state.current_record = record;
       search.progress = SearchProgress::kFound;
       break;

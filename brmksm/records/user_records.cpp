@@ -84,7 +84,9 @@ int SetLengthWithZeroBytes(FileHandle handle, std::int64_t length_bytes) {
 
 int OpenSigUserFile(UserFileSet& files, CurrentUser& user) {
   if (files.sig_users != kNoHandle) {
-    CloseFile(files.sig_users);
+    // Each write to the file was tested when it was made, and the file routines hold no data
+    // back; the file is opened again at once.
+    static_cast<void>(CloseFile(files.sig_users));
     files.sig_users = kNoHandle;
   }
   const int map_bytes = ConferenceMapBytes(files.conferences);

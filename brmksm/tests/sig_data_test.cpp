@@ -8,6 +8,7 @@
 #include "brmksm/bbs/user_files.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/tests/small_bbs.h"
+#include "common/files.h"
 #include "tests/support/headless_driver.h"
 
 namespace brmk::brmksm {
@@ -68,6 +69,23 @@ TEST_F(SigDataTest, OpeningTheUserFilesAgainTakesTheConferenceCountFromTheSigFil
   EXPECT_EQ(Program().user_files.conferences, 9);
   EXPECT_EQ(Program().user.registration, (std::vector<std::uint8_t>{0, 0}));
   EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr"), sig_users);
+}
+
+// A SIG file that is there but cannot be read says nothing about N: the SIG user file is not
+// sized by it, and the program ends as for user files it cannot open.
+TEST_F(SigDataTest, AnUnreadableSigFileEndsTheProgramAndLeavesTheSigUserFile) {
+  small_bbs_.LoadIntoProgram();
+  const b::Bytes sig_users = small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr");
+  const char* reads[] = {"the header", "a conference record"};
+  for (int skip = 0; skip < 2; ++skip) {
+    brmk::test::HeadlessSession session;
+    Flow flow;
+    InjectFault("read", kDeviceError, skip, 1);
+    session.Run([&] { flow = LoadSigData(); });
+    ClearFaults();
+    EXPECT_EQ(flow.next, Next::kEnd) << reads[skip];
+    EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr"), sig_users) << reads[skip];
+  }
 }
 
 TEST_F(SigDataTest, AShortListLeavesTheLastNamesBlankAndAMissingSecAZeroMap) {

@@ -1,6 +1,7 @@
 #include "brmksm/records/tests/user_files_fixture.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -153,9 +154,9 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
   SetBit(files.auto_registration, 1);
   SetBit(files.auto_registration, 3);
   files.end_program = [this] { ended = true; };
-  OpenFile(files.users_path, files.users);
+  EXPECT_EQ(OpenFile(files.users_path, files.users), kOk);
   std::int64_t length = 0;
-  FileLength(files.users, length);
+  EXPECT_EQ(FileLength(files.users, length), kOk);
   files.record_count = static_cast<std::int32_t>(length / kUserRecordBytes);
   if (files.record_count == 0) {
     files.record_count = 1;
@@ -170,7 +171,7 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
 void UserFilesFixture::Close(UserFileSet& files) {
   for (FileHandle* handle : {&files.users, &files.qxusers, &files.sig_users}) {
     if (*handle != kNoHandle) {
-      CloseFile(*handle);
+      EXPECT_EQ(CloseFile(*handle), kOk);
     }
     *handle = kNoHandle;
   }
