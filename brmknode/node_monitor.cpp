@@ -371,7 +371,9 @@ void NodeMonitor::RunNodeBatch() {
   if (!batch.empty()) {
     const std::string number = std::to_string(selected_);
     int exit_status = 0;
-    RunBatchOutside(batch, {"NODE" + number, number}, exit_status);
+    // A batch file that cannot be run (no command interpreter) does nothing, as a missing one
+    // does; what the batch file itself does is its own business.
+    static_cast<void>(RunBatchOutside(batch, {"NODE" + number, number}, exit_status));
   }
   RestoreRect(1, 1, kScreenRows, kScreenColumns, monitor_screen);
   Locate(std::nullopt, std::nullopt, false);

@@ -106,6 +106,9 @@ TEST_F(SigDataTest, NoUsableRecordLengthMeansNoConferences) {
       {"length 0", {0, 0, 'x', 'x', 'x', 'x'}},
       {"negative length", {0x00, 0x80, 'x', 'x', 'x', 'x'}},
   };
+  // Three users of three conferences: 16-byte records.
+  const b::Bytes sig_users(3 * 16, 0xAB);
+  small_bbs_.dir().WriteBytes("BBS/BKSYS/sig0000.usr", sig_users);
   for (const auto& c : cases) {
     const std::string path = small_bbs_.Host("BBS/SIGS/SIG0000.@@@");
     std::filesystem::remove(path);
@@ -117,6 +120,8 @@ TEST_F(SigDataTest, NoUsableRecordLengthMeansNoConferences) {
     EXPECT_EQ(Program().sig.bitmap_bytes, 0) << c.what;
     EXPECT_TRUE(Program().user_files.auto_registration.empty()) << c.what;
     EXPECT_TRUE(Program().conference_names.empty()) << c.what;
+    // The registrations of the users are kept for the SIG file's return.
+    EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr"), sig_users) << c.what;
   }
 }
 

@@ -163,7 +163,7 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
     user.ext_record = 1;
   }
   if (open_sig_user_file) {
-    OpenSigUserFile(files, user);
+    EXPECT_EQ(OpenSigUserFile(files, user), 0);
   }
   return files;
 }
