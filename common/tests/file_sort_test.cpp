@@ -719,6 +719,120 @@ TEST_F(FileSortTest, RandomSortsMatchAnIndependentSort) {
   }
 }
 
+// The order in which the merge lists equal keys follows from its algorithm alone (the loads,
+// the refills and the quicksort of the buffer). These indexes, given as their FNV-1a hashes,
+// are what the engine has always written for these files, so that sorting the same file again
+// lists its ties as before; the cases go through many runs, refills near the ends of the runs, a
+// remainder chunk, several keys, case folding and a given range.
+TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
+  struct Case {
+    const char* name;
+    int count;
+    int record_len;
+    std::vector<SortKey> keys;
+    bool fold_case;
+    int spread;  // distinct values of each key
+    std::int64_t chunks;
+    std::int32_t first;  // 0: the whole file
+    std::int32_t last;
+    std::uint64_t index_hash;
+  };
+  const Case cases[] = {
+      {"text key, few values, 9 chunks",
+       5000,
+       20,
+       {{3, 12, 0}},
+       true,
+       7,
+       9,
+       0,
+       0,
+       0xa292bde7bc75aac4},
+      {"three keys, 17 chunks",
+       4000,
+       24,
+       {{0, kKeyInt16, 1}, {4, 3, 0}, {8, kKeyDouble, 0}},
+       false,
+       5,
+       17,
+       0,
+       0,
+       0xef9a1fe2bef0c760},
+      {"given range, 6 chunks", 4000, 16, {{2, 6, 1}}, false, 20, 6, 500, 3700, 0xbf5d8085d968d2df},
+      {"more than 32,767 records in the default budget",
+       70000,
+       8,
+       {{0, kKeyInt32, 0}},
+       false,
+       300,
+       1,
+       0,
+       0,
+       0x8cf72e2ced20be87},
+      {"chunks of one record, then a long remainder",
+       60,
+       4,
+       {{0, 1, 0}},
+       false,
+       3,
+       40,
+       0,
+       0,
+       0xb9da0c200f6a8719},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 random(99);
+    Bytes data(static_cast<std::size_t>(c.count) * c.record_len);
+    for (int i = 0; i < c.count; ++i) {
+      std::uint8_t* record = &data[static_cast<std::size_t>(i) * c.record_len];
+      for (int b = 0; b < c.record_len; ++b) {
+        record[b] = static_cast<std::uint8_t>('a' + random() % 3);
+      }
+      for (const SortKey& key : c.keys) {
+        const int value = static_cast<int>(random() % static_cast<unsigned>(c.spread));
+        std::uint8_t* field = record + key.offset;
+        if (key.length_or_type == kKeyInt16) {
+          PutInt16(field, value - c.spread / 2);
+        } else if (key.length_or_type == kKeyInt32) {
+          PutInt32(field, (value - c.spread / 2) * 70000);
+        } else if (key.length_or_type == kKeyDouble) {
+          const double real = (value - c.spread / 2) / 8.0;
+          std::memcpy(field, &real, 8);
+        } else {
+          for (int b = 0; b < key.length_or_type; ++b) {
+            field[b] = static_cast<std::uint8_t>("aBbA"[(value >> b) & 3]);
+          }
+        }
+      }
+    }
+    WriteHostFile("DATA", data);
+    int key_width = 0;
+    for (const SortKey& key : c.keys) {
+      key_width += KeyWidth(key.length_or_type);
+    }
+    const int slot_bytes = SlotSizeFor(key_width);
+    const std::int32_t first_asked = c.first == 0 ? 1 : c.first;
+    const std::int32_t last_asked = c.last == 0 ? c.count : c.last;
+    SetBudget(c.chunks == 1 ? kDefaultSortMemoryBytes
+                            : std::max<std::int64_t>(BudgetForChunks(last_asked - first_asked + 1,
+                                                                     slot_bytes, c.chunks),
+                                                     kSortReserveBytes + 2 * slot_bytes));
+    std::int32_t first = c.first;
+    std::int32_t last = c.last;
+    ASSERT_EQ(FileSort("DATA", "OUT.NDX", first, last, c.keys,
+                       static_cast<std::int16_t>(c.fold_case ? -c.record_len : c.record_len)),
+              0);
+    const std::vector<std::int32_t> index = ReadIndex("OUT.NDX");
+    ExpectSortedIndex(index, data, c.record_len, first_asked, last_asked, c.keys, c.fold_case);
+    std::uint64_t hash = 14695981039346656037u;
+    for (std::uint8_t byte : ReadHostFile("OUT.NDX")) {
+      hash = (hash ^ byte) * 1099511628211u;
+    }
+    EXPECT_EQ(hash, c.index_hash) << std::hex << "0x" << hash;
+  }
+}
+
 // --- FileSort: failures ----------------------------------------------------------------------
 
 TEST_F(FileSortTest, MissingInputGives53AndTouchesNoFile) {
