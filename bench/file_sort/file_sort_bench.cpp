@@ -126,17 +126,19 @@ std::vector<char> WriteInputs(const Case& c) {
   return data;
 }
 
-// Runs a program with `args` (found on PATH) and `extra_env` added; returns its wall time in
+// Runs a program with `args` (found on PATH) and `env` added; returns its wall time in
 // seconds, or a negative value when it could not run or failed.
 double TimeProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   std::vector<std::string> copies = args;
   std::vector<char*> argv;
+  argv.reserve(copies.size() + 1);
   for (std::string& arg : copies) {
     argv.push_back(arg.data());
   }
   argv.push_back(nullptr);
   std::vector<std::string> env_copies = env;
   std::vector<char*> envp;
+  envp.reserve(env_copies.size() + 1);
   for (std::string& entry : env_copies) {
     envp.push_back(entry.data());
   }
@@ -288,6 +290,7 @@ int main(int argc, char** argv) {
       break;
     }
     std::vector<double> medians;
+    medians.reserve(times.size());
     for (const auto& t : times) {
       medians.push_back(Median(t));
     }
