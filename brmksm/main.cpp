@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brmksm/brmksm.h"
+#include "brmksm/command_line.h"
 #include "brmksm/program_state.h"
 #include "console/console.h"
 
@@ -39,7 +40,10 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  brmk::StartConsole();
+  // The keywords run as a batch, without a terminal when there is none (cron).
+  const bool batch =
+      brmk::brmksm::ClassifyCommandLine(brmk::brmksm::CommandTail(arguments)).batch_mode;
+  brmk::StartConsole(batch ? brmk::ConsoleUse::kBatch : brmk::ConsoleUse::kInteractive);
   const int status = brmk::FinishConsole(brmk::brmksm::RunBrmksm(arguments));
   brmk::brmksm::PrintClosingMessage();
   return status;

@@ -1,6 +1,8 @@
 #include "brmksm/startup.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "brmksm/command_line.h"
@@ -82,7 +84,10 @@ Flow StartUp(const std::vector<std::string>& arguments) {
       result.status != SrconfigStatus::kOk) {
     return ConfigurationFailure(result);
   }
-  state.user_files.end_program = [] { EndProgramNow(1); };
+  state.user_files.end_program = [](std::string_view message) {
+    Program().closing_message = {std::string(message)};
+    EndProgramNow(1);
+  };
   // The sharing check of a multitasking BBS always passes here: every open is shared and
   // record locks are always available.
 

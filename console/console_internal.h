@@ -9,6 +9,8 @@ namespace brmk {
 void ResetVideoState();
 void ResetTeletypeState();
 void ResetKeyboardState();
+// Present, unless the screen was presented during the current tick.
+void PresentAtMostOncePerTick();
 // Replaces the type-ahead queue with key codes as GetKey returns them (at most 15 are kept).
 void SetTypeAheadQueue(const std::vector<int>& keys);
 
