@@ -29,18 +29,18 @@ BenchBbs::BenchBbs(int users) {
   root_ = pattern;
   setenv("BRMK_DRIVES", ("C=" + root_).c_str(), 1);
   const std::filesystem::path bbs = std::filesystem::path(root_) / "BBS";
-  ok_ = b::WriteHostFile(bbs / "NODE1/SRCONFIG",
-                         b::SrconfigText({{3, "C:\\BBS"},
-                                          {135, "C:\\BBS\\"},
-                                          {154, "C:\\BBS\\QXUSERS.INF"},
-                                          {170, "C:\\BBS\\SIGS\\SIG0000.@@@"},
-                                          {171, "C:\\BBS\\SIGS\\SIG0000.lst"},
-                                          {172, "C:\\BBS\\USERS"},
-                                          {216, "C:\\BBS\\SIGS.DAT"},
-                                          {222, "C:\\BBS\\"}})) &&
-        b::WriteHostFile(bbs / "SIGS/SIG0000.@@@", b::SigFile(std::vector<Conference>(3))) &&
-        b::WriteHostFile(bbs / "SIGS.DAT", b::SigList({"MAIN"})) &&
-        b::WriteHostFile(bbs / "NODEINFO.DAT", b::NodeInfo(std::vector<b::NodeRecord>(2)));
+  ok_ =
+      b::WriteHostFile(bbs / "NODE1/SRCONFIG", b::SrconfigText({{3, "C:\\BBS"},
+                                                                {135, "C:\\BBS\\"},
+                                                                {154, "C:\\BBS\\QXUSERS.INF"},
+                                                                {170, "C:\\BBS\\SIGS\\SIG0000.@@@"},
+                                                                {171, "C:\\BBS\\SIGS\\SIG0000.lst"},
+                                                                {172, "C:\\BBS\\USERS"},
+                                                                {216, "C:\\BBS\\SIGS.DAT"},
+                                                                {222, "C:\\BBS\\"}})) &&
+      b::WriteHostFile(bbs / "SIGS/SIG0000.@@@", b::SigFile(std::vector<Conference>(3))) &&
+      b::WriteHostFile(bbs / "SIGS.DAT", b::SigList({"MAIN"})) &&
+      b::WriteHostFile(bbs / "NODEINFO.DAT", b::NodeInfo(std::vector<b::NodeRecord>(2)));
   std::ofstream users_file(bbs / "USERS", std::ios::binary);
   std::ofstream qx_file(bbs / "QXUSERS.INF", std::ios::binary);
   // One record per write, as a BBS adds its users.

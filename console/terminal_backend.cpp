@@ -39,11 +39,14 @@
 namespace brmk {
 namespace {
 
-// The write end of the self-pipe of the live backend, for the SIGWINCH handler.
+// The write end of the self-pipe of the live backend, for the SIGWINCH handler, and the flag
+// that spares a key poll the read of the pipe.
 volatile sig_atomic_t g_wake_write_fd = -1;
+volatile sig_atomic_t g_window_changed = 0;
 
 void OnWindowChange(int /*signal*/) {
   const int saved_errno = errno;
+  g_window_changed = 1;
   const int fd = g_wake_write_fd;
   if (fd >= 0) {
     const char byte = 1;
@@ -169,13 +172,19 @@ class TerminalBackend final : public ConsoleBackend {
     Draw();
   }
 
+  // A loop may poll between records of a long search: the terminal is read at most once a
+  // millisecond, which a typist cannot tell from always.
   int PollKey() override {
     if (shut_down_ || left_) {
       return 0;
     }
     ServiceWindowChange();
-    ReadInput();
-    return keys_.Next(NowMs());
+    const std::int64_t now_ms = NowMs();
+    if (now_ms != input_read_ms_) {
+      input_read_ms_ = now_ms;
+      ReadInput();
+    }
+    return keys_.Next(now_ms);
   }
 
   void WaitForInput(int max_ticks) override {
@@ -387,6 +396,10 @@ class TerminalBackend final : public ConsoleBackend {
 
   // Handles a window change signalled through the self-pipe: the new size, drawn anew.
   void ServiceWindowChange() {
+    if (g_window_changed == 0) {
+      return;
+    }
+    g_window_changed = 0;
     if (!DrainWakeUps()) {
       return;
     }
@@ -429,6 +442,7 @@ class TerminalBackend final : public ConsoleBackend {
   bool notice_shown_ = false;
 
   bool input_open_ = true;
+  std::int64_t input_read_ms_ = -1;  // when PollKey last read the terminal
   bool output_open_ = true;
   bool left_ = false;
   bool shut_down_ = false;

@@ -2,7 +2,6 @@
 // a field and per PgDn to the next user, against a full redraw of the form. The form runs on
 // a pseudo-terminal; its keys come from a script.
 
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
