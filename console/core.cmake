@@ -5,7 +5,9 @@ set(BRMK_CONSOLE_CORE_SOURCES
   teletype.cpp
   keyboard.cpp
   session.cpp
-  handover.cpp
+  closing_message.cpp
+  console_program.cpp
+  hand_over.cpp
   outside.cpp
   cp437.cpp
   keys.cpp

@@ -13,7 +13,7 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/console_internal.h"
-#include "console/handover.h"
+#include "console/hand_over.h"
 #include "console/headless_backend.h"
 #include "console/off_screen_backend.h"
 #include "console/terminal_backend.h"
@@ -86,6 +86,7 @@ void StartConsole(ConsoleUse use) {
 int FinishConsole(int exit_status) {
   Present();
   Backend().Shutdown();
+  WriteClosingMessage();
   const std::optional<HandOver> hand_over = HandOverOfQueue(TypeAheadQueue());
   if (!hand_over) {
     return exit_status;
@@ -116,6 +117,7 @@ void ResetConsole() {
   ResetVideoState();
   ResetTeletypeState();
   ResetKeyboardState();
+  ResetClosingMessage();
 }
 
 int DisplayKind() {

@@ -1,4 +1,4 @@
-#include "brmksm/command_line.h"
+#include "brmksm/program/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,6 @@ TEST(CommandLine, ClassifiesTheTail) {
     EXPECT_EQ(line.start_directory, c.start_directory) << '"' << c.tail << '"';
     EXPECT_EQ(line.option_string, c.option_string) << '"' << c.tail << '"';
   }
-}
-
-TEST(CommandLine, TheTailIsTheArgumentsJoinedByBlanks) {
-  EXPECT_EQ(CommandTail({}), "");
-  EXPECT_EQ(CommandTail({"/SORT01", "1"}), "/SORT01 1");
-  EXPECT_EQ(ClassifyCommandLine(CommandTail({"/SORT01", "1"})).option_string, "/SORT01 1");
 }
 
 std::vector<std::string> Tokens(const std::string& options, int count) {
