@@ -38,8 +38,6 @@ constexpr int kBlankAttribute = 0x07;
 constexpr int kBlinkingExampleAttribute = 0xF0;
 constexpr int kBlinkBit = 0x80;
 
-constexpr int kF4Key = -62;  // F1..F10 are -59..-68
-
 // DrawBox styles.
 constexpr int kDoubleHorizontalBox = 3;  // ╒═╕ │ ╘═╛
 constexpr int kDoubleVerticalBox = 4;    // ╓─╖ ║ ╙─╜
@@ -269,7 +267,7 @@ void TextSearch(Editor& editor) {
       editor.current = n - 1;
       PrintAt("ESC  = Exit search mode;   ENTER  = Repeats Search", 15, 13, kNoticeAttribute);
       int exit_key = VisitRecord(editor, n);
-      if (exit_key == kF4Key) {
+      if (exit_key == key::kF4) {
         WriteStoredDefault(editor.file, editor.table, n);
         --n;  // the restored record is examined again
       } else if (exit_key == key::kEsc) {
@@ -332,7 +330,7 @@ void RecordLoop(Editor& editor) {
       case key::kF3:
         Jump(editor);
         break;
-      case kF4Key:
+      case key::kF4:
         WriteStoredDefault(editor.file, editor.table, editor.current + 1);
         break;
       case key::kEsc:
