@@ -132,7 +132,7 @@ TEST(PickList, AnEmptyListHasNoCurrentItem) {
 std::vector<std::string> SigItems(int count) {
   std::vector<std::string> items;
   for (int i = 0; i < count; ++i) {
-    char item[48];
+    char item[64];
     // Longer than an item: cut to its width.
     std::snprintf(item, sizeof item, "%04d SIG NAME %-2d------------------------------", i, i);
     items.emplace_back(item);
