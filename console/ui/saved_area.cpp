@@ -1,6 +1,7 @@
 #include "console/ui/saved_area.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace brmk {
 
@@ -8,10 +9,13 @@ SavedScreenArea::SavedScreenArea(ScreenRect rect, SavedCursor saved_cursor)
     : rect_(rect),
       saved_cursor_mode_(saved_cursor),
       cells_(SaveRect(rect.row1, rect.column1, rect.row2, rect.column2)),
-      cursor_(Cursor()) {}
+      cursor_(Cursor()),
+      uncaught_exceptions_(std::uncaught_exceptions()) {}
 
 SavedScreenArea::~SavedScreenArea() {
-  Restore();
+  if (std::uncaught_exceptions() == uncaught_exceptions_) {
+    Restore();
+  }
 }
 
 void SavedScreenArea::Restore() {

@@ -1,7 +1,8 @@
 #pragma once
 // A saved screen area: the cells of a rectangle, and the cursor, taken when it is made and put
 // back when it goes out of scope (or earlier, once). Dialogues and message boxes that draw over
-// a screen hold one for as long as they are shown.
+// a screen hold one for as long as they are shown. An exception that unwinds through the scope
+// (a headless test whose keys have run out) leaves the screen as it found it, to be looked at.
 
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,7 @@ class SavedScreenArea {
   SavedCursor saved_cursor_mode_;
   std::vector<std::uint8_t> cells_;
   CursorState cursor_;
+  int uncaught_exceptions_;  // at construction
   bool restored_ = false;
 };
 

@@ -17,7 +17,7 @@ bool AnswersYes(const YesNoQuestion& question, int key) {
     case key::kEnter:
       return question.default_yes;
     default:
-      return !question.destructive && question.default_yes;
+      return !question.strict && question.default_yes;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one-key yes/no question with its default answer. Esc always answers No; a question whose
-// Yes destroys or rewrites data goes ahead only on Y, or on Enter when its default is Y.
+// Yes destroys, rewrites or creates data goes ahead only on Y, or on Enter when its default is
+// Y.
 
 #include <string_view>
 
@@ -8,9 +9,9 @@ namespace brmk {
 
 struct YesNoQuestion {
   bool default_yes = true;  // the letter shown, and the answer Enter gives
-  // Yes destroys or rewrites data: every key but Y and Enter answers No. At any other question
-  // a key that is neither Y, N nor Esc takes the default.
-  bool destructive = false;
+  // Yes destroys, rewrites or creates data: every key but Y and Enter answers No. At any other
+  // question a key that is neither Y, N nor Esc takes the default.
+  bool strict = false;
 };
 
 // The answer that `key` gives (letters in either case).

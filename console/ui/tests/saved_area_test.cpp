@@ -89,6 +89,20 @@ TEST(SavedScreenArea, PutBackEarlyIsNotPutBackAgain) {
   EXPECT_EQ(Video(), drawn_after);
 }
 
+TEST(SavedScreenArea, AnExceptionUnwindingThroughItLeavesTheScreenToBeLookedAt) {
+  test::HeadlessSession session;
+  DrawPattern();
+  VideoMemory drawn;
+  try {
+    SavedScreenArea area;
+    Scribble();
+    drawn = Video();
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(Video(), drawn);
+}
+
 TEST(SavedScreenArea, CanLeaveTheCursorAlone) {
   test::HeadlessSession session;
   DrawPattern();

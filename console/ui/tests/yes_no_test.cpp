@@ -13,8 +13,8 @@ namespace {
 TEST(YesNoQuestion, AnswersByKeyDefaultAndKind) {
   constexpr YesNoQuestion kDefaultYes = {.default_yes = true};
   constexpr YesNoQuestion kDefaultNo = {.default_yes = false};
-  constexpr YesNoQuestion kDestructive = {.default_yes = true, .destructive = true};
-  constexpr YesNoQuestion kDestructiveDefaultNo = {.default_yes = false, .destructive = true};
+  constexpr YesNoQuestion kStrict = {.default_yes = true, .strict = true};
+  constexpr YesNoQuestion kStrictDefaultNo = {.default_yes = false, .strict = true};
   struct Case {
     int key;
     YesNoQuestion question;
@@ -33,21 +33,21 @@ TEST(YesNoQuestion, AnswersByKeyDefaultAndKind) {
       {'x', kDefaultNo, false},
       {'y', kDefaultNo, true},
       {key::kEsc, kDefaultNo, false},
-      {'Y', kDestructive, true},
-      {'y', kDestructive, true},
-      {key::kEnter, kDestructive, true},
-      {key::kEsc, kDestructive, false},
-      {'N', kDestructive, false},
-      {'x', kDestructive, false},
-      {key::kSpace, kDestructive, false},
-      {key::kUp, kDestructive, false},
-      {key::kEnter, kDestructiveDefaultNo, false},
-      {'Y', kDestructiveDefaultNo, true},
+      {'Y', kStrict, true},
+      {'y', kStrict, true},
+      {key::kEnter, kStrict, true},
+      {key::kEsc, kStrict, false},
+      {'N', kStrict, false},
+      {'x', kStrict, false},
+      {key::kSpace, kStrict, false},
+      {key::kUp, kStrict, false},
+      {key::kEnter, kStrictDefaultNo, false},
+      {'Y', kStrictDefaultNo, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AnswersYes(c.question, c.key), c.yes)
         << "key " << c.key << " default " << (c.question.default_yes ? "Y" : "N")
-        << (c.question.destructive ? " destructive" : "");
+        << (c.question.strict ? " strict" : "");
   }
 }
 
