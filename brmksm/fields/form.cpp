@@ -40,6 +40,9 @@ std::optional<FieldResult> EditFormField(const FormField& field, const FieldCont
   const FieldSpec& spec = field.spec;
   FieldEditor().help_context = spec.help_context;
   Locate(spec.row, spec.column);
+  if (field.before_edit != nullptr) {
+    field.before_edit(field);
+  }
   if (spec.kind == FieldKind::kNumber) {
     double value = field.number.read();
     const FieldResult result =

@@ -46,14 +46,18 @@ struct FormField {
   // The text the screen shows for the field when it is not the value read (a number
   // right-aligned in its digits); nullptr for that default.
   std::string (*shown)() = nullptr;
+  // Run just before the field is edited (a screen that keeps what the editor writes over, to
+  // put it back when the value stays); nullptr for nothing.
+  void (*before_edit)(const FormField& field) = nullptr;
 };
 
 // The text a field shows: FormField::shown, else the text read, or the number read
 // right-aligned in the field's digits.
 std::string ShownText(const FormField& field);
 
-// Edits `field`: sets its help context, puts the cursor on it, runs its editor from the value
-// read and writes the result back. Empty when the field's rule wants it edited again.
+// Edits `field`: sets its help context, puts the cursor on it, runs before_edit, then its editor
+// from the value read, and writes the result back. Empty when the field's rule wants it edited
+// again.
 std::optional<FieldResult> EditFormField(const FormField& field, const FieldContext& context);
 
 struct WalkEnd {

@@ -16,44 +16,31 @@ struct Values {
   std::string name;
   double count = 0;
   std::string code;
-  int refused = 0;  // codes refused so far
+  int refused = 0;     // codes refused so far
+  int code_edits = 0;  // times the code field was about to be edited
 };
 Values& Held() {
   static Values values;
   return values;
 }
 
-// Name, count and a code that refuses "NO" (the field is edited again).
+// Name, count and a code that refuses "NO" (the field is edited again) and counts the times it
+// is about to be edited.
 constexpr FormField kFields[] = {
-    {3,
-     5,
-     10,
-     FieldKind::kUpperText,
-     6,
-     0,
+    {{3, 5, 10, FieldKind::kUpperText, 6},
      {[] { return Held().name; },
       [](const FormField&, const std::string& typed) {
         Held().name = typed;
         return true;
       }}},
-    {4,
-     6,
-     10,
-     FieldKind::kNumber,
-     3,
-     0,
+    {{4, 6, 10, FieldKind::kNumber, 3},
      {},
      {[] { return Held().count; },
       [](const FormField&, double typed) {
         Held().count = typed;
         return true;
       }}},
-    {5,
-     7,
-     10,
-     FieldKind::kUpperText,
-     2,
-     0,
+    {{5, 7, 10, FieldKind::kUpperText, 2},
      {[] { return Held().code; },
       [](const FormField&, const std::string& typed) {
         if (typed == "NO") {
@@ -62,7 +49,10 @@ constexpr FormField kFields[] = {
         }
         Held().code = typed;
         return true;
-      }}},
+      }},
+     {},
+     nullptr,
+     [](const FormField&) { ++Held().code_edits; }},
 };
 
 TEST(Form, TheWalkGoesBothWaysWithWrapUntilACommand) {
@@ -106,6 +96,7 @@ TEST(Form, FieldsWriteBackWhatWasTypedThroughTheirAccessors) {
   EXPECT_EQ(Held().count, 42);
   EXPECT_EQ(Held().code, "OK");
   EXPECT_EQ(Held().refused, 1);
+  EXPECT_EQ(Held().code_edits, 2);
   EXPECT_EQ(session.Parsed().TextAt(5, 10, 6), "ANNE  ");
   EXPECT_EQ(session.Parsed().TextAt(6, 10, 3), " 42");
   EXPECT_EQ(ShownText(kFields[1]), " 42");
