@@ -1,6 +1,5 @@
 #include "brmksm/edit_users/search_users.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,8 +7,9 @@
 #include "brmksm/bbs/user_files.h"
 #include "brmksm/edit_users/edit_users_state.h"
 #include "brmksm/edit_users/user_form_fields.h"
-#include "brmksm/fields/field_editor.h"
+#include "brmksm/fields/text_field_editor.h"
 #include "brmksm/program/program_state.h"
+#include "brmksm/records/users_record.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"
@@ -61,11 +61,11 @@ std::string SearchedText(std::string text) {
 }
 
 bool Matches(const UserSearchState& search, const std::string& text, int level,
-             const std::array<std::uint8_t, kUserRecordBytes>& record) {
+             const UsersRecord& record) {
   if (search.mode == SearchMode::kSecurityLevel) {
-    return record[107] == level;
+    return record.security_level == level;
   }
-  return std::string_view(reinterpret_cast<const char*>(record.data()), record.size()).find(text) !=
+  return std::string_view(reinterpret_cast<const char*>(&record), sizeof record).find(text) !=
          std::string_view::npos;
 }
 
@@ -97,9 +97,9 @@ Flow SearchUsers(bool repeat) {
   const std::string count_text = " of " + std::to_string(state.user_files.record_count);
   for (std::int32_t record = start; record <= state.user_files.record_count; ++record) {
     PrintKeepingAttributes(" " + std::to_string(record) + count_text, kPromptRow, 41);
-    std::array<std::uint8_t, kUserRecordBytes> bytes{};
-    ReadRecord(state.user_files.users, record, bytes.size(), bytes.data());
-    if (Matches(search, text, level, bytes)) {
+    UsersRecord raw{};
+    ReadRecord(state.user_files.users, record, sizeof raw, &raw);
+    if (Matches(search, text, level, raw)) {
       state.current_record = record;
       search.progress = SearchProgress::kFound;
       break;
