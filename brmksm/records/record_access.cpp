@@ -132,7 +132,7 @@ void EndForUserFileFailure(UserFileSet& files, std::string_view message) {
   static_cast<void>(CloseIfOpen(files.qxusers));
   static_cast<void>(CloseIfOpen(files.sig_users));
   if (files.end_program) {
-    files.end_program();
+    files.end_program(message);
     return;
   }
   std::exit(FinishConsole(1));

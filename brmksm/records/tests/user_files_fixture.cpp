@@ -153,7 +153,10 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
   files.auto_registration.assign(ConferenceMapBytes(conferences), 0);
   SetBit(files.auto_registration, 1);
   SetBit(files.auto_registration, 3);
-  files.end_program = [this] { ended = true; };
+  files.end_program = [this](std::string_view message) {
+    ended = true;
+    end_message = message;
+  };
   EXPECT_EQ(OpenFile(files.users_path, files.users), kOk);
   std::int64_t length = 0;
   EXPECT_EQ(FileLength(files.users, length), kOk);
