@@ -34,7 +34,7 @@ FileMapping::~FileMapping() {
 }
 
 int FileMapping::Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
-  if (int fault = TakeInjectedFault("map")) {
+  if (const DosError fault = TakeInjectedFault("map"); fault != kOk) {
     return SetLastFileError(fault);
   }
   const int fd = HostDescriptor(handle);
