@@ -30,10 +30,10 @@ class PickList {
   // first) that holds it.
   PickList(int item_count, PickListShape shape, int current = 0,
            std::vector<PickKeyAlias> aliases = {});
-  // The same with the page starting at `page_start`, moved by whole columns if it does not
-  // hold `current`.
-  PickList(int item_count, PickListShape shape, int current, int page_start,
-           std::vector<PickKeyAlias> aliases = {});
+
+  // Starts the page at `page_start` instead, moved by whole columns if it does not hold the
+  // current item.
+  void SetPageStart(int page_start);
 
   // Applies `key`; true when it ends the pick list (the moving keys never do).
   bool HandleKey(int key);
