@@ -64,7 +64,7 @@ class PickList {
 struct PickListLook {
   int first_row = 1, first_column = 1;
   int item_width = 1;  // cells of an item; its text is cut or filled with blanks to it
-  int column_gap = 0;  // blank cells between two columns
+  int column_gap = 0;  // cells between two columns, left as they are
   int normal_attribute = 0x07;
   int highlight_attribute = 0x70;
 };
