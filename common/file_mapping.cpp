@@ -33,8 +33,8 @@ FileMapping::~FileMapping() {
   }
 }
 
-int FileMapping::Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
-  if (const DosError fault = TakeInjectedFault("map"); fault != kOk) {
+DosError FileMapping::Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
+  if (DosError fault = TakeInjectedFault("map")) {
     return SetLastFileError(fault);
   }
   const int fd = HostDescriptor(handle);
