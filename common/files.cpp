@@ -710,6 +710,24 @@ DosError SyncFile(FileHandle handle) {
   return Fail(kOk);
 }
 
+DosError SyncDirectoryOf(std::string_view dos_path) {
+  if (DosError fault = TakeInjectedFault("sync")) {
+    return Fail(fault);
+  }
+  std::string last_component;
+  HostPath parent = ResolveParent(dos_path, last_component);
+  if (parent.error != kOk) {
+    return Fail(parent.error);
+  }
+  int fd = open(parent.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return FailErrno();
+  }
+  DosError error = fsync(fd) == 0 ? kOk : ErrorFromErrno(errno);
+  close(fd);  // only read
+  return Fail(error);
+}
+
 DosError WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
                         int element_size) {
   std::int64_t total_bytes = 0;

@@ -93,6 +93,9 @@ void DeleteIgnoringError(std::string_view dos_path);
 [[nodiscard]] DosError SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).
 [[nodiscard]] DosError SyncFile(FileHandle handle);
+// Flushes the directory that holds `dos_path` (the file itself need not exist) to the disk, so
+// that the names created, renamed or deleted in it survive a power loss. Fails as "sync".
+[[nodiscard]] DosError SyncDirectoryOf(std::string_view dos_path);
 
 // Writes `count` elements from memory to a new file (created or replaced), in pieces of at
 // most 32 KB. `element_size` is a size in bytes or one of the kElement codes.

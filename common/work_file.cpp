@@ -123,6 +123,15 @@ DosError WorkFile::Commit() {
   return PutInPlace();
 }
 
+DosError WorkFile::Release() {
+  if (state_ != State::kFinished) {
+    return error_ != kOk ? error_ : kInvalidParameter;
+  }
+  state_ = State::kReleased;
+  UnregisterTransientFile(std::exchange(transient_slot_, -1));
+  return kOk;
+}
+
 void WorkFile::Abandon() {
   if (state_ != State::kOpen && state_ != State::kFinished) {
     return;

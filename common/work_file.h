@@ -9,7 +9,8 @@
 // Finishing (everything written and synced) and putting in place are separate steps, so that a
 // rewrite of several files that must stay in step (a pack, a sort with its indexes) can build
 // every new file completely before it replaces any; replacement() tells what putting each one
-// in place does, which is what a record of the pending renames needs to hold.
+// in place does, which is what a record of the pending renames needs to hold. Release() hands a
+// finished work file over to such a record (replacement_journal.h), which then puts it in place.
 //
 // A scratch file (the key file of a sort, a list of names) names no target: it is finished,
 // read through its path and abandoned.
@@ -60,6 +61,11 @@ class WorkFile {
   [[nodiscard]] DosError Commit();
   // Closes and deletes the work file now; nothing when none exists or it was put in place.
   void Abandon();
+  // Pre: finished. Hands the work file over to whoever puts it in place (a journal of pending
+  // renames): from now on it is neither deleted when this object is abandoned or destroyed nor
+  // removed by a signal that ends the program. Returns what putting it in place does. A work file
+  // that is not finished gives kInvalidParameter and is left as it was.
+  [[nodiscard]] DosError Release();
 
   // Every step returns the first error again once one has failed, and a failure abandons the
   // work file at once: the target and its backup stay as they were.
@@ -72,7 +78,7 @@ class WorkFile {
   const std::string& failed_dos_path() const { return failed_dos_path_; }
 
  private:
-  enum class State { kUnused, kOpen, kFinished, kPlaced, kAbandoned };
+  enum class State { kUnused, kOpen, kFinished, kPlaced, kReleased, kAbandoned };
 
   DosError WriteCollected();
   // Records the first failure, and the file it concerns, and abandons the work file.
