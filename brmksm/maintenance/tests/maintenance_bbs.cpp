@@ -1,0 +1,114 @@
+#include "brmksm/maintenance/tests/maintenance_bbs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/dos_path.h"
+#include "common/files.h"
+
+namespace brmk::brmksm::test {
+
+namespace {
+
+constexpr int kSigConferences[] = {3, 9};
+
+}  // namespace
+
+b::UserFields NumberedUser(int i) {
+  b::UserFields user;
+  user.name = "USER " + std::to_string(i);
+  user.city_state = "CITY " + std::to_string(i);
+  user.alias = "ALIAS " + std::to_string(i);
+  user.security_level = 10 + i;
+  user.last_called = "950101";
+  user.extended_record = i;
+  return user;
+}
+
+MaintenanceBbs::MaintenanceBbs(const std::vector<b::UserFields>& users)
+    : saved_directory_(std::filesystem::current_path().string()) {
+  setenv("BRMK_DRIVES", ("C=" + dir_.path()).c_str(), 1);
+  files_ = {.users = "C:\\BBS\\USERS",
+            .qxusers = "C:\\BBS\\QXUSERS.INF",
+            .index_prefix = "C:\\BBS\\IDX\\",
+            .sig_file_line = "C:\\BBS\\SIGS\\SIG0000.@@@",
+            .sig_user_directory = "C:\\BBS\\SIGUSR\\",
+            .sig_count = 2};
+  b::Bytes users_file;
+  b::Bytes qx_file;
+  for (std::size_t i = 0; i < users.size(); ++i) {
+    const b::Bytes record = b::UsersRecord(users[i]);
+    users_file.insert(users_file.end(), record.begin(), record.end());
+    const b::Bytes qx = QxRecord(static_cast<int>(i) + 1);
+    qx_file.insert(qx_file.end(), qx.begin(), qx.end());
+  }
+  Write("BBS/USERS", users_file);
+  Write("BBS/QXUSERS.INF", qx_file);
+  dir_.MakeDir("BBS/IDX");
+  for (int sig = 0; sig < 2; ++sig) {
+    std::vector<Conference> conferences(static_cast<std::size_t>(kSigConferences[sig]));
+    Write("BBS/SIGS/SIG000" + std::to_string(sig) + ".@@@", b::SigFile(conferences, 300));
+    b::Bytes sig_users;
+    for (std::size_t r = 1; r <= users.size(); ++r) {
+      const b::Bytes record = SigUserRecord(sig, static_cast<int>(r));
+      sig_users.insert(sig_users.end(), record.begin(), record.end());
+    }
+    Write("BBS/SIGUSR/sig000" + std::to_string(sig) + ".usr", sig_users);
+  }
+  EXPECT_EQ(ChangeDosDirectory("C:\\BBS"), kOk);
+}
+
+MaintenanceBbs::~MaintenanceBbs() {
+  ClearFaults();
+  std::filesystem::current_path(saved_directory_);
+  unsetenv("BRMK_DRIVES");
+}
+
+b::Bytes MaintenanceBbs::QxRecord(int r) {
+  b::ExtendedUserFields qx;
+  qx.street1 = "QX " + std::to_string(r);
+  return b::QxusersRecord(qx);
+}
+
+int MaintenanceBbs::SigRecordBytes(int sig) {
+  const int n = kSigConferences[sig];
+  return 4 * n + 4 * (n / 8 + (n % 8 != 0 ? 1 : 0));
+}
+
+b::Bytes MaintenanceBbs::SigUserRecord(int sig, int r) {
+  return b::Bytes(static_cast<std::size_t>(SigRecordBytes(sig)),
+                  static_cast<std::uint8_t>(0x10 * sig + r));
+}
+
+b::Bytes MaintenanceBbs::Read(const std::string& relative) const {
+  return dir_.ReadBytes(relative);
+}
+
+void MaintenanceBbs::Write(const std::string& relative, const b::Bytes& bytes) const {
+  dir_.WriteBytes(relative, bytes);
+}
+
+b::Bytes MaintenanceBbs::Record(const std::string& relative, int record_bytes, int r) const {
+  const b::Bytes bytes = Read(relative);
+  const auto start = static_cast<std::size_t>((r - 1) * record_bytes);
+  if (start + static_cast<std::size_t>(record_bytes) > bytes.size()) {
+    return {};
+  }
+  return b::Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(start) + record_bytes);
+}
+
+std::map<std::string, b::Bytes> MaintenanceBbs::Snapshot() const {
+  std::map<std::string, b::Bytes> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
+    if (entry.is_regular_file()) {
+      const std::string relative = entry.path().string().substr(dir_.path().size() + 1);
+      files[relative] = Read(relative);
+    }
+  }
+  return files;
+}
+
+}  // namespace brmk::brmksm::test

@@ -1,0 +1,53 @@
+#pragma once
+// The user files of a BBS for the maintenance operations, in a temporary directory that stands
+// for drive C: (BRMK_DRIVES and the current directory are set for the life of the object):
+//   C:\BBS\USERS, C:\BBS\QXUSERS.INF, C:\BBS\IDX\ (the user index files),
+//   C:\BBS\SIGS\SIG0000.@@@ and SIG0001.@@@, C:\BBS\SIGUSR\sig0000.usr and sig0001.usr.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "brmksm/maintenance/maintenance_files.h"
+#include "tests/support/bbs_builders.h"
+#include "tests/support/temp_dir.h"
+
+namespace brmk::brmksm::test {
+
+namespace b = brmk::builders;
+
+// User i: "USER i" of "CITY i", level 10 + i, last called 950101, extended record i, an alias
+// "ALIAS i".
+b::UserFields NumberedUser(int i);
+
+class MaintenanceBbs {
+ public:
+  // Writes `users`, a QXUSERS.INF record for every user (record r holds "QX r" as its street),
+  // SIG 0 of 3 conferences and SIG 1 of 9 (records of 16 and 44 bytes), whose SIG user files
+  // hold one record per user, each filled with the byte 0x10 * SIG + r.
+  explicit MaintenanceBbs(const std::vector<b::UserFields>& users);
+  ~MaintenanceBbs();
+
+  const MaintenanceFiles& files() const { return files_; }
+  const brmk::test::TempDir& dir() const { return dir_; }
+
+  static b::Bytes QxRecord(int r);
+  // The SIG user record that the constructor writes for SIG `sig`, record r.
+  static b::Bytes SigUserRecord(int sig, int r);
+  static int SigRecordBytes(int sig);
+
+  // A file under C:\ ("BBS/USERS").
+  b::Bytes Read(const std::string& relative) const;
+  void Write(const std::string& relative, const b::Bytes& bytes) const;
+  // Record r (1-based) of a file of records.
+  b::Bytes Record(const std::string& relative, int record_bytes, int r) const;
+  // Every file under C:\ with its bytes.
+  std::map<std::string, b::Bytes> Snapshot() const;
+
+ private:
+  brmk::test::TempDir dir_;
+  MaintenanceFiles files_;
+  std::string saved_directory_;
+};
+
+}  // namespace brmk::brmksm::test
