@@ -230,7 +230,10 @@ DosError ReplacementJournal::Begin(std::span<const FileReplacement> planned) {
     return Failed(error, journal_dos_path_);
   }
   if (DosError error = LockRange(file_.handle(), 0, 1); error != kOk) {
-    CloseIgnoringError(file_.Release());  // not ours: another program's rewrite has begun
+    CloseIgnoringError(file_.Release());  // nothing was written to it
+    if (error != kLockConflict) {
+      DeleteIgnoringError(journal_dos_path_);  // made just now; a conflict means it is another's
+    }
     return Failed(error, journal_dos_path_);
   }
   begun_ = true;

@@ -6,6 +6,7 @@
 #include "brmksm/maintenance/sorted_order.h"
 #include "brmksm/records/users_record.h"
 #include "common/files.h"
+#include "common/replacement_journal.h"
 #include "common/text.h"
 
 namespace brmk::brmksm {
@@ -141,6 +142,47 @@ OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const std::vector<st
     error = index_file.Finish();
   }
   return error == kOk ? OperationEnd{} : FailedOn(index_file, error);
+}
+
+OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
+                                   const UserIndexProgress& progress) {
+  std::vector<std::uint8_t> users;
+  if (DosError error = ReadWholeFileBytes(files.users, users); error != kOk) {
+    return FailedOn(error, files.users);
+  }
+  std::vector<FileReplacement> planned = UserIndexReplacements(files);
+  for (const FileReplacement& scratch : UserIndexScratchFiles(files)) {
+    planned.push_back(scratch);
+  }
+  ReplacementJournal journal(files.Journal());
+  if (OperationEnd begun = BeginRewrite(journal, planned); !begun.ok()) {
+    return begun;
+  }
+  std::vector<WorkFile> letter_files;
+  if (OperationEnd built = BuildUserIndexFiles(files, users, progress, letter_files); !built.ok()) {
+    return built;
+  }
+  std::vector<WorkFile*> commit;
+  for (WorkFile& file : letter_files) {
+    commit.push_back(&file);
+  }
+  return CommitRewrite(journal, commit);
+}
+
+OperationEnd RebuildAliasIndex(const MaintenanceFiles& files,
+                               const std::function<void(std::int64_t count)>& count) {
+  std::vector<std::uint8_t> users;
+  if (DosError error = ReadWholeFileBytes(files.users, users); error != kOk) {
+    return FailedOn(error, files.users);
+  }
+  WorkFile index_file;
+  if (OperationEnd built = BuildAliasIndex(files, users, count, index_file); !built.ok()) {
+    return built;
+  }
+  if (DosError error = index_file.PutInPlace(); error != kOk) {
+    return FailedOn(index_file, error);
+  }
+  return {};
 }
 
 }  // namespace brmk::brmksm

@@ -49,4 +49,12 @@ OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const std::vector<st
                              const std::function<void(std::int64_t count)>& count,
                              WorkFile& index_file);
 
+// Rebuilds the user index files of the user file: reads it, builds the 26 files and puts them in
+// place together (the journal), so that a failure or a crash leaves the old set whole.
+OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
+                                   const UserIndexProgress& progress);
+// Rebuilds the alias name index of the user file.
+OperationEnd RebuildAliasIndex(const MaintenanceFiles& files,
+                               const std::function<void(std::int64_t count)>& count);
+
 }  // namespace brmk::brmksm

@@ -7,6 +7,7 @@
 
 #include "common/dos_path.h"
 #include "common/files.h"
+#include "common/replacement_journal.h"
 
 namespace brmk::brmksm::test {
 
@@ -109,6 +110,55 @@ std::map<std::string, b::Bytes> MaintenanceBbs::Snapshot() const {
     }
   }
   return files;
+}
+
+void MaintenanceBbs::Restore(const std::map<std::string, b::Bytes>& snapshot) const {
+  for (const auto& [relative, bytes] : Snapshot()) {
+    if (!snapshot.contains(relative)) {
+      std::filesystem::remove(dir_.Path(relative));
+    }
+  }
+  for (const auto& [relative, bytes] : snapshot) {
+    Write(relative, bytes);
+  }
+}
+
+int ExpectAllOrNothing(const MaintenanceBbs& bbs, const std::function<OperationEnd()>& operation) {
+  const auto before = bbs.Snapshot();
+  const OperationEnd clean = operation();
+  EXPECT_EQ(clean.kind, OperationEnd::kDone) << clean.failed_dos_path;
+  const auto after = bbs.Snapshot();
+  bbs.Restore(before);
+  int failed_runs = 0;
+  for (const char* routine : {"open", "create", "read", "write", "sync", "close", "length", "seek",
+                              "setlength", "rename", "lock"}) {
+    for (int skip = 0;; ++skip) {
+      const std::string context = std::string(routine) + " failing after " + std::to_string(skip);
+      InjectFault(routine, kDeviceError, skip, 1);
+      const OperationEnd end = operation();
+      ClearFaults();
+      if (end.kind == OperationEnd::kDone) {
+        EXPECT_EQ(bbs.Snapshot(), after) << context;
+        bbs.Restore(before);
+        break;
+      }
+      ++failed_runs;
+      if (end.kind == OperationEnd::kPending) {
+        EXPECT_EQ(FinishJournal(bbs.files().Journal()).kind, JournalOutcome::kFinished) << context;
+        EXPECT_EQ(bbs.Snapshot(), after) << context;
+        bbs.Restore(before);
+        continue;
+      }
+      EXPECT_EQ(end.kind, OperationEnd::kFailed) << context;
+      EXPECT_NE(end.error, kOk) << context;
+      EXPECT_FALSE(end.failed_dos_path.empty()) << context;
+      if (bbs.Snapshot() != before) {
+        ADD_FAILURE() << context << ": the files changed";
+        bbs.Restore(before);
+      }
+    }
+  }
+  return failed_runs;
 }
 
 }  // namespace brmk::brmksm::test

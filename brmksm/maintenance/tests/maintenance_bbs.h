@@ -4,6 +4,7 @@
 //   C:\BBS\USERS, C:\BBS\QXUSERS.INF, C:\BBS\IDX\ (the user index files),
 //   C:\BBS\SIGS\SIG0000.@@@ and SIG0001.@@@, C:\BBS\SIGUSR\sig0000.usr and sig0001.usr.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,11 +44,20 @@ class MaintenanceBbs {
   b::Bytes Record(const std::string& relative, int record_bytes, int r) const;
   // Every file under C:\ with its bytes.
   std::map<std::string, b::Bytes> Snapshot() const;
+  // Puts every file back as in `snapshot`, removing the others.
+  void Restore(const std::map<std::string, b::Bytes>& snapshot) const;
 
  private:
   brmk::test::TempDir dir_;
   MaintenanceFiles files_;
   std::string saved_directory_;
 };
+
+// Runs `operation` once without faults, then again with each file routine failing in turn at
+// each of its calls (the BBS put back before each run). A run that fails must leave every file
+// byte for byte as it was and no work file behind; one that fails half-way through its renames
+// (kPending) must reach the files of the run without faults through FinishJournal. Returns the
+// number of runs that failed.
+int ExpectAllOrNothing(const MaintenanceBbs& bbs, const std::function<OperationEnd()>& operation);
 
 }  // namespace brmk::brmksm::test
