@@ -12,6 +12,8 @@ namespace brmk::test {
 class TempDir {
  public:
   TempDir();
+  // Made under `base` instead (e.g. a memory file system, where syncing costs nothing).
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -86,7 +86,7 @@ TEST(UserIndexFiles, AnEmptyUserFileGivesEmptyFiles) {
 }
 
 TEST(UserIndexFiles, AFailureAtAnyStepLeavesTheOldFilesAndNoWorkFile) {
-  MaintenanceBbs bbs({NumberedUser(1), NumberedUser(2), Named("ALICE", "X")});
+  MaintenanceBbs bbs({NumberedUser(1), NumberedUser(2), Named("ALICE", "X")}, true);
   bbs.Write("BBS/IDX/QXPNDX.U", {1, 2, 3});
   const int failed_runs =
       test::ExpectAllOrNothing(bbs, [&] { return RebuildUserIndexFiles(bbs.files(), {}); });

@@ -26,7 +26,9 @@ class MaintenanceBbs {
   // Writes `users`, a QXUSERS.INF record for every user (record r holds "QX r" as its street),
   // SIG 0 of 3 conferences and SIG 1 of 9 (records of 16 and 44 bytes), whose SIG user files
   // hold one record per user, each filled with the byte 0x10 * SIG + r.
-  explicit MaintenanceBbs(const std::vector<b::UserFields>& users);
+  // `in_memory` puts it on the memory file system where there is one (/dev/shm), for tests that
+  // run an operation hundreds of times: its syncs then cost nothing.
+  explicit MaintenanceBbs(const std::vector<b::UserFields>& users, bool in_memory = false);
   ~MaintenanceBbs();
 
   const MaintenanceFiles& files() const { return files_; }

@@ -139,7 +139,7 @@ TEST(PackUsers, MoreThan32767KeptUsersAreRefused) {
 }
 
 TEST(PackUsers, AFailureAtAnyStepLeavesEveryFileAsItWas) {
-  MaintenanceBbs bbs(SixUsers({2, 5}));
+  MaintenanceBbs bbs(SixUsers({2, 5}), true);
   bbs.Write("BBS/USERS.BAK", {'o', 'l', 'd'});
   EXPECT_GT(test::ExpectAllOrNothing(bbs, [&] { return PackUserFiles(bbs.files(), {}).end; }), 20);
 }

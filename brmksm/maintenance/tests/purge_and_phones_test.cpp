@@ -94,7 +94,7 @@ TEST(PurgeAndPhones, AFailedRewriteLeavesUsersAsItWas) {
   std::vector<b::UserFields> users = {NumberedUser(1), NumberedUser(2)};
   users[1].last_called = "900101";
   users[1].data_phone = "5551212";
-  MaintenanceBbs bbs(users);
+  MaintenanceBbs bbs(users, true);
   EXPECT_GT(test::ExpectAllOrNothing(
                 bbs, [&] { return PurgeUsers(bbs.files(), "950101", 255, nullptr).end; }),
             4);

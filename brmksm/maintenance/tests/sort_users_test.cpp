@@ -86,7 +86,7 @@ TEST(SortUsers, EveryKeyOrdersTheUsersAfterRecordOne) {
   };
   for (const auto& row : rows) {
     for (bool descending : {false, true}) {
-      MaintenanceBbs bbs(Users(row.setup));
+      MaintenanceBbs bbs(Users(row.setup), true);
       const b::Bytes old_users = bbs.Read("BBS/USERS");
       ASSERT_EQ(SortUsers(bbs.files(), {row.key, descending}, {}).kind, OperationEnd::kDone)
           << row.key;
@@ -123,7 +123,7 @@ TEST(SortUsers, AUserFileOfOneRecordStaysAsItIs) {
 }
 
 TEST(SortUsers, AFailureAtAnyStepLeavesEveryFileAsItWas) {
-  MaintenanceBbs bbs(Users([](auto& u) { u[2].name = "MARY ANN JONES"; }));
+  MaintenanceBbs bbs(Users([](auto& u) { u[2].name = "MARY ANN JONES"; }), true);
   bbs.Write("BBS/USERS.BAK", {'o', 'l', 'd'});
   EXPECT_GT(test::ExpectAllOrNothing(bbs,
                                      [&] {
