@@ -65,7 +65,7 @@ MenuActions StandardMenuActions() {
           return EditUsers();
         });
       },
-      [] { return CreateUserIndexFiles(); },
+      [] { return CreateIndexFilesFromMenu(); },
       [] { return PackUsers(/*confirm=*/true); },
       [] { return PurgeUsers(); },
       [] { return DefineEditors(); },
@@ -84,6 +84,9 @@ void ShowMainMenuImage() {
 
 Flow MainMenu(const MenuActions& actions) {
   ProgramState& state = Program();
+  // A rebuild that could not run (a node in use) is tried once each time the menu comes back,
+  // not again at once: the menu is shown in between.
+  bool rebuild_tried = false;
   for (;;) {
     state.attributes = MainMenuAttributes(state.monochrome);
     SetColor(7, 0);
@@ -99,8 +102,9 @@ Flow MainMenu(const MenuActions& actions) {
     ShowMainMenuImage();
 
     Flow flow;
-    if (IndexRebuildDue()) {
+    if (IndexRebuildDue() && !rebuild_tried) {
       flow = CreateUserIndexFiles();
+      rebuild_tried = true;
     } else if (state.editors_only) {
       flow = actions[4]();
       if (flow.next == Next::kMainMenu) {
@@ -114,6 +118,7 @@ Flow MainMenu(const MenuActions& actions) {
       Locate(1, 20, true);
       state.current_record = 0;
       flow = actions[static_cast<std::size_t>(item - 1)]();
+      rebuild_tried = false;
     }
     if (flow.next != Next::kMainMenu) {
       return flow;
