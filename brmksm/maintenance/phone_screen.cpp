@@ -20,10 +20,9 @@ Flow StandardizePhoneFormats() {
   ClearBox(18, 6, 19, 70, field);
   Locate(18, 35, true, 10, 12);
   PrintAt("Working...", 18, 35, state.monochrome ? ColourAttribute(15, 0) : ColourAttribute(14, 1));
-  const PhoneOutcome outcome = StandardizePhones(
-      ProgramMaintenanceFiles(), [field](std::int64_t count) {
-        PrintAt(CountText(count), 18, 45, field);
-      });
+  const PhoneOutcome outcome =
+      StandardizePhones(ProgramMaintenanceFiles(),
+                        [field](std::int64_t count) { PrintAt(CountText(count), 18, 45, field); });
   Locate(std::nullopt, std::nullopt, false);
   return ReportOperationEnd("Standardize Phone Formats", outcome.end);
 }

@@ -40,12 +40,12 @@ bool StoreLevel(const FormField& /*field*/, const std::string& typed) {
   return true;
 }
 
-const FormField kDateField{.spec = {.row = 13, .column = 51, .kind = FieldKind::kDigits,
-                                    .width = kDateWidth},
-                           .text = {[] { return typed_date; }, StoreDate}};
-const FormField kLevelField{.spec = {.row = 15, .column = 48, .kind = FieldKind::kDigits,
-                                     .width = kLevelWidth},
-                            .text = {[] { return typed_level; }, StoreLevel}};
+const FormField kDateField{
+    .spec = {.row = 13, .column = 51, .kind = FieldKind::kDigits, .width = kDateWidth},
+    .text = {[] { return typed_date; }, StoreDate}};
+const FormField kLevelField{
+    .spec = {.row = 15, .column = 48, .kind = FieldKind::kDigits, .width = kLevelWidth},
+    .text = {[] { return typed_level; }, StoreLevel}};
 
 // Edits one entry; the text typed without trailing blanks, or nothing for Esc.
 std::optional<std::string> Enter(const FormField& field) {
@@ -79,8 +79,8 @@ bool Confirmed(const std::string& date, int level) {
   std::string text = "Purge all users who last called prior to ";
   PrintAt(text, 17, 11, plain);
   int column = 11 + static_cast<int>(text.size());
-  const std::string when = date.substr(2, 2) + " " + MonthName(date.substr(0, 2)) + " " +
-                           date.substr(4, 2);
+  const std::string when =
+      date.substr(2, 2) + " " + MonthName(date.substr(0, 2)) + " " + date.substr(4, 2);
   PrintAt(when, 17, column, shown);
   PrintAt(" & whose", 17, column + static_cast<int>(when.size()), plain);
   text = "security level is less than";
@@ -90,13 +90,12 @@ bool Confirmed(const std::string& date, int level) {
   PrintAt(number, 18, column, shown);
   column += static_cast<int>(number.size());
   PrintAt("(Y,N)? ", 18, column, plain);
-  const YesNoReply reply =
-      AskYesNo({.question = {.default_yes = false, .strict = true},
-                .row = 18,
-                .answer_column = column + 7,
-                .answer_attribute = monochrome ? 0x0F : ColourAttribute(14, 0),
-                .cursor_first_scan_line = 10,
-                .cursor_last_scan_line = 12});
+  const YesNoReply reply = AskYesNo({.question = {.default_yes = false, .strict = true},
+                                     .row = 18,
+                                     .answer_column = column + 7,
+                                     .answer_attribute = monochrome ? 0x0F : ColourAttribute(14, 0),
+                                     .cursor_first_scan_line = 10,
+                                     .cursor_last_scan_line = 12});
   Locate(std::nullopt, std::nullopt, false);
   if (reply.yes) {
     PrintAt("Yes!", 18, column + 7, monochrome ? 0x70 : ColourAttribute(14, 11));

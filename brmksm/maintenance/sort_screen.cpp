@@ -121,8 +121,7 @@ Flow SortUserRecords(std::optional<BatchSort> batch_sort) {
     PaintBox(7 + batch_sort->sort_key, 30, 7 + batch_sort->sort_key, 52,
              SortMenuLook().highlight_attribute);
     ClearBox(19, 6, 20, 70, Program().attributes.field);
-    const OperationEnd end =
-        RunSort({batch_sort->sort_key, batch_sort->order_flag != 0});
+    const OperationEnd end = RunSort({batch_sort->sort_key, batch_sort->order_flag != 0});
     if (!end.ok()) {
       ErrorTone();
       return ReportOperationEnd("Sort User Records", end);

@@ -40,8 +40,8 @@ Flow FinishUnfinishedRewrite() {
                              "Start BRMKSM again when it has finished."});
     case JournalOutcome::kFailed:
       return EndWithMessage({"An unfinished rewrite of the user files (" + journal + ")",
-                             "cannot be finished: error " + std::to_string(outcome.error) +
-                                 " on " + outcome.failed_dos_path + "."});
+                             "cannot be finished: error " + std::to_string(outcome.error) + " on " +
+                                 outcome.failed_dos_path + "."});
   }
   return kBackToMenu;
 }
