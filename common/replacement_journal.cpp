@@ -42,6 +42,7 @@ bool HoldsControlCharacter(const FileReplacement& names) {
 
 struct JournalText {
   bool is_journal = false;
+  bool torn_at_start = false;  // empty, or its first line cut short: nothing was recorded yet
   std::vector<FileReplacement> planned;
   std::vector<FileReplacement> replace;
   bool complete = false;  // the END line follows the replacements
@@ -69,6 +70,11 @@ bool ParseEntry(std::string_view line, std::string_view& tag, FileReplacement& n
 
 JournalText ParseJournal(std::string_view bytes) {
   JournalText text;
+  const std::string header = std::string(kHeader) + '\n';
+  if (bytes.size() < header.size() && header.starts_with(bytes)) {
+    text.torn_at_start = true;  // a run that died while it began the journal
+    return text;
+  }
   const std::vector<std::string> lines = SplitTextLines(bytes);
   if (lines.empty() || lines[0] != kHeader) {
     return text;
@@ -149,7 +155,7 @@ JournalOutcome FinishJournal(std::string_view journal_dos_path) {
     return failed(error, journal);
   }
   const JournalText text = ParseJournal(bytes);
-  if (!text.is_journal) {
+  if (!text.is_journal && !text.torn_at_start) {
     return failed(kInvalidParameter, journal);
   }
   if (text.complete) {

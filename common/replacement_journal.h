@@ -15,7 +15,8 @@
 // other program takes a live rewrite for a dead one.
 //
 // Finishing a journal: without its END line nothing was replaced yet, and the planned work files
-// are deleted; with it, every replacement whose work file still exists is carried out (a rename
+// are deleted (a journal cut short in its first line, by a run that died as it began, lists
+// none); with it, every replacement whose work file still exists is carried out (a rename
 // is one step, so a work file that is gone was put in place). The journal is deleted once the
 // renames are on the disk.
 

@@ -166,6 +166,13 @@ TEST_F(ReplacementJournalTest, AJournalWithoutItsEndIsARewriteThatNeverBeganRepl
   EXPECT_EQ(outcome.kind, JournalOutcome::kCleanedUp);
   EXPECT_EQ(outcome.replaced, 0);
   ExpectOldFiles("cleaned up");
+
+  // A run that died as it began the journal left it empty, or its first line cut short.
+  for (const char* torn : {"", "BRMK REPL"}) {
+    WriteHostFile("c/USERS.JNL", torn);
+    EXPECT_EQ(FinishJournal(kJournal).kind, JournalOutcome::kCleanedUp) << torn;
+    ExpectOldFiles(torn);
+  }
 }
 
 TEST_F(ReplacementJournalTest, AJournalHeldByARunningRewriteIsLeftAlone) {

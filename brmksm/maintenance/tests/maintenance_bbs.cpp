@@ -76,6 +76,23 @@ MaintenanceBbs::~MaintenanceBbs() {
   unsetenv("BRMK_DRIVES");
 }
 
+void MaintenanceBbs::WriteNodeDirectory() const {
+  const std::map<int, std::string> lines = {{1, "MAINTENANCE BBS"},
+                                            {3, "C:\\BBS"},
+                                            {59, "1"},
+                                            {135, files_.index_prefix},
+                                            {154, files_.qxusers},
+                                            {170, files_.sig_file_line},
+                                            {171, "C:\\BBS\\LST\\SIG0000.lst"},
+                                            {172, files_.users},
+                                            {173, files_.sig_user_directory + "sig0000.usr"},
+                                            {216, "C:\\BBS\\BKSYS\\SIGS.DAT"},
+                                            {222, "C:\\BBS\\BKSYS\\"}};
+  dir_.WriteFile("BBS/NODE1/SRCONFIG", b::SrconfigText(lines));
+  Write("BBS/BKSYS/SIGS.DAT", b::SigList({"Main", "Second"}));
+  Write("BBS/BKSYS/NODEINFO.DAT", b::NodeInfo(std::vector<b::NodeRecord>(3)));
+}
+
 b::Bytes MaintenanceBbs::QxRecord(int r) {
   b::ExtendedUserFields qx;
   qx.street1 = "QX " + std::to_string(r);

@@ -32,6 +32,11 @@ class MaintenanceBbs {
   ~MaintenanceBbs();
 
   const MaintenanceFiles& files() const { return files_; }
+  // Makes it a whole BBS that brmksm runs on: C:\BBS\NODE1\SRCONFIG naming the files above,
+  // the SIG list C:\BBS\BKSYS\SIGS.DAT (2 SIGs) and NODEINFO.DAT (3 idle nodes).
+  void WriteNodeDirectory() const;
+  // The host path of a path under C:\.
+  std::string Host(const std::string& relative) const { return dir_.Path(relative); }
   const brmk::test::TempDir& dir() const { return dir_; }
 
   static b::Bytes QxRecord(int r);
