@@ -125,5 +125,30 @@ TEST_F(DemoBbsTest, BrmksmStartsOnIt) {
             "Brenmark SysOp Maintenance");
 }
 
+// The index files come from brmksm's own builders: every user whose name begins with a capital
+// letter is in that letter's file, with its record number, and the alias index has every user.
+TEST_F(DemoBbsTest, HoldsTheUserIndexFilesOfItsUsers) {
+  const std::string users = dir_.ReadFile("BRMK/USERS");
+  const std::size_t user_count = users.size() / 400;
+  EXPECT_EQ(dir_.ReadFile("BRMK/USERS.IDX").size(), 27u * user_count);
+  std::size_t indexed = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("BRMK/INDEX/QXPNDX.") + letter;
+    ASSERT_TRUE(dir_.Exists(name)) << name;
+    const std::string index = dir_.ReadFile(name);
+    ASSERT_EQ(index.size() % 27, 0u) << name;
+    for (std::size_t at = 0; at < index.size(); at += 27, ++indexed) {
+      const auto* entry = reinterpret_cast<const std::uint8_t*>(index.data() + at);
+      const int record = GetInt16(entry);
+      ASSERT_GE(record, 1);
+      ASSERT_LE(static_cast<std::size_t>(record), user_count);
+      EXPECT_EQ(index.substr(at + 2, 25),
+                users.substr(static_cast<std::size_t>(record - 1) * 400, 25));
+      EXPECT_EQ(index[at + 2], letter);
+    }
+  }
+  EXPECT_EQ(indexed, user_count);
+}
+
 }  // namespace
 }  // namespace brmk

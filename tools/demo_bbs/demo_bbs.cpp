@@ -3,7 +3,8 @@
 //   C:\BRMK\               home directory: USERS, QXUSERS.INF, BRMKSM.CFG, the help files,
 //                          BRMKTEXT (the prompt texts, as mkbktext creates it)
 //   C:\BRMK\NODE1 .. NODE3 node directories, each with its SRCONFIG
-//   C:\BRMK\INDEX\         user index files
+//   C:\BRMK\INDEX\         user index files (and C:\BRMK\USERS.IDX, the alias name index),
+//                          built by brmksm's own index builders
 //   C:\BRMK\SIGS\          SIG files and their .sec maps
 //   C:\BRMK\CONF\          conference name lists
 //   C:\BRMK\SIGUSR\        SIG user files
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -21,6 +23,8 @@
 #include <vector>
 
 #include "brmksm/help/help_pages.h"
+#include "brmksm/maintenance/index_files.h"
+#include "brmksm/maintenance/maintenance_files.h"
 #include "common/errors.h"
 #include "common/sig_files.h"
 #include "mkbktext/prompt_file.h"
@@ -276,6 +280,35 @@ bool Write(const fs::path& path, const std::string& text) {
   return Write(path, b::Bytes(text.begin(), text.end()));
 }
 
+// The user index files and the alias name index, built from the users just written as brmksm
+// builds them (the drive mapping points C: at the demo for the while).
+bool WriteIndexFiles(const fs::path& root) {
+  const char* saved = std::getenv("BRMK_DRIVES");
+  const std::string saved_drives = saved != nullptr ? saved : "";
+  setenv("BRMK_DRIVES", ("C=" + fs::absolute(root).string()).c_str(), 1);
+  brmk::MaintenanceConfig config;
+  bool ok = brmk::ReadMaintenanceConfig("C:\\BRMK\\NODE1\\SRCONFIG", config).status ==
+            brmk::SrconfigStatus::kOk;
+  const fs::path saved_directory = fs::current_path();
+  std::error_code error;
+  fs::current_path(root / "BRMK", error);  // the sort engine's run files go there
+  if (ok) {
+    const brmk::brmksm::MaintenanceFiles files = brmk::brmksm::FilesOf(config);
+    ok = brmk::brmksm::RebuildUserIndexFiles(files, {}).ok() &&
+         brmk::brmksm::RebuildAliasIndex(files, nullptr).ok();
+  }
+  fs::current_path(saved_directory, error);
+  if (saved != nullptr) {
+    setenv("BRMK_DRIVES", saved_drives.c_str(), 1);
+  } else {
+    unsetenv("BRMK_DRIVES");
+  }
+  if (!ok) {
+    std::fprintf(stderr, "demo_bbs: cannot build the user index files\n");
+  }
+  return ok;
+}
+
 bool WriteDemo(const fs::path& root) {
   std::mt19937 random(19940812);
   const fs::path home = root / "BRMK";
@@ -350,6 +383,8 @@ bool WriteDemo(const fs::path& root) {
   nodes[2] = {3, 0, "MARY JOHNSON", "DALLAS, TX"};
   nodes[4] = {5, 2, "KEVIN NGUYEN", "TORONTO, ON"};
   ok = ok && Write(home / "BKSYS" / "NODEINFO.DAT", b::NodeInfo(nodes));
+
+  ok = ok && WriteIndexFiles(root);
 
   const brmk::brmksm::HelpFileBytes help = brmk::brmksm::EncodeHelpFiles(brmk::brmksm::HelpPages());
   ok = ok && Write(home / "BRMKSM.ndx", help.index) && Write(home / "BRMKSM.hlp", help.text);
