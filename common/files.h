@@ -103,8 +103,8 @@ int HostDescriptor(FileHandle handle);
 // BRMK_FAULT="routine:error[:skip[:times]]" (several joined by ",") sets the same at start
 // (read on first use), so that a test can inject faults into a child program.
 // Routine names: open, create, close, read, write, seek, length, exists, delete, rename,
-// setlength, sync, identify, lock, unlock, findfirst, findnext, run, any. ReadRecord and ReadBytesAt
-// count as read, WriteRecord as write, FilePosition as seek, ReplaceFile as rename; the
+// setlength, sync, identify, lock, unlock, findfirst, findnext, run, any. ReadRecord and
+// ReadBytesAt count as read, WriteRecord as write, FilePosition as seek, ReplaceFile as rename; the
 // whole-array routines go through create/open, write/read and close.
 void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();

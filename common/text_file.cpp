@@ -84,8 +84,8 @@ int ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines
   return error;
 }
 
-int ReadFirstTextLines(std::string_view dos_path, std::size_t max_lines,
-                       std::size_t max_line_chars, std::vector<std::string>& lines) {
+int ReadFirstTextLines(std::string_view dos_path, std::size_t max_lines, std::size_t max_line_chars,
+                       std::vector<std::string>& lines) {
   lines.clear();
   FileHandle handle = kNoHandle;
   int error = OpenFile(dos_path, handle, /*read_only=*/true);

@@ -49,7 +49,7 @@ int ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines
 // The first `max_lines` lines of a DOS text file, each cut to `max_line_chars` characters. The
 // file is read in blocks only as far as those lines reach, so a huge file costs no more memory
 // than a small one. Returns an error number (0 also when the file holds fewer lines).
-int ReadFirstTextLines(std::string_view dos_path, std::size_t max_lines,
-                       std::size_t max_line_chars, std::vector<std::string>& lines);
+int ReadFirstTextLines(std::string_view dos_path, std::size_t max_lines, std::size_t max_line_chars,
+                       std::vector<std::string>& lines);
 
 }  // namespace brmk

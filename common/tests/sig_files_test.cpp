@@ -243,8 +243,8 @@ TEST_F(SigFilesTest, AHugeConferenceNameListIsReadOnlyAsFarAsTheNamesReach) {
   InjectFault("read", kDeviceError, 1);
   EXPECT_EQ(ReadConferenceNames(Dos("SIG0000.LST"), 2, names), kOk);
   ClearFaults();
-  EXPECT_EQ(names, (std::vector<std::string>{"General                  ",
-                                             "Chat                     "}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"General                  ", "Chat                     "}));
 #ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory does not fit under the limit
   // In a process that may not use 256 MB, as the whole file would need.
   const pid_t child = fork();

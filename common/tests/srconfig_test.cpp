@@ -168,8 +168,9 @@ TEST(SplitTextLines, EndsLinesAtCrLfCrOrLfAndTextAtCtrlZ) {
 }
 
 TEST(TextLineSplitter, GivesTheSameLinesWhateverThePiecesAndCutsLongLines) {
-  const std::string text = "a\r\nbb\r\rccc\nlong line here\r\n\x1a"
-                           "after";
+  const std::string text =
+      "a\r\nbb\r\rccc\nlong line here\r\n\x1a"
+      "after";
   const std::vector<std::string> whole = SplitTextLines(text);
   ASSERT_EQ(whole, (std::vector<std::string>{"a", "bb", "", "ccc", "long line here"}));
   // Every split point, a CR LF split between two pieces included.
