@@ -1,19 +1,61 @@
 #include "brmksm/bbs/sig_data.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "brmksm/bbs/user_files.h"
 #include "brmksm/program/program_state.h"
+#include "common/errors.h"
 #include "common/sig_files.h"
 #include "common/srconfig.h"
 
 namespace brmk::brmksm {
 
-void OpenCurrentSigFile() {
+namespace {
+
+constexpr int kSigFileHeaderBytes = 2;
+
+std::string SigFileFault(const SigFile& sig, int open_error) {
+  if (open_error == kFileNotFound || open_error == kPathNotFound || open_error == kInvalidDrive) {
+    return "it does not exist";
+  }
+  if (open_error != kOk) {
+    return "it cannot be read (error " + std::to_string(open_error) + ")";
+  }
+  if (sig.handle == kNoHandle) {
+    return "it holds no usable record length";
+  }
+  if (sig.record_len_bytes < static_cast<int>(sizeof(ConferenceRecord))) {
+    return "its record length, " + std::to_string(sig.record_len_bytes) + ", is below the " +
+           std::to_string(sizeof(ConferenceRecord)) + " bytes of a conference record";
+  }
+  std::int64_t length_bytes = 0;
+  if (const int error = FileLength(sig.handle, length_bytes); error != kOk) {
+    return "its length cannot be read (error " + std::to_string(error) + ")";
+  }
+  if ((length_bytes - kSigFileHeaderBytes) % sig.record_len_bytes != 0) {
+    return "it ends inside a conference record";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CurrentSigFilePath() {
+  const ProgramState& state = Program();
+  return SigFilePath(DirectoryPart(state.config.sig_file_line), state.current_sig, ".@@@");
+}
+
+std::string OpenCurrentSigFile() {
   ProgramState& state = Program();
   CloseSigFile(state.sig);
-  OpenSigFile(SigFilePath(DirectoryPart(state.config.sig_file_line), state.current_sig, ".@@@"),
-              state.sig);
+  const int error = OpenSigFile(CurrentSigFilePath(), state.sig);
+  std::string fault = SigFileFault(state.sig, error);
+  if (!fault.empty()) {
+    CloseSigFile(state.sig);
+  }
+  return fault;
 }
 
 Flow LoadSigData() {

@@ -1,14 +1,21 @@
 #pragma once
 // The conference data of the current SIG.
 
+#include <string>
+
 #include "brmksm/program/flow.h"
 
 namespace brmk::brmksm {
 
 // Closes the SIG file held open and opens the current SIG's "SIGnnnn.@@@" for reading, which
-// gives L, N and B. A missing file or a record length of 0 or below gives a SIG without
-// conferences.
-void OpenCurrentSigFile();
+// gives L, N and B. Returns why its figures cannot address the SIG user file, or "" when they
+// can: the file could not be read, holds no usable record length, has a record length below the
+// 282 bytes of a conference record, or ends inside a conference record (a file half written).
+// Such a SIG counts as having no conferences.
+std::string OpenCurrentSigFile();
+
+// The DOS path of the current SIG's SIG file.
+std::string CurrentSigFilePath();
 
 // (Re)loads the current SIG: the SIG file, the automatic-registration map from the ".sec" file
 // (all zero when it cannot be read), the current user's two conference maps cleared, the N

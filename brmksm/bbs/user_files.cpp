@@ -5,28 +5,94 @@
 #include <vector>
 
 #include "brmksm/bbs/sig_data.h"
+#include "brmksm/program/fatal_message.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/records/user_records.h"
+#include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/sig_files.h"
 #include "console/console.h"
 
 namespace brmk::brmksm {
 
 namespace {
 
-Flow ShowCannotOpen() {
+constexpr int kNoticeWaitTicks = 72;
+constexpr int kNoticeTopRow = 9;
+constexpr std::size_t kNoticeWidth = 74;
+
+std::string ErrorText(int error) {
+  return "error " + std::to_string(error);
+}
+
+// Where a DOS path of the BBS's files lies on this machine.
+std::string OnThisMachine(const std::string& dos_path) {
+  const HostPath host = ResolveForCreate(dos_path);
+  switch (host.error) {
+    case kOk:
+      return "On this machine: " + host.path;
+    case kInvalidDrive:
+      return "Its drive is not mapped by BRMK_DRIVES on this machine.";
+    case kPathNotFound:
+      return "A directory on its way does not exist on this machine.";
+    default:
+      return "It cannot be found on this machine (" + ErrorText(host.error) + ").";
+  }
+}
+
+Flow ShowCannotOpen(const std::string& dos_path, int error) {
   std::vector<std::string>& lines = Program().closing_message;
   lines = {"Unable to open user file!  Ensure no other programs are accessing it",
-           "at this time and run BRMKSM again."};
+           "at this time and run BRMKSM again.", "(" + dos_path + ": " + ErrorText(error) + ")"};
   ClearBox(5, 1, 25, kScreenColumns, 0x74);
   SetColor(4, 7);
-  PrintAt(lines[0], 12, 10, ColourAttribute(4, 7));
-  PrintAt(lines[1], 13, 10, ColourAttribute(4, 7));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    PrintAt(lines[i].substr(0, kScreenColumns - 10), 12 + static_cast<int>(i), 10,
+            ColourAttribute(4, 7));
+  }
   ErrorTone();
   ClearBox(16, 1, 25, kScreenColumns, 0x0F);
   Locate(15, 1);
-  return {Next::kEnd, 1};
+  return kEndAfterFailure;
+}
+
+// A USERS that does not exist is a configuration fault, not a file to create.
+Flow UsersFileMissing(const std::string& dos_path) {
+  return EndWithMessage({"The user file named on line 172 of SRCONFIG,",
+                         dos_path + ", cannot be found.", OnThisMachine(dos_path)});
+}
+
+// Shows a notice about a user file that cannot be used, once while the fault lasts (the user
+// files are opened again at every return to the main menu), and keeps it for standard error.
+void ShowUserFileNotice(const std::vector<std::string>& lines) {
+  ProgramState& state = Program();
+  if (lines == state.user_file_notice) {
+    return;
+  }
+  state.user_file_notice = lines;
+  if (lines.empty()) {
+    return;
+  }
+  state.warnings.insert(state.warnings.end(), lines.begin(), lines.end());
+  const int bottom = kNoticeTopRow + static_cast<int>(lines.size()) + 1;
+  const std::vector<std::uint8_t> saved = SaveRect(kNoticeTopRow, 1, bottom, kScreenColumns);
+  const int attribute = state.monochrome ? 0x70 : ColourAttribute(15, 4);
+  ClearBox(kNoticeTopRow, 2, bottom, kScreenColumns - 1, attribute);
+  DrawBox(kNoticeTopRow, 2, bottom, kScreenColumns - 1, 1, attribute);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    PrintAt(lines[i].substr(0, kNoticeWidth), kNoticeTopRow + 1 + static_cast<int>(i), 4,
+            attribute);
+  }
+  ErrorTone();
+  WaitTicks(kNoticeWaitTicks);
+  RestoreRect(kNoticeTopRow, 1, bottom, kScreenColumns, saved);
+}
+
+std::vector<std::string> CannotUse(const std::string& what, const std::string& dos_path,
+                                   const std::string& why) {
+  return {"The " + what + " " + dos_path + " cannot be used:", why + ".", OnThisMachine(dos_path),
+          "Conference registrations are not read or changed until it is put right."};
 }
 
 }  // namespace
@@ -38,14 +104,21 @@ Flow OpenUserFiles() {
   files.qxusers_path = state.config.extended_user_file;
   files.sig_user_directory = state.config.sig_user_directory;
   files.multitasking = state.config.multitasking;
+  files.end_program = ShowUserFileFailure;
   if (files.users != kNoHandle) {
     CloseFile(files.users);
     files.users = kNoHandle;
   }
   std::int64_t length_bytes = 0;
-  if (OpenOrCreateFile(files.users_path, files.users) != kOk ||
-      FileLength(files.users, length_bytes) != kOk) {
-    return ShowCannotOpen();
+  int error = OpenFile(files.users_path, files.users);
+  if (error == kFileNotFound || error == kPathNotFound || error == kInvalidDrive) {
+    return UsersFileMissing(files.users_path);
+  }
+  if (error == kOk) {
+    error = FileLength(files.users, length_bytes);
+  }
+  if (error != kOk) {
+    return ShowCannotOpen(files.users_path, error);
   }
   files.record_count = static_cast<std::int32_t>(length_bytes / kUserRecordBytes);
   if (files.record_count == 0) {
@@ -53,12 +126,35 @@ Flow OpenUserFiles() {
     state.user.ext_record = 1;
   }
   // The SIG file is read again for N and B: the SIG user file is sized and addressed by what
-  // the SIG file says now, not by a count another node may have changed since.
-  OpenCurrentSigFile();
+  // the SIG file says now, not by a count another node may have changed since. Figures that
+  // make no sense leave the SIG user file untouched.
+  const std::string sig_fault = OpenCurrentSigFile();
   files.conferences = static_cast<int>(state.sig.conference_count);
-  if (OpenSigUserFile(files, state.user) != kOk) {
-    return ShowCannotOpen();
+  std::vector<std::string> notice;
+  if (!sig_fault.empty()) {
+    CloseSigUserFile(files);
+    state.user.registration.clear();
+    state.user.co_sysop.clear();
+    notice = CannotUse("SIG file", CurrentSigFilePath(), sig_fault);
+  } else {
+    switch (OpenSigUserFile(files, state.user, error)) {
+      case SigUserFileState::kOpen:
+        break;
+      case SigUserFileState::kCannotOpen:
+        return ShowCannotOpen(files.sig_user_path, error);
+      case SigUserFileState::kUnevenLength:
+        notice =
+            CannotUse("SIG user file", files.sig_user_path,
+                      "its length is not a whole number of its " +
+                          std::to_string(SigUserRecordBytes(files.conferences)) + "-byte records");
+        break;
+      case SigUserFileState::kCannotExtend:
+        notice = CannotUse("SIG user file", files.sig_user_path,
+                           "it could not be extended for every user (" + ErrorText(error) + ")");
+        break;
+    }
   }
+  ShowUserFileNotice(notice);
   return kBackToMenu;
 }
 

@@ -1,8 +1,12 @@
 #include "brmksm/edit_users/edit_users.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "brmksm/bbs/all_nodes_down.h"
+#include "brmksm/bbs/user_files.h"
 #include "brmksm/edit_users/edit_users_state.h"
 #include "brmksm/edit_users/find_by_name.h"
 #include "brmksm/edit_users/name_prompt.h"
@@ -10,6 +14,7 @@
 #include "brmksm/edit_users/user_form_fields.h"
 #include "brmksm/fields/field_editor.h"
 #include "brmksm/menu/operations.h"
+#include "brmksm/program/fatal_message.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/records/day_numbers.h"
 #include "brmksm/records/user_records.h"
@@ -21,6 +26,68 @@ namespace brmk::brmksm {
 namespace {
 
 constexpr int kRecordsPerBigMove = 20;
+constexpr int kNoticeRow = 22;
+constexpr int kNoticeColumn = 5;
+constexpr int kNoticeWidth = 72;
+constexpr int kNoticeWaitTicks = 36;
+
+constexpr std::string_view kNotReadWhole =
+    "This user could not be read whole: changes to it are not saved.";
+constexpr std::string_view kNoRegistrations =
+    "Registrations cannot be changed: the SIG files could not be used.";
+
+// A line on row 22 of the form with the error tone: one that stays until the page is drawn
+// again, or one that goes after 36 ticks.
+void ShowFormNotice(std::string_view text, bool stays) {
+  const int attribute = Program().attributes.field;
+  std::string line(text);
+  line.resize(kNoticeWidth, ' ');
+  ErrorTone();
+  PrintAt(line, kNoticeRow, kNoticeColumn, attribute);
+  if (!stays) {
+    WaitTicks(kNoticeWaitTicks);
+    PrintAt(std::string(kNoticeWidth, ' '), kNoticeRow, kNoticeColumn, attribute);
+  }
+}
+
+// Why a write wrote nothing.
+std::string NotSavedText(UserWrite outcome) {
+  switch (outcome) {
+    case UserWrite::kUsersChanged:
+      return "USERS was replaced or cut by another program: the change was not saved.";
+    case UserWrite::kQxUsersChanged:
+      return "QXUSERS.INF was replaced by another program: the change was not saved.";
+    case UserWrite::kSigUsersChanged:
+      return "The SIG user file was replaced by another program: change not saved.";
+    default:
+      return "This user could not be read whole: the change was not saved.";
+  }
+}
+
+bool FileChanged(UserWrite outcome) {
+  return outcome == UserWrite::kUsersChanged || outcome == UserWrite::kQxUsersChanged ||
+         outcome == UserWrite::kSigUsersChanged;
+}
+
+// After a write that wrote nothing: says why, and when another program changed a user file,
+// opens the user files again. Returns the flow that ends the program, or empty; `reread` is set
+// when the user is to be read again from the files as they are now.
+std::optional<Flow> AfterWrite(UserWrite outcome, bool& reread) {
+  if (outcome == UserWrite::kWritten) {
+    return std::nullopt;
+  }
+  if (outcome == UserWrite::kFailed) {
+    return kEndAfterFailure;
+  }
+  ShowFormNotice(NotSavedText(outcome), false);
+  if (FileChanged(outcome)) {
+    if (const Flow opened = OpenUserFiles(); opened.next != Next::kMainMenu) {
+      return opened;
+    }
+    reread = true;
+  }
+  return std::nullopt;
+}
 
 // The first page: drawn anew (and saved) when the form starts and after the conference and
 // finance screens, otherwise put back from the saved screen, then the user's fields.
@@ -106,7 +173,10 @@ bool AddUser() {
   user.qx_raw = {};
   user.fields.files_downloaded_today = 0;
   user.qx.cost_per_hour = 0;
-  user.new_sig_record = true;
+  // Its record is taken from the length of USERS when it is first written: shown until then as
+  // the record after the last one counted.
+  user.new_user = true;
+  user.read_record = 0;
   state.user_files.record_count += 1;
   state.current_record = state.user_files.record_count;
   user.ext_record = state.current_record;
@@ -117,23 +187,10 @@ bool AddUser() {
   fields.data_phone = Blanks(13);
   fields.voice_phone = Blanks(13);
   fields.alias = Blanks(25);
-  fields.security_level = 0;
-  fields.minutes_today = 0;
-  fields.deleted = "N";
+  // Security level and minutes 0 and deleted "N" come from the clear.
   fields.last_called = Today();
   fields.last_called_yymmdd = TextToYymmdd(fields.last_called);
   return true;
-}
-
-// Deleted "Y" and security level 0 in memory; the record buffer, with "Y", is written at once.
-int DeleteUser() {
-  ProgramState& state = Program();
-  CurrentUser& user = state.user;
-  user.fields.deleted = "Y";
-  user.users_raw.deleted = 'Y';
-  user.fields.security_level = 0;
-  return TransferUsersRecord(state.user_files, state.current_record, user.users_raw,
-                             Transfer::kWrite);
 }
 
 // Alt+L: the next name match after a name lookup, else the next match of the search.
@@ -141,7 +198,11 @@ Flow RepeatSearch() {
   UserSearchState& search = UserSearch();
   if (search.found_by_name) {
     search.shown_record = Program().current_record;
-    if (!FindByName(search.last_name)) {
+    const NameLookup lookup = FindByName(search.last_name);
+    if (lookup.stale_entries) {
+      ShowFormNotice(kIndexOutOfDate, false);
+    }
+    if (!lookup.found) {
       SearchNotFound();
     }
     return kBackToMenu;
@@ -149,23 +210,30 @@ Flow RepeatSearch() {
   return SearchUsers(/*repeat=*/true);
 }
 
-// Runs a sub-screen for the current user, and again for every user it moves to.
-int RunSubScreen(const UserSubScreen& screen) {
+// Runs a sub-screen for the current user, and again for every user it moves to. False when
+// the program is to end.
+bool RunSubScreen(const UserSubScreen& screen) {
   if (!screen) {
-    return 0;
+    return true;
   }
   ProgramState& state = Program();
   for (std::string move = screen(); !move.empty(); move = screen()) {
     state.current_record = MovedRecord(move, state.current_record, state.user_files.record_count);
-    if (const int error = ReadUserRecord(state.user_files, state.user, state.current_record);
-        error != 0) {
-      return error;
+    if (ReadUserRecord(state.user_files, state.user, state.current_record) == UserRead::kFailed) {
+      return false;
     }
   }
-  return 0;
+  return true;
 }
 
-constexpr Flow kEndProgram{Next::kEnd, 1};
+// The form shows and writes only records of USERS: one outside 1 to the record count (left by
+// whatever called the form) becomes record 1.
+void KeepCurrentRecordInFile() {
+  ProgramState& state = Program();
+  if (state.current_record < 1 || state.current_record > state.user_files.record_count) {
+    state.current_record = 1;
+  }
+}
 
 }  // namespace
 
@@ -206,8 +274,10 @@ FormResult RunUserForm() {
   for (;;) {
     if (redraw) {
       if (read) {
-        if (ReadUserRecord(state.user_files, state.user, state.current_record) != 0) {
-          return {FormEnd::kMainMenu, kEndProgram};
+        KeepCurrentRecordInFile();
+        if (ReadUserRecord(state.user_files, state.user, state.current_record) ==
+            UserRead::kFailed) {
+          return {FormEnd::kMainMenu, kEndAfterFailure};
         }
         // A user fresh from the file is unchanged, whatever was typed before (at the name
         // prompt, into a search question).
@@ -216,6 +286,9 @@ FormResult RunUserForm() {
       DrawFirstPage(anew);
       if (form.second_page) {
         DrawSecondPage();
+      }
+      if (!state.user.new_user && state.user.read_record == 0) {
+        ShowFormNotice(kNotReadWhole, true);
       }
       field = 0;
     }
@@ -238,12 +311,16 @@ FormResult RunUserForm() {
       }
       state.added_users += name[0];
     }
+    // Set when another program changed a user file: the user is read again from it.
+    bool reread = false;
     if (editor.modified) {
-      if (WriteUserRecord(state.user_files, state.user, state.current_record) != 0) {
-        return {FormEnd::kMainMenu, kEndProgram};
-      }
       editor.modified = false;
+      const UserWrite written = WriteUserRecord(state.user_files, state.user, state.current_record);
+      if (const std::optional<Flow> end = AfterWrite(written, reread)) {
+        return {FormEnd::kMainMenu, *end};
+      }
     }
+    read = reread;
 
     if (command == "TOG") {
       form.second_page = !form.second_page;
@@ -252,13 +329,16 @@ FormResult RunUserForm() {
           MovedRecord(command, state.current_record, state.user_files.record_count);
       read = true;
     } else if (command == "A") {
-      if (!AddUser()) {
+      if (AddUser()) {
+        read = false;
+      } else if (!reread) {
         redraw = false;
         field = walked.field;
       }
     } else if (command == "D") {
-      if (DeleteUser() != 0) {
-        return {FormEnd::kMainMenu, kEndProgram};
+      const UserWrite deleted = MarkUserDeleted(state.user_files, state.user, state.current_record);
+      if (const std::optional<Flow> end = AfterWrite(deleted, read)) {
+        return {FormEnd::kMainMenu, *end};
       }
     } else if (command == "S" || command == "R") {
       const Flow searched = command == "S" ? SearchUsers(/*repeat=*/false) : RepeatSearch();
@@ -269,9 +349,13 @@ FormResult RunUserForm() {
         UserSearch().found_by_name = false;
       }
       read = true;
+    } else if (command == "M" && state.user_files.sig_users == kNoHandle) {
+      ShowFormNotice(kNoRegistrations, false);
+      redraw = reread;
+      field = walked.field;
     } else if (command == "M" || command == "F") {
-      if (RunSubScreen(command == "M" ? SubScreens().conferences : SubScreens().finance) != 0) {
-        return {FormEnd::kMainMenu, kEndProgram};
+      if (!RunSubScreen(command == "M" ? SubScreens().conferences : SubScreens().finance)) {
+        return {FormEnd::kMainMenu, kEndAfterFailure};
       }
       anew = true;
     } else if (command.empty()) {
@@ -281,7 +365,7 @@ FormResult RunUserForm() {
         return {FormEnd::kNamePrompt, kBackToMenu};
       }
       return {FormEnd::kMainMenu, CreateUserIndexFiles()};
-    } else {
+    } else if (!reread) {
       // Commands of other screens (F10): editing goes on in the same field.
       redraw = false;
       field = walked.field;

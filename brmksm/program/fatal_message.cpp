@@ -16,7 +16,30 @@ Flow EndWithMessage(const std::vector<std::string>& lines) {
   }
   SetColor(7, 0);
   WriteTeletype("\r\n");
-  return {Next::kEnd, 1};
+  return kEndAfterFailure;
+}
+
+std::string_view UserFileFailureMessage(UserFileFailure failure) {
+  switch (failure) {
+    case UserFileFailure::kReadingUsers:
+      return kUsersReadFailure;
+    case UserFileFailure::kWritingUsers:
+      return kUsersWriteFailure;
+    case UserFileFailure::kQxUsers:
+      return kQxUsersFailure;
+  }
+  return kUsersWriteFailure;
+}
+
+void ShowUserFileFailure(UserFileFailure failure) {
+  const std::string message(UserFileFailureMessage(failure));
+  Program().closing_message = {message};
+  ErrorTone();
+  SetColor(7, 0);
+  Cls();
+  Locate(12, 1);
+  WriteTeletype(message + "\r\n\r\n");
+  WaitTicks(kUserFileFailureWaitTicks);
 }
 
 }  // namespace brmk::brmksm

@@ -1,10 +1,7 @@
 #include "brmksm/program/program_state.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-
-#include "console/console.h"
 
 namespace brmk::brmksm {
 
@@ -52,16 +49,12 @@ void ResetProgram() {
 }
 
 void PrintClosingMessage() {
-  for (const std::string& line : Program().closing_message) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+  const ProgramState& state = Program();
+  for (const auto* lines : {&state.warnings, &state.closing_message}) {
+    for (const std::string& line : *lines) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
   }
-}
-
-void EndProgramNow(int exit_status) {
-  CloseProgramFiles();
-  const int status = FinishConsole(exit_status);
-  PrintClosingMessage();
-  std::exit(status);
 }
 
 bool IndexRebuildDue() {

@@ -38,8 +38,12 @@ struct ProgramState {
   bool monochrome = false;
 
   // The message the program ended with, repeated on standard error once the terminal is back
-  // (a terminal may not keep the last screen).
+  // (a terminal may not keep the last screen), after the warnings the run gave on the way.
   std::vector<std::string> closing_message;
+  std::vector<std::string> warnings;
+  // The lines of the last notice about a user file that could not be used (shown once while
+  // the fault lasts); empty when all are in use.
+  std::vector<std::string> user_file_notice;
 
   MaintenanceConfig config;
   std::string text_editor_path;      // BRMKSM.CFG line 1
@@ -72,11 +76,8 @@ void ResetProgram();
 // Closes every file the state holds.
 void CloseProgramFiles();
 
-// Ends the program at once from deep inside an operation (a user file that stays
-// inaccessible): closes every file, restores the terminal, repeats the closing message on
-// standard error and exits with `exit_status`.
-[[noreturn]] void EndProgramNow(int exit_status);
-// Writes the closing message to standard error (after the terminal is restored).
+// Writes the warnings and the closing message to standard error (after the terminal is
+// restored).
 void PrintClosingMessage();
 
 // True when an index rebuild is due: users were added or a name changed.

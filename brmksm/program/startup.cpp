@@ -1,5 +1,6 @@
 #include "brmksm/program/startup.h"
 
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -57,6 +58,9 @@ void ReadEditorPaths(ProgramState& state) {
 }  // namespace
 
 Flow StartUp(const std::vector<std::string>& arguments) {
+  // A write beyond a file-size limit (ulimit -f) then fails with its error, which the writer
+  // handles (a record is never left in part), instead of ending the program in the middle.
+  std::signal(SIGXFSZ, SIG_IGN);
   ProgramState& state = Program();
   const CommandLine command_line = ClassifyCommandLine(CommandTail(arguments));
   state.start_directory = command_line.start_directory;
@@ -82,7 +86,6 @@ Flow StartUp(const std::vector<std::string>& arguments) {
       result.status != SrconfigStatus::kOk) {
     return ConfigurationFailure(result);
   }
-  state.user_files.end_program = [] { EndProgramNow(1); };
   // The sharing check of a multitasking BBS always passes here: every open is shared and
   // record locks are always available.
 

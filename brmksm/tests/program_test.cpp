@@ -101,7 +101,7 @@ TEST_F(ProgramTest, TheStartDirectoryOfTheCommandLineHoldsTheSrconfigRead) {
 
 TEST_F(ProgramTest, AUserFileThatCannotBeOpenedEndsTheProgram) {
   std::map<int, std::string> lines = test::SmallBbs::SrconfigLines();
-  lines[172] = "C:\\BBS\\NOWHERE\\USERS";
+  lines[172] = "C:\\BBS\\SIGS";  // a directory
   small_bbs_.WriteSrconfig(lines);
   const HeadlessRun run = Run({}, "");
   EXPECT_EQ(run.exit_status, 1);
@@ -113,13 +113,20 @@ TEST_F(ProgramTest, AUserFileThatCannotBeOpenedEndsTheProgram) {
   EXPECT_EQ(screen.AttrAt(5, 1), "74");
   EXPECT_EQ(screen.AttrAt(16, 1), "0F");
   EXPECT_EQ(screen.AttrAt(25, 80), "0F");
+  EXPECT_NE(run.stderr_text.find("Unable to open user file!"), std::string::npos);
+  EXPECT_NE(run.stderr_text.find("(C:\\BBS\\SIGS: error "), std::string::npos) << run.stderr_text;
 }
 
-TEST_F(ProgramTest, AMissingUserFileIsCreatedEmpty) {
-  std::filesystem::remove(small_bbs_.Host("BBS/USERS"));
-  EXPECT_EQ(Run({}, "{Esc}").exit_status, 0);
-  EXPECT_TRUE(small_bbs_.dir().Exists("BBS/USERS"));
-  EXPECT_EQ(small_bbs_.dir().ReadFile("BBS/USERS").size(), 0u);
+TEST_F(ProgramTest, AUserFileThatStaysLockedEndsTheProgramSayingSoOnStandardError) {
+  // Every lock conflicts: the first read of a user gives up after its retries.
+  const HeadlessRun run =
+      Run({}, "a{wait 5}{Enter}{wait 5}", "BBS/NODE1", {{"BRMK_FAULT", "lock:85"}});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text, "Unable to read USERS file!   Aborting...\n");
+  const ScreenDump screen = run.Final();
+  EXPECT_EQ(screen.TextAt(12, 1, 40), "Unable to read USERS file!   Aborting...");
+  EXPECT_EQ(screen.AttrAt(12, 1), "07");
+  EXPECT_FALSE(screen.Contains("EDIT USER INFORMATION"));
 }
 
 TEST_F(ProgramTest, ABatchEndsAfterItsKeywordsWithoutAKey) {

@@ -152,7 +152,10 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
   files.auto_registration.assign(ConferenceMapBytes(conferences), 0);
   SetBit(files.auto_registration, 1);
   SetBit(files.auto_registration, 3);
-  files.end_program = [this] { ended = true; };
+  files.end_program = [this](UserFileFailure told) {
+    ended = true;
+    failure = told;
+  };
   OpenFile(files.users_path, files.users);
   std::int64_t length = 0;
   FileLength(files.users, length);
@@ -161,8 +164,9 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
     files.record_count = 1;
     user.ext_record = 1;
   }
+  int error = 0;
   if (open_sig_user_file) {
-    OpenSigUserFile(files, user);
+    OpenSigUserFile(files, user, error);
   }
   return files;
 }
