@@ -42,8 +42,8 @@ void ShowFormNotice(std::string_view text, bool stays) {
   const int attribute = Program().attributes.field;
   std::string line(text);
   line.resize(kNoticeWidth, ' ');
-  ErrorTone();
   PrintAt(line, kNoticeRow, kNoticeColumn, attribute);
+  ErrorTone();
   if (!stays) {
     WaitTicks(kNoticeWaitTicks);
     PrintAt(std::string(kNoticeWidth, ' '), kNoticeRow, kNoticeColumn, attribute);

@@ -55,8 +55,8 @@ void DrawWindow() {
 
 // Once for a lookup that passed over entries of another state of USERS.
 void ShowIndexOutOfDate() {
-  ErrorTone();
   PrintAt(kIndexOutOfDate, kNoticeRow, 6, Program().monochrome ? 0x07 : 0x70);
+  ErrorTone();
   WaitTicks(kNoticeWaitTicks);
 }
 
