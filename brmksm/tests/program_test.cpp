@@ -129,6 +129,21 @@ TEST_F(ProgramTest, AUserFileThatStaysLockedEndsTheProgramSayingSoOnStandardErro
   EXPECT_FALSE(screen.Contains("EDIT USER INFORMATION"));
 }
 
+TEST_F(ProgramTest, AnAppendBeyondAFileSizeLimitIsCutBackAndReported) {
+  // 3 blocks of 512 bytes: the new user's QXUSERS.INF record, written first at byte 1200,
+  // would end at 1600.
+  const std::vector<std::uint8_t> users = small_bbs_.dir().ReadBytes("BBS/USERS");
+  const std::vector<std::uint8_t> qx = small_bbs_.dir().ReadBytes("BBS/QXUSERS.INF");
+  const HeadlessRun run = brmk::test::RunHeadless(
+      {"/bin/sh", "-c", "ulimit -f 3 && exec \"$0\"", BRMKSM_PATH},
+      "{wait 1}a{wait 5}{Enter}{wait 5}{A-a}{wait 1}new guy{Enter}{wait 1}{Esc}",
+      small_bbs_.Host("BBS/NODE1"), {{"BRMK_DRIVES", "C=" + small_bbs_.dir().path()}});
+  EXPECT_EQ(run.exit_status, 1) << "ended by its own failure, not by SIGXFSZ";
+  EXPECT_EQ(run.stderr_text, "Unable to access QXUSERS.INF file!   Aborting...\n");
+  EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/QXUSERS.INF"), qx);
+  EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/USERS"), users);
+}
+
 TEST_F(ProgramTest, ABatchEndsAfterItsKeywordsWithoutAKey) {
   const HeadlessRun run = Run({"/pack"}, "");
   EXPECT_EQ(run.exit_status, 0);
