@@ -69,9 +69,10 @@ int ReadAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t cou
 int WriteAt(FileHandle handle, std::int64_t offset, const void* buffer, std::size_t count) {
   std::int64_t old_length = 0;
   int error = FileLength(handle, old_length);
-  if (error == kOk) {
-    error = SeekFile(handle, offset);
+  if (error != kOk) {
+    return error;  // without the old length there is nothing to cut back to
   }
+  error = SeekFile(handle, offset);
   if (error == kOk) {
     error = WriteBytes(handle, buffer, count);
   }
