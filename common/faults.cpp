@@ -88,7 +88,7 @@ bool FaultsPending() {
   return !faults.empty();
 }
 
-int TakeInjectedFault(std::string_view routine) {
+DosError TakeInjectedFault(std::string_view routine) {
   ReadEnvironmentOnce();
   for (auto it = faults.begin(); it != faults.end(); ++it) {
     if (it->routine != routine && it->routine != "any") {
@@ -98,7 +98,7 @@ int TakeInjectedFault(std::string_view routine) {
       --it->skip;
       return kOk;
     }
-    int error = it->error;
+    auto error = static_cast<DosError>(it->error);
     if (it->times > 0 && --it->times == 0) {
       faults.erase(it);
     }

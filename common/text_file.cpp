@@ -1,7 +1,5 @@
 #include "common/text_file.h"
 
-#include <array>
-
 #include "common/errors.h"
 #include "common/files.h"
 
@@ -14,10 +12,10 @@ constexpr char kTextEnd = 26;
 
 }  // namespace
 
-int ReadWholeFile(std::string_view dos_path, std::string& bytes) {
+DosError ReadWholeFile(std::string_view dos_path, std::string& bytes) {
   bytes.clear();
   FileHandle handle = kNoHandle;
-  int error = OpenFile(dos_path, handle, /*read_only=*/true);
+  DosError error = OpenFile(dos_path, handle, /*read_only=*/true);
   if (error != kOk) {
     return error;
   }
@@ -32,7 +30,7 @@ int ReadWholeFile(std::string_view dos_path, std::string& bytes) {
       error = kOk;  // the file shrank meanwhile
     }
   }
-  CloseFile(handle);
+  CloseIgnoringError(handle);  // only read
   return error;
 }
 
@@ -77,23 +75,23 @@ std::vector<std::string> SplitTextLines(std::string_view bytes) {
   return std::move(splitter.lines());
 }
 
-int ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines) {
+DosError ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines) {
   std::string bytes;
-  const int error = ReadWholeFile(dos_path, bytes);
+  const DosError error = ReadWholeFile(dos_path, bytes);
   lines = SplitTextLines(bytes);
   return error;
 }
 
-int ReadFirstTextLines(std::string_view dos_path, std::size_t max_lines, std::size_t max_line_chars,
-                       std::vector<std::string>& lines) {
+DosError ReadFirstTextLines(std::string_view dos_path, std::size_t max_lines,
+                            std::size_t max_line_chars, std::vector<std::string>& lines) {
   lines.clear();
   FileHandle handle = kNoHandle;
-  int error = OpenFile(dos_path, handle, /*read_only=*/true);
+  DosError error = OpenFile(dos_path, handle, /*read_only=*/true);
   if (error != kOk) {
     return error;
   }
   TextLineSplitter splitter(max_line_chars);
-  std::array<char, kReadBlockBytes> block{};
+  std::vector<char> block(kReadBlockBytes);
   while (splitter.lines().size() < max_lines && !splitter.ended()) {
     std::size_t bytes_read = 0;
     error = ReadBytes(handle, block.data(), block.size(), &bytes_read);
@@ -110,7 +108,7 @@ int ReadFirstTextLines(std::string_view dos_path, std::size_t max_lines, std::si
   if (lines.size() > max_lines) {
     lines.resize(max_lines);
   }
-  CloseFile(handle);
+  CloseIgnoringError(handle);  // only read
   return error;
 }
 

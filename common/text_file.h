@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/errors.h"
+
 namespace brmk {
 
 // Reads the whole file, opened for reading (shared; read-only where write access is refused).
 // A file that shrinks while it is read gives what it still held. Returns an error number.
-int ReadWholeFile(std::string_view dos_path, std::string& bytes);
+[[nodiscard]] DosError ReadWholeFile(std::string_view dos_path, std::string& bytes);
 
 // Splits DOS text into lines as its bytes arrive, in pieces of any size (a CR LF may be split
 // between two pieces). Each line keeps at most `max_line_chars` characters; the rest of a longer
@@ -44,12 +46,14 @@ class TextLineSplitter {
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 
 // The lines of a DOS text file (see SplitTextLines), read with ReadWholeFile.
-int ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines);
+[[nodiscard]] DosError ReadTextFileLines(std::string_view dos_path,
+                                         std::vector<std::string>& lines);
 
 // The first `max_lines` lines of a DOS text file, each cut to `max_line_chars` characters. The
 // file is read in blocks only as far as those lines reach, so a huge file costs no more memory
 // than a small one. Returns an error number (0 also when the file holds fewer lines).
-int ReadFirstTextLines(std::string_view dos_path, std::size_t max_lines, std::size_t max_line_chars,
-                       std::vector<std::string>& lines);
+[[nodiscard]] DosError ReadFirstTextLines(std::string_view dos_path, std::size_t max_lines,
+                                          std::size_t max_line_chars,
+                                          std::vector<std::string>& lines);
 
 }  // namespace brmk

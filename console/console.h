@@ -28,22 +28,42 @@ struct CursorState {
 };
 
 // --- Start and end ----------------------------------------------------------------------------
+// How a program uses the console. An interactive program needs a terminal: standard input and
+// output when both are terminals, else the controlling terminal (/dev/tty); without one it ends
+// at once with a one-line message on standard error and a failure status. A batch (a program's
+// keywords, as cron runs them) draws on the terminal when its standard output is one, and
+// otherwise runs with the screen kept off-screen and no keyboard (standard input is never
+// taken for keys).
+enum class ConsoleUse { kInteractive, kBatch };
+
 // Starts the console with the backend chosen by BRMK_CONSOLE ("terminal", the default, or
-// "headless"), and loads BRMK_TYPEAHEAD into the type-ahead queue (removing the variable).
+// "headless") and `use`, installs the handling of the signals that end a program (the terminal
+// is put back, the transient files removed; common/ending_signals.h), and loads BRMK_TYPEAHEAD
+// into the type-ahead queue (removing the variable).
 //
 // BRMK_TYPEAHEAD holds keystrokes as bytes, at most 15 of them: a byte is a keystroke with that
 // character code, "%HH" (two hex digits) is the byte HH, and the byte 0 followed by a byte is one
 // extended keystroke with that byte as scan code (written "%00" and the byte, since the
 // environment cannot hold a NUL). So "INBRMK" is six keystrokes and "%00%3B" is F1.
-void StartConsole();
+void StartConsole(ConsoleUse use = ConsoleUse::kInteractive);
 // Ends the console: restores the terminal, then performs the hand-over when the type-ahead queue
 // starts with a program name and Enter: the program is looked up case-insensitively beside the
 // running executable, then on PATH, and exec'd in the current directory with the rest of the
 // queue in BRMK_TYPEAHEAD. When it cannot be found or started, writes one line to standard error
 // and returns 127. Otherwise returns `exit_status` (the status to exit with).
 int FinishConsole(int exit_status);
-// Puts video memory (blanks in attribute 07), cursor, teletype attribute and type-ahead queue
-// back to their state at start. For in-process tests that run several screens in one process.
+// The message a program ends with: CP437 lines written to standard error by FinishConsole,
+// once the terminal is restored (a terminal may not keep the last screen). Every code is
+// written as its UTF-8 glyph, control codes included, so that text from the data files (a
+// configured path) can never act on the terminal. Replaces the message set before.
+void SetClosingMessage(std::vector<std::string> cp437_lines);
+// Adds one line to the closing message.
+void AddClosingLine(std::string cp437_line);
+// The closing message as it stands (for tests that run a program in their own process).
+const std::vector<std::string>& ClosingMessage();
+// Puts video memory (blanks in attribute 07), cursor, teletype attribute, type-ahead queue and
+// closing message back to their state at start. For in-process tests that run several screens
+// in one process.
 void ResetConsole();
 
 // The video memory and cursor (read-only view, for tests and backends).
@@ -89,13 +109,19 @@ void Cls();
 void WriteTeletype(std::string_view text);
 
 // --- Keyboard, time and sound -----------------------------------------------------------------
-// 0 when no key is waiting, else the key code (the type-ahead queue comes first).
+// 0 when no key is waiting, else the key code (the type-ahead queue comes first). The screen is
+// presented first, at most once a tick: a loop that polls between pieces of work (a search, a
+// listing) shows its progress without drawing every step. Video memory always holds every
+// update, and every wait below presents the last state; work that runs long without calling
+// the console presents first.
 int GetKey();
-// Waits for a key, giving up the time slice between polls.
+// Waits for a key, sleeping until one arrives (for a screen with nothing else due: a screen
+// that shows a clock or watches a file polls with GetKey and GiveUpSlice instead).
 int WaitKey();
 // Discards every waiting key.
 void FlushKeys();
-// Hands the rest of the time slice over: an idle wait for input of at most one tick.
+// Hands the rest of the time slice over: an idle wait for input of at most one tick (the
+// screen is presented first).
 void GiveUpSlice();
 // Waits until the tick counter has changed n times (the screen is presented first).
 void WaitTicks(int ticks);
@@ -114,7 +140,7 @@ int DisplayKind();
 // True for the kinds that select the monochrome image and attributes (1, 2, 4, 6, 8).
 bool IsMonochromeKind(int kind);
 
-// Draws the video memory on the terminal now (done before every key wait by itself).
+// Draws the video memory on the terminal now (done before every wait by itself).
 void Present();
 
 }  // namespace brmk

@@ -5,6 +5,8 @@ set(BRMK_CONSOLE_CORE_SOURCES
   teletype.cpp
   keyboard.cpp
   session.cpp
+  closing_message.cpp
+  console_program.cpp
   hand_over.cpp
   outside.cpp
   cp437.cpp
@@ -12,4 +14,5 @@ set(BRMK_CONSOLE_CORE_SOURCES
   key_script.cpp
   screen_dump.cpp
   headless_backend.cpp
+  off_screen_backend.cpp
 )

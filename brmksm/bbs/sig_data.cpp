@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kSigFileHeaderBytes = 2;
 
-std::string SigFileFault(const SigFile& sig, int open_error) {
+std::string SigFileFault(const SigFile& sig, DosError open_error) {
   if (open_error == kFileNotFound || open_error == kPathNotFound || open_error == kInvalidDrive) {
     return "it does not exist";
   }
@@ -31,7 +31,7 @@ std::string SigFileFault(const SigFile& sig, int open_error) {
            std::to_string(sizeof(ConferenceRecord)) + " bytes of a conference record";
   }
   std::int64_t length_bytes = 0;
-  if (const int error = FileLength(sig.handle, length_bytes); error != kOk) {
+  if (const DosError error = FileLength(sig.handle, length_bytes); error != kOk) {
     return "its length cannot be read (error " + std::to_string(error) + ")";
   }
   if ((length_bytes - kSigFileHeaderBytes) % sig.record_len_bytes != 0) {
@@ -50,7 +50,7 @@ std::string CurrentSigFilePath() {
 std::string OpenCurrentSigFile() {
   ProgramState& state = Program();
   CloseSigFile(state.sig);
-  const int error = OpenSigFile(CurrentSigFilePath(), state.sig);
+  const DosError error = OpenSigFile(CurrentSigFilePath(), state.sig);
   std::string fault = SigFileFault(state.sig, error);
   if (!fault.empty()) {
     CloseSigFile(state.sig);
@@ -60,7 +60,9 @@ std::string OpenCurrentSigFile() {
 
 Flow LoadSigData() {
   ProgramState& state = Program();
-  OpenCurrentSigFile();
+  // A SIG file that cannot be used counts as a SIG without conferences here; OpenUserFiles
+  // says so, and leaves the SIG user file alone.
+  static_cast<void>(OpenCurrentSigFile());
   UserFileSet& files = state.user_files;
   const auto map_bytes = static_cast<std::size_t>(state.sig.bitmap_bytes);
   state.user.registration.assign(map_bytes, 0);
@@ -71,16 +73,23 @@ Flow LoadSigData() {
   files.required_levels.assign(static_cast<std::size_t>(files.conferences), 0);
   for (int c = 0; c < files.conferences; ++c) {
     Conference conference;
-    ReadConference(state.sig, c, conference);
+    if (const DosError error = ReadConference(state.sig, c, conference); error != kOk) {
+      return CannotOpenUserFiles(CurrentSigFilePath(), error);
+    }
     files.required_levels[static_cast<std::size_t>(c)] =
         static_cast<std::uint8_t>(conference.required_security_level);
   }
-  ReadSecurityMap(SigFilePath(DirectoryPart(state.config.sig_file_line), state.current_sig, ".sec"),
-                  state.sig.bitmap_bytes, files.auto_registration);
+  // A map that cannot be read is all zero, which registers no one automatically.
+  if (ReadSecurityMap(
+          SigFilePath(DirectoryPart(state.config.sig_file_line), state.current_sig, ".sec"),
+          state.sig.bitmap_bytes, files.auto_registration) != kOk) {
+    files.auto_registration.assign(map_bytes, 0);
+  }
+  // Names that cannot be read stay blank: they are only shown.
   if (state.sig.conference_count > 0) {
-    ReadConferenceNames(
+    static_cast<void>(ReadConferenceNames(
         SigFilePath(DirectoryPart(state.config.conference_list_line), state.current_sig, ".lst"),
-        state.sig.conference_count, state.conference_names);
+        state.sig.conference_count, state.conference_names));
   }
   return OpenUserFiles();
 }

@@ -13,6 +13,8 @@
 #include "common/files.h"
 #include "common/sig_files.h"
 #include "console/console.h"
+#include "console/ui/saved_area.h"
+#include "console/ui/timed_notice.h"
 
 namespace brmk::brmksm {
 
@@ -41,10 +43,13 @@ std::string OnThisMachine(const std::string& dos_path) {
   }
 }
 
-Flow ShowCannotOpen(const std::string& dos_path, int error) {
-  std::vector<std::string>& lines = Program().closing_message;
-  lines = {"Unable to open user file!  Ensure no other programs are accessing it",
-           "at this time and run BRMKSM again.", "(" + dos_path + ": " + ErrorText(error) + ")"};
+}  // namespace
+
+Flow CannotOpenUserFiles(const std::string& dos_path, int error) {
+  const std::vector<std::string> lines = {
+      "Unable to open user file!  Ensure no other programs are accessing it",
+      "at this time and run BRMKSM again.", "(" + dos_path + ": " + ErrorText(error) + ")"};
+  SetEndingMessage(lines);
   ClearBox(5, 1, 25, kScreenColumns, 0x74);
   SetColor(4, 7);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -56,6 +61,8 @@ Flow ShowCannotOpen(const std::string& dos_path, int error) {
   Locate(15, 1);
   return kEndAfterFailure;
 }
+
+namespace {
 
 // A USERS that does not exist is a configuration fault, not a file to create.
 Flow UsersFileMissing(const std::string& dos_path) {
@@ -75,8 +82,11 @@ void ShowUserFileNotice(const std::vector<std::string>& lines) {
     return;
   }
   state.warnings.insert(state.warnings.end(), lines.begin(), lines.end());
+  for (const std::string& line : lines) {
+    AddClosingLine(line);
+  }
   const int bottom = kNoticeTopRow + static_cast<int>(lines.size()) + 1;
-  const std::vector<std::uint8_t> saved = SaveRect(kNoticeTopRow, 1, bottom, kScreenColumns);
+  SavedScreenArea saved({kNoticeTopRow, 1, bottom, kScreenColumns});
   const int attribute = state.monochrome ? 0x70 : ColourAttribute(15, 4);
   ClearBox(kNoticeTopRow, 2, bottom, kScreenColumns - 1, attribute);
   DrawBox(kNoticeTopRow, 2, bottom, kScreenColumns - 1, 1, attribute);
@@ -85,8 +95,7 @@ void ShowUserFileNotice(const std::vector<std::string>& lines) {
             attribute);
   }
   ErrorTone();
-  WaitTicks(kNoticeWaitTicks);
-  RestoreRect(kNoticeTopRow, 1, bottom, kScreenColumns, saved);
+  DiscardKeysFor(kNoticeWaitTicks);
 }
 
 std::vector<std::string> CannotUse(const std::string& what, const std::string& dos_path,
@@ -106,11 +115,13 @@ Flow OpenUserFiles() {
   files.multitasking = state.config.multitasking;
   files.end_program = ShowUserFileFailure;
   if (files.users != kNoHandle) {
-    CloseFile(files.users);
+    // Each write to the file was tested when it was made, and the file routines hold no data
+    // back; the file is opened again at once.
+    static_cast<void>(CloseFile(files.users));
     files.users = kNoHandle;
   }
   std::int64_t length_bytes = 0;
-  int error = OpenFile(files.users_path, files.users);
+  DosError error = OpenFile(files.users_path, files.users);
   if (error == kFileNotFound || error == kPathNotFound || error == kInvalidDrive) {
     return UsersFileMissing(files.users_path);
   }
@@ -118,7 +129,7 @@ Flow OpenUserFiles() {
     error = FileLength(files.users, length_bytes);
   }
   if (error != kOk) {
-    return ShowCannotOpen(files.users_path, error);
+    return CannotOpenUserFiles(files.users_path, error);
   }
   files.record_count = static_cast<std::int32_t>(length_bytes / kUserRecordBytes);
   if (files.record_count == 0) {
@@ -137,11 +148,12 @@ Flow OpenUserFiles() {
     state.user.co_sysop.clear();
     notice = CannotUse("SIG file", CurrentSigFilePath(), sig_fault);
   } else {
-    switch (OpenSigUserFile(files, state.user, error)) {
+    int sig_user_error = kOk;
+    switch (OpenSigUserFile(files, state.user, sig_user_error)) {
       case SigUserFileState::kOpen:
         break;
       case SigUserFileState::kCannotOpen:
-        return ShowCannotOpen(files.sig_user_path, error);
+        return CannotOpenUserFiles(files.sig_user_path, sig_user_error);
       case SigUserFileState::kUnevenLength:
         notice =
             CannotUse("SIG user file", files.sig_user_path,
@@ -149,8 +161,9 @@ Flow OpenUserFiles() {
                           std::to_string(SigUserRecordBytes(files.conferences)) + "-byte records");
         break;
       case SigUserFileState::kCannotExtend:
-        notice = CannotUse("SIG user file", files.sig_user_path,
-                           "it could not be extended for every user (" + ErrorText(error) + ")");
+        notice = CannotUse(
+            "SIG user file", files.sig_user_path,
+            "it could not be extended for every user (" + ErrorText(sig_user_error) + ")");
         break;
     }
   }

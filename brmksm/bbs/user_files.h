@@ -1,11 +1,11 @@
 #pragma once
 // OpenUserFiles: (re)opens the USERS file and counts its records.
 
+#include <string>
+
 #include "brmksm/program/flow.h"
 
 namespace brmk::brmksm {
-
-inline constexpr int kUserRecordBytes = 400;
 
 // Closes and reopens USERS (SRCONFIG line 172) for reading and writing, shared, and sets the
 // record count (an empty file counts as one record, and the current user's extended record
@@ -17,5 +17,9 @@ inline constexpr int kUserRecordBytes = 400;
 // file is left alone (no registration is read or written) and a notice says which file could
 // not be used, once while that lasts; it is repeated on standard error at the end.
 Flow OpenUserFiles();
+
+// Shows "Unable to open user file!" over rows 5-25, with the file and the error below, and
+// returns the flow that ends the program.
+Flow CannotOpenUserFiles(const std::string& dos_path, int error);
 
 }  // namespace brmk::brmksm

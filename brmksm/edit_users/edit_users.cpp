@@ -12,15 +12,17 @@
 #include "brmksm/edit_users/name_prompt.h"
 #include "brmksm/edit_users/search_users.h"
 #include "brmksm/edit_users/user_form_fields.h"
-#include "brmksm/fields/field_editor.h"
+#include "brmksm/fields/field_editing.h"
+#include "brmksm/fields/form.h"
 #include "brmksm/menu/operations.h"
 #include "brmksm/program/fatal_message.h"
 #include "brmksm/program/program_state.h"
-#include "brmksm/records/day_numbers.h"
 #include "brmksm/records/user_records.h"
 #include "brmksm_images.h"
 #include "common/clock.h"
+#include "common/day_numbers.h"
 #include "console/console.h"
+#include "console/ui/timed_notice.h"
 
 namespace brmk::brmksm {
 namespace {
@@ -37,21 +39,25 @@ constexpr std::string_view kNoRegistrations =
     "Registrations cannot be changed: the SIG files could not be used.";
 
 // A line on row 22 of the form with the error tone: one that stays until the page is drawn
-// again, or one that goes after 36 ticks.
+// again, or one that goes after 36 ticks (the keys typed at it thrown away).
 void ShowFormNotice(std::string_view text, bool stays) {
   const int attribute = Program().attributes.field;
-  std::string line(text);
-  line.resize(kNoticeWidth, ' ');
-  PrintAt(line, kNoticeRow, kNoticeColumn, attribute);
-  ErrorTone();
   if (!stays) {
-    WaitTicks(kNoticeWaitTicks);
-    PrintAt(std::string(kNoticeWidth, ' '), kNoticeRow, kNoticeColumn, attribute);
+    ShowTimedNotice({.saved = ScreenRect{kNoticeRow, kNoticeColumn, kNoticeRow,
+                                         kNoticeColumn + kNoticeWidth - 1},
+                     .text = text,
+                     .row = kNoticeRow,
+                     .column = kNoticeColumn,
+                     .attribute = attribute,
+                     .ticks = kNoticeWaitTicks});
+    return;
   }
+  PrintAt(text, kNoticeRow, kNoticeColumn, attribute);
+  ErrorTone();
 }
 
 // Why a write wrote nothing.
-std::string NotSavedText(UserWrite outcome) {
+std::string_view NotSavedText(UserWrite outcome) {
   switch (outcome) {
     case UserWrite::kUsersChanged:
       return "USERS was replaced or cut by another program: the change was not saved.";
@@ -64,29 +70,13 @@ std::string NotSavedText(UserWrite outcome) {
   }
 }
 
-bool FileChanged(UserWrite outcome) {
-  return outcome == UserWrite::kUsersChanged || outcome == UserWrite::kQxUsersChanged ||
-         outcome == UserWrite::kSigUsersChanged;
-}
-
-// After a write that wrote nothing: says why, and when another program changed a user file,
-// opens the user files again. Returns the flow that ends the program, or empty; `reread` is set
-// when the user is to be read again from the files as they are now.
-std::optional<Flow> AfterWrite(UserWrite outcome, bool& reread) {
-  if (outcome == UserWrite::kWritten) {
-    return std::nullopt;
+// The form shows and writes only records of USERS: one outside 1 to the record count (left by
+// whatever called the form) becomes record 1.
+void KeepCurrentRecordInFile() {
+  ProgramState& state = Program();
+  if (state.current_record < 1 || state.current_record > state.user_files.record_count) {
+    state.current_record = 1;
   }
-  if (outcome == UserWrite::kFailed) {
-    return kEndAfterFailure;
-  }
-  ShowFormNotice(NotSavedText(outcome), false);
-  if (FileChanged(outcome)) {
-    if (const Flow opened = OpenUserFiles(); opened.next != Next::kMainMenu) {
-      return opened;
-    }
-    reread = true;
-  }
-  return std::nullopt;
 }
 
 // The first page: drawn anew (and saved) when the form starts and after the conference and
@@ -111,37 +101,6 @@ void DrawSecondPage() {
   ShowImage(images::Brmksm(state.monochrome ? kSecondPageMonoImage : kSecondPageColourImage),
             RowOffset(6));
   ShowSecondPageFields();
-}
-
-struct WalkResult {
-  FieldResult result;
-  int field = 0;  // the field the command was given in
-};
-
-// Edits the fields of the page from `field` on, forward and back with wrap, until a command.
-WalkResult WalkFields(bool second_page, int field) {
-  const int count = FormFieldCount(second_page);
-  for (;;) {
-    const std::optional<FieldResult> result = EditFormField(second_page, field);
-    if (!result) {
-      continue;
-    }
-    switch (result->exit) {
-      case FieldExit::kNext:
-        field = (field + 1) % count;
-        break;
-      case FieldExit::kPrevious:
-        field = (field + count - 1) % count;
-        break;
-      case FieldExit::kCommand:
-        return {*result, field};
-    }
-  }
-}
-
-bool IsMove(std::string_view command) {
-  return command == "N" || command == "P" || command == "CPD" || command == "CPU" ||
-         command == "T" || command == "B";
 }
 
 std::string Blanks(int width) {
@@ -217,7 +176,7 @@ bool RunSubScreen(const UserSubScreen& screen) {
     return true;
   }
   ProgramState& state = Program();
-  for (std::string move = screen(); !move.empty(); move = screen()) {
+  for (ScreenCommand move = screen(); move != ScreenCommand::kNone; move = screen()) {
     state.current_record = MovedRecord(move, state.current_record, state.user_files.record_count);
     if (ReadUserRecord(state.user_files, state.user, state.current_record) == UserRead::kFailed) {
       return false;
@@ -226,54 +185,141 @@ bool RunSubScreen(const UserSubScreen& screen) {
   return true;
 }
 
-// The form shows and writes only records of USERS: one outside 1 to the record count (left by
-// whatever called the form) becomes record 1.
-void KeepCurrentRecordInFile() {
+// How the form goes on after a command.
+enum class Then {
+  kStart,         // read the current record and show it on a first page drawn anew
+  kReadUser,      // read the current record and show it
+  kShowUser,      // show the user in memory again
+  kShowUserAnew,  // show it on a first page drawn anew
+  kSameField,     // go on editing in the field the command was given in
+  kLeave,         // leave the form
+};
+
+struct Outcome {
+  Then then = Then::kShowUser;
+  FormResult left;  // with kLeave
+};
+
+Outcome EndProgram() {
+  return {Then::kLeave, {FormEnd::kMainMenu, kEndAfterFailure}};
+}
+
+// After a write that wrote nothing: says why; when another program changed a user file, opens
+// the user files again and has the user read anew from them (nothing of the one in memory is
+// written). Empty when the write was done, or refused for a user not read whole.
+std::optional<Outcome> AfterWrite(UserWrite outcome) {
+  if (outcome == UserWrite::kWritten) {
+    return std::nullopt;
+  }
+  if (outcome == UserWrite::kFailed) {
+    return EndProgram();
+  }
+  ShowFormNotice(NotSavedText(outcome), false);
+  if (outcome == UserWrite::kNotRead) {
+    return std::nullopt;
+  }
+  Program().user.read_record = 0;
+  if (const Flow opened = OpenUserFiles(); opened.next != Next::kMainMenu) {
+    return Outcome{Then::kLeave, {FormEnd::kMainMenu, opened}};
+  }
+  return Outcome{Then::kReadUser};
+}
+
+// The commands that carry no data of the user shown, and so still make sense once a user file
+// changed underneath the form.
+bool KeepsAfterFileChange(ScreenCommand command) {
+  return IsMove(command) || command == ScreenCommand::kLeave || command == ScreenCommand::kSearch ||
+         command == ScreenCommand::kRepeatSearch;
+}
+
+Outcome TogglePage(ScreenCommand /*command*/) {
+  UserForm().second_page = !UserForm().second_page;
+  return {Then::kShowUser};
+}
+
+Outcome Move(ScreenCommand command) {
   ProgramState& state = Program();
-  if (state.current_record < 1 || state.current_record > state.user_files.record_count) {
-    state.current_record = 1;
-  }
+  state.current_record = MovedRecord(command, state.current_record, state.user_files.record_count);
+  return {Then::kReadUser};
 }
 
-}  // namespace
-
-std::int32_t MovedRecord(std::string_view command, std::int32_t current, std::int32_t count) {
-  if (command == "N" || command == "CPD") {
-    const std::int32_t moved = current + (command == "N" ? 1 : kRecordsPerBigMove);
-    return moved > count ? 1 : moved;
-  }
-  if (command == "P" || command == "CPU") {
-    const std::int32_t moved = current - (command == "P" ? 1 : kRecordsPerBigMove);
-    return moved < 1 ? count : moved;
-  }
-  if (command == "T") {
-    return 1;
-  }
-  if (command == "B") {
-    return count;
-  }
-  return current;
+Outcome Add(ScreenCommand /*command*/) {
+  return {AddUser() ? Then::kShowUser : Then::kSameField};
 }
 
-UserSubScreens& SubScreens() {
-  static UserSubScreens screens;
-  return screens;
+Outcome Delete(ScreenCommand /*command*/) {
+  ProgramState& state = Program();
+  const UserWrite deleted = MarkUserDeleted(state.user_files, state.user, state.current_record);
+  return AfterWrite(deleted).value_or(Outcome{Then::kShowUser});
 }
 
-FormResult RunUserForm() {
+Outcome Search(ScreenCommand command) {
+  const bool repeat = command == ScreenCommand::kRepeatSearch;
+  const Flow searched = repeat ? RepeatSearch() : SearchUsers(/*repeat=*/false);
+  if (searched.next != Next::kMainMenu) {
+    return {Then::kLeave, {FormEnd::kMainMenu, searched}};
+  }
+  if (!repeat) {
+    UserSearch().found_by_name = false;
+  }
+  return {Then::kReadUser};
+}
+
+Outcome SubScreen(ScreenCommand command) {
+  if (command == ScreenCommand::kConferences && Program().user_files.sig_users == kNoHandle) {
+    ShowFormNotice(kNoRegistrations, false);
+    return {Then::kSameField};
+  }
+  const UserSubScreen& screen =
+      command == ScreenCommand::kConferences ? SubScreens().conferences : SubScreens().finance;
+  return RunSubScreen(screen) ? Outcome{Then::kShowUserAnew} : EndProgram();
+}
+
+// Esc: back to the name prompt, or, when users were added, through the index rebuild to the
+// main menu.
+Outcome Leave(ScreenCommand /*command*/) {
+  UserForm().second_page = false;
+  if (Program().added_users.empty()) {
+    return {Then::kLeave, {FormEnd::kNamePrompt, kBackToMenu}};
+  }
+  return {Then::kLeave, {FormEnd::kMainMenu, CreateUserIndexFiles()}};
+}
+
+struct FormCommand {
+  ScreenCommand command;
+  Outcome (*run)(ScreenCommand command);
+};
+
+// The commands of the form; the commands of other screens (F10) leave editing in the same
+// field.
+constexpr FormCommand kFormCommands[] = {
+    {ScreenCommand::kTogglePage, TogglePage}, {ScreenCommand::kNextRecord, Move},
+    {ScreenCommand::kPreviousRecord, Move},   {ScreenCommand::kForward20, Move},
+    {ScreenCommand::kBack20, Move},           {ScreenCommand::kFirstRecord, Move},
+    {ScreenCommand::kLastRecord, Move},       {ScreenCommand::kAddUser, Add},
+    {ScreenCommand::kDeleteUser, Delete},     {ScreenCommand::kSearch, Search},
+    {ScreenCommand::kRepeatSearch, Search},   {ScreenCommand::kConferences, SubScreen},
+    {ScreenCommand::kFinance, SubScreen},     {ScreenCommand::kLeave, Leave},
+};
+
+Outcome RunCommand(ScreenCommand command) {
+  for (const FormCommand& entry : kFormCommands) {
+    if (entry.command == command) {
+      return entry.run(command);
+    }
+  }
+  return {Then::kSameField};
+}
+
+FormResult RunForm() {
   ProgramState& state = Program();
   UserFormState& form = UserForm();
   FieldEditorState& editor = FieldEditor();
-  form.second_page = false;
-  form.new_user = false;
-  editor.user_shown = true;
-  bool read = true;
-  bool anew = true;
-  bool redraw = true;
+  Then then = Then::kStart;
   int field = 0;
   for (;;) {
-    if (redraw) {
-      if (read) {
+    if (then != Then::kSameField) {
+      if (then == Then::kStart || then == Then::kReadUser) {
         KeepCurrentRecordInFile();
         if (ReadUserRecord(state.user_files, state.user, state.current_record) ==
             UserRead::kFailed) {
@@ -283,7 +329,7 @@ FormResult RunUserForm() {
         // prompt, into a search question).
         editor.modified = false;
       }
-      DrawFirstPage(anew);
+      DrawFirstPage(then == Then::kStart || then == Then::kShowUserAnew);
       if (form.second_page) {
         DrawSecondPage();
       }
@@ -292,12 +338,8 @@ FormResult RunUserForm() {
       }
       field = 0;
     }
-    editor.second_page = form.second_page;
-    const WalkResult walked = WalkFields(form.second_page, field);
-    const std::string command = walked.result.command;
-    read = false;
-    anew = false;
-    redraw = true;
+    const WalkEnd walked = WalkForm(PageFields(form.second_page), field, FormFieldContext());
+    field = walked.field;
 
     if (form.new_user) {
       form.new_user = false;
@@ -306,71 +348,70 @@ FormResult RunUserForm() {
         // Dropped: nothing is written, and the record count comes down again.
         state.user_files.record_count -= 1;
         editor.modified = false;
-        editor.user_shown = false;
         return {FormEnd::kNamePrompt, kBackToMenu};
       }
       state.added_users += name[0];
     }
-    // Set when another program changed a user file: the user is read again from it.
-    bool reread = false;
     if (editor.modified) {
       editor.modified = false;
       const UserWrite written = WriteUserRecord(state.user_files, state.user, state.current_record);
-      if (const std::optional<Flow> end = AfterWrite(written, reread)) {
-        return {FormEnd::kMainMenu, *end};
+      if (const std::optional<Outcome> after = AfterWrite(written)) {
+        if (after->then == Then::kLeave) {
+          return after->left;
+        }
+        if (!KeepsAfterFileChange(walked.result.command)) {
+          then = after->then;
+          continue;
+        }
       }
     }
-    read = reread;
 
-    if (command == "TOG") {
-      form.second_page = !form.second_page;
-    } else if (IsMove(command)) {
-      state.current_record =
-          MovedRecord(command, state.current_record, state.user_files.record_count);
-      read = true;
-    } else if (command == "A") {
-      if (AddUser()) {
-        read = false;
-      } else if (!reread) {
-        redraw = false;
-        field = walked.field;
-      }
-    } else if (command == "D") {
-      const UserWrite deleted = MarkUserDeleted(state.user_files, state.user, state.current_record);
-      if (const std::optional<Flow> end = AfterWrite(deleted, read)) {
-        return {FormEnd::kMainMenu, *end};
-      }
-    } else if (command == "S" || command == "R") {
-      const Flow searched = command == "S" ? SearchUsers(/*repeat=*/false) : RepeatSearch();
-      if (searched.next != Next::kMainMenu) {
-        return {FormEnd::kMainMenu, searched};
-      }
-      if (command == "S") {
-        UserSearch().found_by_name = false;
-      }
-      read = true;
-    } else if (command == "M" && state.user_files.sig_users == kNoHandle) {
-      ShowFormNotice(kNoRegistrations, false);
-      redraw = reread;
-      field = walked.field;
-    } else if (command == "M" || command == "F") {
-      if (!RunSubScreen(command == "M" ? SubScreens().conferences : SubScreens().finance)) {
-        return {FormEnd::kMainMenu, kEndAfterFailure};
-      }
-      anew = true;
-    } else if (command.empty()) {
-      form.second_page = false;
-      editor.user_shown = false;
-      if (state.added_users.empty()) {
-        return {FormEnd::kNamePrompt, kBackToMenu};
-      }
-      return {FormEnd::kMainMenu, CreateUserIndexFiles()};
-    } else if (!reread) {
-      // Commands of other screens (F10): editing goes on in the same field.
-      redraw = false;
-      field = walked.field;
+    const Outcome outcome = RunCommand(walked.result.command);
+    if (outcome.then == Then::kLeave) {
+      return outcome.left;
     }
+    then = outcome.then;
   }
+}
+
+}  // namespace
+
+std::int32_t MovedRecord(ScreenCommand command, std::int32_t current, std::int32_t count) {
+  switch (command) {
+    case ScreenCommand::kNextRecord:
+    case ScreenCommand::kForward20: {
+      const std::int32_t moved =
+          current + (command == ScreenCommand::kNextRecord ? 1 : kRecordsPerBigMove);
+      return moved > count ? 1 : moved;
+    }
+    case ScreenCommand::kPreviousRecord:
+    case ScreenCommand::kBack20: {
+      const std::int32_t moved =
+          current - (command == ScreenCommand::kPreviousRecord ? 1 : kRecordsPerBigMove);
+      return moved < 1 ? count : moved;
+    }
+    case ScreenCommand::kFirstRecord:
+      return 1;
+    case ScreenCommand::kLastRecord:
+      return count;
+    default:
+      return current;
+  }
+}
+
+UserSubScreens& SubScreens() {
+  static UserSubScreens screens;
+  return screens;
+}
+
+FormResult RunUserForm() {
+  UserFormState& form = UserForm();
+  form.second_page = false;
+  form.new_user = false;
+  const FormResult result = RunForm();
+  // The page is the form's own: whatever ended the form, the next one starts on the first.
+  form.second_page = false;
+  return result;
 }
 
 Flow EditUsers() {

@@ -29,7 +29,10 @@ NameLookup FindByName(std::string_view typed) {
     return lookup;
   }
   std::int64_t length_bytes = 0;
-  FileLength(file, length_bytes);
+  if (FileLength(file, length_bytes) != kOk) {
+    CloseIgnoringError(file);  // only read
+    return lookup;
+  }
   const std::int64_t entries = length_bytes / kIndexEntryBytes;
   ProgramState& state = Program();
   UserSearchState& search = UserSearch();
@@ -51,7 +54,7 @@ NameLookup FindByName(std::string_view typed) {
       break;
     }
   }
-  CloseFile(file);
+  CloseIgnoringError(file);  // only read
   return lookup;
 }
 

@@ -8,10 +8,11 @@
 #include "brmksm/edit_users/list_users.h"
 #include "brmksm/edit_users/search_users.h"
 #include "brmksm/edit_users/user_form_fields.h"
-#include "brmksm/fields/field_editor.h"
+#include "brmksm/fields/text_field_editor.h"
 #include "brmksm/program/program_state.h"
 #include "common/text.h"
 #include "console/console.h"
+#include "console/ui/timed_notice.h"
 
 namespace brmk::brmksm {
 namespace {
@@ -55,9 +56,11 @@ void DrawWindow() {
 
 // Once for a lookup that passed over entries of another state of USERS.
 void ShowIndexOutOfDate() {
-  PrintAt(kIndexOutOfDate, kNoticeRow, 6, Program().monochrome ? 0x07 : 0x70);
-  ErrorTone();
-  WaitTicks(kNoticeWaitTicks);
+  ShowTimedNotice({.text = kIndexOutOfDate,
+                   .row = kNoticeRow,
+                   .column = 6,
+                   .attribute = Program().monochrome ? 0x07 : 0x70,
+                   .ticks = kNoticeWaitTicks});
 }
 
 }  // namespace
@@ -70,8 +73,6 @@ PromptOutcome NamePrompt() {
     search.index_position = 0;
     search.shown_record = 0;
     search.found_by_name = false;
-    FieldEditor().user_shown = false;
-    FieldEditor().second_page = false;
     FieldEditor().help_context = 1;
     std::string typed;
     Locate(kQuestionRow, kNameColumn);

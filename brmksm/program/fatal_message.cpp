@@ -5,8 +5,15 @@
 
 namespace brmk::brmksm {
 
+void SetEndingMessage(const std::vector<std::string>& lines) {
+  SetClosingMessage(Program().warnings);
+  for (const std::string& line : lines) {
+    AddClosingLine(line);
+  }
+}
+
 Flow EndWithMessage(const std::vector<std::string>& lines) {
-  Program().closing_message = lines;
+  SetEndingMessage(lines);
   Cls();
   ErrorTone();
   Locate(10, 1);
@@ -33,7 +40,7 @@ std::string_view UserFileFailureMessage(UserFileFailure failure) {
 
 void ShowUserFileFailure(UserFileFailure failure) {
   const std::string message(UserFileFailureMessage(failure));
-  Program().closing_message = {message};
+  SetEndingMessage({message});
   ErrorTone();
   SetColor(7, 0);
   Cls();

@@ -11,6 +11,9 @@
 
 namespace brmk::brmksm {
 
+// Makes `lines` the message the program ends with, after the warnings the run gave.
+void SetEndingMessage(const std::vector<std::string>& lines);
+
 // Shows the message (the screen cleared, the error tone, the lines at row 10 in colour 10 on
 // 0, then colour 7 on 0 and an empty line) and returns the flow that ends the program with a
 // failure status.

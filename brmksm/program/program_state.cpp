@@ -1,15 +1,14 @@
 #include "brmksm/program/program_state.h"
 
-#include <cstdio>
-#include <string>
-
 namespace brmk::brmksm {
 
 namespace {
 
 void CloseHandle(FileHandle& handle) {
   if (handle != kNoHandle) {
-    CloseFile(handle);
+    // Each write to the file was tested when it was made, and the file routines hold no data
+    // back: the close has nothing left to report.
+    static_cast<void>(CloseFile(handle));
     handle = kNoHandle;
   }
 }
@@ -46,15 +45,6 @@ void CloseProgramFiles() {
 void ResetProgram() {
   CloseProgramFiles();
   Program() = ProgramState{};
-}
-
-void PrintClosingMessage() {
-  const ProgramState& state = Program();
-  for (const auto* lines : {&state.warnings, &state.closing_message}) {
-    for (const std::string& line : *lines) {
-      std::fprintf(stderr, "%s\n", line.c_str());
-    }
-  }
 }
 
 bool IndexRebuildDue() {

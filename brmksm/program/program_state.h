@@ -37,12 +37,10 @@ struct ProgramState {
   bool editors_only = false;
   bool monochrome = false;
 
-  // The message the program ended with, repeated on standard error once the terminal is back
-  // (a terminal may not keep the last screen), after the warnings the run gave on the way.
-  std::vector<std::string> closing_message;
+  // The warnings of the run, repeated on standard error at its end (before the message it
+  // ends with, if any), and the lines of the last notice about a user file that could not be
+  // used (shown once while the fault lasts; empty when all are in use).
   std::vector<std::string> warnings;
-  // The lines of the last notice about a user file that could not be used (shown once while
-  // the fault lasts); empty when all are in use.
   std::vector<std::string> user_file_notice;
 
   MaintenanceConfig config;
@@ -75,10 +73,6 @@ ProgramState& Program();
 void ResetProgram();
 // Closes every file the state holds.
 void CloseProgramFiles();
-
-// Writes the warnings and the closing message to standard error (after the terminal is
-// restored).
-void PrintClosingMessage();
 
 // True when an index rebuild is due: users were added or a name changed.
 bool IndexRebuildDue();

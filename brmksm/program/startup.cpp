@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "brmksm/bbs/sig_data.h"
@@ -50,19 +52,20 @@ void ReadEditorPaths(ProgramState& state) {
     return;
   }
   std::vector<std::string> lines;
-  ReadTextFileLines(kEditorsFile, lines);
+  // A file that cannot be read leaves the paths empty, as a missing one does.
+  static_cast<void>(ReadTextFileLines(kEditorsFile, lines));
   state.text_editor_path = lines.size() > 0 ? lines[0] : "";
   state.graphics_editor_path = lines.size() > 1 ? lines[1] : "";
 }
 
 }  // namespace
 
-Flow StartUp(const std::vector<std::string>& arguments) {
+Flow StartUp(std::string_view command_tail) {
   // A write beyond a file-size limit (ulimit -f) then fails with its error, which the writer
   // handles (a record is never left in part), instead of ending the program in the middle.
   std::signal(SIGXFSZ, SIG_IGN);
   ProgramState& state = Program();
-  const CommandLine command_line = ClassifyCommandLine(CommandTail(arguments));
+  const CommandLine command_line = ClassifyCommandLine(command_tail);
   state.start_directory = command_line.start_directory;
   state.option_string = command_line.option_string;
   state.batch_mode = command_line.batch_mode;

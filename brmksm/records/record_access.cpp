@@ -15,12 +15,13 @@ std::int64_t RecordOffset(std::int64_t record) {
   return (record - 1) * kUserRecordBytes;
 }
 
-void CloseIfOpen(FileHandle& handle) {
+[[nodiscard]] DosError CloseIfOpen(FileHandle& handle) {
   if (handle == kNoHandle) {
-    return;
+    return kOk;
   }
-  CloseFile(handle);
+  const DosError error = CloseFile(handle);
   handle = kNoHandle;
+  return error;
 }
 
 // Tries `attempt` once and then up to `retries` more times, 4 ticks apart, until it gives 0.
@@ -80,7 +81,8 @@ int WriteAt(FileHandle handle, std::int64_t offset, const void* buffer, std::siz
   std::int64_t length_bytes = 0;
   if (error != kOk && end > old_length && FileLength(handle, length_bytes) == kOk &&
       length_bytes > old_length && length_bytes <= end) {
-    SetFileLength(handle, old_length);
+    // The write's failure is what is reported; a cut that fails as well has nothing to add.
+    static_cast<void>(SetFileLength(handle, old_length));
   }
   return error;
 }
@@ -104,15 +106,17 @@ int LockedTry(FileHandle handle, bool locking, std::int64_t record,
   }
   const int error = transfer();
   if (locking) {
-    UnlockRange(handle, RecordOffset(record), kUserRecordBytes);
+    // Only a handle that is not open refuses an unlock; the transfer's result is what counts.
+    static_cast<void>(UnlockRange(handle, RecordOffset(record), kUserRecordBytes));
   }
   return error;
 }
 
 int GiveUp(UserFileSet& files, UserFileFailure failure, int error) {
-  CloseIfOpen(files.users);
-  CloseIfOpen(files.qxusers);
-  CloseIfOpen(files.sig_users);
+  // The program ends for the failure told below; the closes have nothing to add.
+  static_cast<void>(CloseIfOpen(files.users));
+  static_cast<void>(CloseIfOpen(files.qxusers));
+  static_cast<void>(CloseIfOpen(files.sig_users));
   if (files.end_program) {
     files.end_program(failure);
   }
@@ -166,7 +170,11 @@ int TransferQxUsersRecord(UserFileSet& files, std::int64_t record, QxUsersRecord
     if (attempt_error == kOk) {
       files.qxusers_identity = identity;
     }
-    CloseIfOpen(files.qxusers);
+    // The close of a record just written is the last step of the write.
+    const DosError closed = CloseIfOpen(files.qxusers);
+    if (direction == Transfer::kWrite && attempt_error == kOk) {
+      attempt_error = closed;
+    }
     return attempt_error;
   });
   if (extent != nullptr) {
@@ -212,7 +220,8 @@ int ClaimNewUsersRecord(UserFileSet& files, std::int64_t& record) {
       attempt_error = kLockConflict;  // a node appended a user meanwhile: claim the next record
     }
     if (attempt_error != kOk) {
-      UnlockRange(files.users, RecordOffset(record), kUserRecordBytes);
+      // As after a transfer: only a handle that is not open refuses an unlock.
+      static_cast<void>(UnlockRange(files.users, RecordOffset(record), kUserRecordBytes));
     }
     return attempt_error;
   });
@@ -224,7 +233,9 @@ int ClaimNewUsersRecord(UserFileSet& files, std::int64_t& record) {
 
 void ReleaseUsersRecord(UserFileSet& files, std::int64_t record) {
   if (files.multitasking > 0 && files.users != kNoHandle) {
-    UnlockRange(files.users, RecordOffset(record), kUserRecordBytes);
+    // The new record's own write unlocked it already, unless it failed; either way the record
+    // is left unlocked.
+    static_cast<void>(UnlockRange(files.users, RecordOffset(record), kUserRecordBytes));
   }
 }
 

@@ -39,21 +39,23 @@ inline constexpr int kRetryWaitTicks = 4;
 // Reads or writes record `record` (1-based) of the open USERS file. A failed lock or transfer
 // counts as a failure; a read that the end of the file cuts short does not, and `extent` says
 // how much arrived. Returns 0, or the last error after end_program was told.
-int TransferUsersRecord(UserFileSet& files, std::int64_t record, UsersRecord& buffer,
-                        Transfer direction, ReadExtent* extent = nullptr);
+[[nodiscard]] int TransferUsersRecord(UserFileSet& files, std::int64_t record, UsersRecord& buffer,
+                                      Transfer direction, ReadExtent* extent = nullptr);
 
 // Opens QXUSERS.INF (creating it when it does not exist), takes its identity, reads or writes
 // record `record` (1-based) and closes it again. A failed open, identity or lock counts as a
 // failure, and so does a failed write (a user is never reported saved when its record was not
 // written). A failed read is not: `extent` says kFailed. Returns 0, or the last error after
 // end_program was told.
-int TransferQxUsersRecord(UserFileSet& files, std::int64_t record, QxUsersRecord& buffer,
-                          Transfer direction, ReadExtent* extent = nullptr);
+[[nodiscard]] int TransferQxUsersRecord(UserFileSet& files, std::int64_t record,
+                                        QxUsersRecord& buffer, Transfer direction,
+                                        ReadExtent* extent = nullptr);
 
 // Reads or writes `count` bytes at `offset` of the open SIG user file. Returns the error of the
 // last try (0 = done; a read cut short by the end of the file is done, as `extent` says).
-int TransferSigUserBytes(UserFileSet& files, std::int64_t offset, std::uint8_t* bytes,
-                         std::size_t count, Transfer direction, ReadExtent* extent = nullptr);
+[[nodiscard]] int TransferSigUserBytes(UserFileSet& files, std::int64_t offset, std::uint8_t* bytes,
+                                       std::size_t count, Transfer direction,
+                                       ReadExtent* extent = nullptr);
 
 // For a new user: the record after the last whole record of USERS, from the file's length now.
 // With locking that record is locked, and the length taken once more under the lock, so that a
@@ -61,7 +63,7 @@ int TransferSigUserBytes(UserFileSet& files, std::int64_t offset, std::uint8_t* 
 // ReleaseUsersRecord. (Transfers of the new user's other records lock their own records in the
 // meantime: every lock is tried without waiting, so no deadlock can arise.) Returns 0, or the
 // last error after end_program was told.
-int ClaimNewUsersRecord(UserFileSet& files, std::int64_t& record);
+[[nodiscard]] int ClaimNewUsersRecord(UserFileSet& files, std::int64_t& record);
 void ReleaseUsersRecord(UserFileSet& files, std::int64_t record);
 
 }  // namespace brmk

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ending_signals.h"
 #include "common/errors.h"
 #include "common/srconfig.h"
 #include "common/text.h"
@@ -34,10 +35,11 @@ bool ReadConferenceMaps(UserFileSet& files, CurrentUser& user) {
   std::vector<std::uint8_t> maps(2 * static_cast<std::size_t>(map_bytes), 0);
   ReadExtent extent = ReadExtent::kWhole;
   if (map_bytes > 0 && files.sig_users != kNoHandle) {
-    TransferSigUserBytes(files,
-                         SigUserRecordOffset(files.conferences, user.ext_record) +
-                             RegistrationMapOffset(files.conferences),
-                         maps.data(), maps.size(), Transfer::kRead, &extent);
+    // How the read went is in `extent`.
+    static_cast<void>(TransferSigUserBytes(files,
+                                           SigUserRecordOffset(files.conferences, user.ext_record) +
+                                               RegistrationMapOffset(files.conferences),
+                                           maps.data(), maps.size(), Transfer::kRead, &extent));
     if (extent == ReadExtent::kFailed) {
       std::fill(maps.begin(), maps.end(), 0);
     }
@@ -58,11 +60,14 @@ void WriteConferenceMaps(UserFileSet& files, const CurrentUser& user) {
   if (user.new_user) {
     std::vector<std::uint8_t> record(SigUserRecordBytes(files.conferences), 0);
     std::copy(maps.begin(), maps.end(), record.begin() + RegistrationMapOffset(files.conferences));
-    TransferSigUserBytes(files, record_offset, record.data(), record.size(), Transfer::kWrite);
+    // A SIG user write is retried and then given up without a word, as the BBS itself does.
+    static_cast<void>(
+        TransferSigUserBytes(files, record_offset, record.data(), record.size(), Transfer::kWrite));
     return;
   }
-  TransferSigUserBytes(files, record_offset + RegistrationMapOffset(files.conferences), maps.data(),
-                       maps.size(), Transfer::kWrite);
+  static_cast<void>(TransferSigUserBytes(files,
+                                         record_offset + RegistrationMapOffset(files.conferences),
+                                         maps.data(), maps.size(), Transfer::kWrite));
 }
 
 // True when `dos_path` still leads to the file open under `handle`. A check that fails is not
@@ -149,14 +154,17 @@ int ExtendWithZeroBytes(FileHandle handle, std::int64_t length_bytes) {
     length += piece;
   }
   if (error != kOk) {
-    SetFileLength(handle, old_length);  // no part of the extension stays
+    // No part of the extension stays; the write's failure is what is reported.
+    static_cast<void>(SetFileLength(handle, old_length));
   }
   return error;
 }
 
 void CloseSigUserFile(UserFileSet& files) {
   if (files.sig_users != kNoHandle) {
-    CloseFile(files.sig_users);
+    // Each write to the file was tested when it was made, and the file routines hold no data
+    // back: the close has nothing left to report.
+    static_cast<void>(CloseFile(files.sig_users));
     files.sig_users = kNoHandle;
   }
 }
@@ -187,7 +195,7 @@ SigUserFileState OpenSigUserFile(UserFileSet& files, CurrentUser& user, int& err
     state = error == kOk ? SigUserFileState::kOpen : SigUserFileState::kCannotExtend;
   }
   if (state != SigUserFileState::kOpen) {
-    CloseFile(handle);
+    CloseIgnoringError(handle);  // the state says what went wrong
     return state;
   }
   files.sig_users = handle;
@@ -250,6 +258,8 @@ UserRead ReadUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t reco
 }
 
 UserWrite WriteUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t& record) {
+  // A signal that ends the program waits until the user's records are written.
+  const DeferEndingSignals deferred;
   if (user.new_user) {
     return AppendNewUser(files, user, record);
   }
@@ -263,6 +273,7 @@ UserWrite WriteUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t& r
 }
 
 UserWrite MarkUserDeleted(UserFileSet& files, CurrentUser& user, std::int32_t record) {
+  const DeferEndingSignals deferred;
   if (!WrittenBackTo(user, record)) {
     return UserWrite::kNotRead;
   }

@@ -28,14 +28,14 @@ enum class SigUserFileState {
 // most 4096 bytes. A longer file stays as it is: only the pack shortens a SIG user file. Unless
 // the state is kOpen, the file is not open and `error` holds the error number (0 for
 // kUnevenLength).
-SigUserFileState OpenSigUserFile(UserFileSet& files, CurrentUser& user, int& error);
+[[nodiscard]] SigUserFileState OpenSigUserFile(UserFileSet& files, CurrentUser& user, int& error);
 // Closes the SIG user file: no registration is read or written until it is opened again.
 void CloseSigUserFile(UserFileSet& files);
 
 // Extends an open file to `length_bytes` with zero bytes written in pieces of at most 4096
 // bytes; a file already as long or longer stays as it is. A failed extension cuts the file back
 // to the length it had.
-int ExtendWithZeroBytes(FileHandle handle, std::int64_t length_bytes);
+[[nodiscard]] int ExtendWithZeroBytes(FileHandle handle, std::int64_t length_bytes);
 
 enum class ReadVariant {
   kFull,
@@ -58,8 +58,8 @@ enum class UserRead {
 // outside 1 to the record count, a USERS record the file does not hold whole, a QXUSERS.INF
 // record cut short or unreadable (one beyond the end of the file starts blank) and maps that
 // could not be read leave the user not read whole.
-UserRead ReadUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t record,
-                        ReadVariant variant = ReadVariant::kFull);
+[[nodiscard]] UserRead ReadUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t record,
+                                      ReadVariant variant = ReadVariant::kFull);
 
 enum class UserWrite {
   kWritten,
@@ -76,12 +76,14 @@ enum class UserWrite {
 // is appended instead: its record is the one after the last whole record of USERS at this
 // moment (ClaimNewUsersRecord), its QXUSERS.INF and SIG user records follow it (the whole SIG
 // user record, with zero values and zero maps 1 and 2), and `record` and the record count
-// become that record.
-UserWrite WriteUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t& record);
+// become that record. The signals that end the program wait until it returns: a user is
+// written whole or not at all.
+[[nodiscard]] UserWrite WriteUserRecord(UserFileSet& files, CurrentUser& user,
+                                        std::int32_t& record);
 
 // Delete: sets the deleted flag to "Y" in memory and in the raw record and the security level
 // in memory to 0, and writes the raw record to record `record` of USERS at once (the security
 // level in the file changes at the next write of the user). Refused as WriteUserRecord refuses.
-UserWrite MarkUserDeleted(UserFileSet& files, CurrentUser& user, std::int32_t record);
+[[nodiscard]] UserWrite MarkUserDeleted(UserFileSet& files, CurrentUser& user, std::int32_t record);
 
 }  // namespace brmk

@@ -146,7 +146,7 @@ TEST(UnreadableUser, ARecordAnotherProgramCutAwayIsNeitherShownAsAnotherNorSaved
     const std::string users = bbs.small().Host(kUsers);
     SubScreens().finance = [&] {
       EXPECT_TRUE(test::InAnotherProcess([&] { return truncate(users.c_str(), cut_to) == 0; }));
-      return std::string();
+      return ScreenCommand::kNone;
     };
     const b::Bytes users_before = bbs.File(kUsers);
     const UserFiles before(bbs);
@@ -175,7 +175,7 @@ TEST(UnreadableUser, DeleteIsRefusedToo) {
   const std::string users = bbs.small().Host(kUsers);
   SubScreens().finance = [&] {
     EXPECT_TRUE(test::InAnotherProcess([&] { return truncate(users.c_str(), 900) == 0; }));
-    return std::string();
+    return ScreenCommand::kNone;
   };
   const b::Bytes users_before = bbs.File(kUsers);
   RunOnForm(bbs, 2, "{A-f}{wait 1}{PgDn}{wait 1}{A-d}{wait 50}");
@@ -219,7 +219,7 @@ TEST(AddUser, AUserANodeAddedMeanwhileIsNotOverwritten) {
       return NodeAppendsAUser(bbs.small().Host(kUsers), bbs.small().Host(kQxUsers), caller_record,
                               caller_qx_record);
     }));
-    return std::string();
+    return ScreenCommand::kNone;
   };
   const UserFiles before(bbs);
   // Alt+A shows the new user as record 5 of 5, taken when the file still held 4.
@@ -287,7 +287,7 @@ TEST(ReplacedFile, AChangeIsNotSavedToAFileRenamedOverTheOpenOneAndTheFilesAreOp
     }
     SubScreens().finance = [&] {
       EXPECT_TRUE(test::InAnotherProcess([&] { return ReplacedWith(path, renamed); }));
-      return std::string();
+      return ScreenCommand::kNone;
     };
     const FormRun run =
         RunOnForm(bbs, 2,
@@ -313,7 +313,7 @@ TEST(SigUserFileNotInUse, RegistrationsAreNeitherShownChangedNorWritten) {
   int conference_screens = 0;
   SubScreens().conferences = [&] {
     ++conference_screens;
-    return std::string();
+    return ScreenCommand::kNone;
   };
   const FormRun run =
       RunOnForm(bbs, 1,
@@ -356,8 +356,7 @@ TEST(InaccessibleUserFile, TheFailureScreenEndsTheProgramAndNoRecordIsLeftInPart
     EXPECT_FALSE(run.waited) << c.what;
     EXPECT_EQ(run.result.flow.next, Next::kEnd) << c.what;
     EXPECT_EQ(run.result.flow.exit_status, 1) << c.what;
-    EXPECT_EQ(Program().closing_message, std::vector<std::string>{std::string(c.message)})
-        << c.what;
+    EXPECT_EQ(ClosingMessage(), std::vector<std::string>{std::string(c.message)}) << c.what;
     std::string grey_on_black;
     for (int column = 1; column <= kScreenColumns; ++column) {
       grey_on_black += "07";

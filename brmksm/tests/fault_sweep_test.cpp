@@ -14,6 +14,7 @@
 #include "brmksm/tests/edit_users_bbs.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "console/console.h"
 #include "tests/support/headless_driver.h"
 
 namespace brmk::brmksm {
@@ -51,10 +52,10 @@ SweepRun RunWithFault(const test::EditUsersBbs& bbs, int error, int skip) {
   SweepRun run;
   brmk::test::HeadlessSession session(kScript);
   InjectFault("any", error, skip, 1);
-  run.waited = session.Run([&] { run.exit_status = RunBrmksm({}); });
+  run.waited = session.Run([&] { run.exit_status = RunBrmksm(""); });
   run.fault_given = !FaultsPending();
   ClearFaults();
-  run.closing_message = Program().closing_message;
+  run.closing_message = ClosingMessage();
   return run;
 }
 

@@ -69,7 +69,7 @@ TEST(RecordLocks, ARecordHeldTooLongIsToldAfterFourteenTriesAndNothingIsDrawn) {
     bool failed = false;
     session.Run([&] {
       files = bbs.Open(2);
-      ReadUserRecord(files, bbs.user, kRecord);
+      ASSERT_EQ(ReadUserRecord(files, bbs.user, kRecord), UserRead::kWhole);
       PrintAt("old screen", 1, 1, 0x1F);
       LockHolder node(bbs.Path(c.locked_file), kRecordOffset, kUserRecordBytes, 5000);
       ASSERT_TRUE(node.holding());

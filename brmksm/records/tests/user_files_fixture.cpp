@@ -1,6 +1,7 @@
 #include "brmksm/records/tests/user_files_fixture.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,8 +12,8 @@
 #include <cstring>
 #include <thread>
 
-#include "brmksm/records/day_numbers.h"
 #include "brmksm/records/user_records.h"
+#include "common/day_numbers.h"
 #include "common/files.h"
 #include "common/sig_files.h"
 
@@ -156,9 +157,9 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
     ended = true;
     failure = told;
   };
-  OpenFile(files.users_path, files.users);
+  EXPECT_EQ(OpenFile(files.users_path, files.users), kOk);
   std::int64_t length = 0;
-  FileLength(files.users, length);
+  EXPECT_EQ(FileLength(files.users, length), kOk);
   files.record_count = static_cast<std::int32_t>(length / kUserRecordBytes);
   if (files.record_count == 0) {
     files.record_count = 1;
@@ -166,7 +167,7 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
   }
   int error = 0;
   if (open_sig_user_file) {
-    OpenSigUserFile(files, user, error);
+    EXPECT_EQ(OpenSigUserFile(files, user, error), SigUserFileState::kOpen);
   }
   return files;
 }
@@ -174,7 +175,7 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
 void UserFilesFixture::Close(UserFileSet& files) {
   for (FileHandle* handle : {&files.users, &files.qxusers, &files.sig_users}) {
     if (*handle != kNoHandle) {
-      CloseFile(*handle);
+      EXPECT_EQ(CloseFile(*handle), kOk);
     }
     *handle = kNoHandle;
   }

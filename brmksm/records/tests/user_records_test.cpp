@@ -135,7 +135,7 @@ TEST(ReadUserRecord, MapsBeyondTheEndOfTheSigUserFileReadAsClear) {
   CountingClock clock;
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
-    ReadUserRecord(files, bbs.user, 2);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), UserRead::kWhole);
     ASSERT_NE(bbs.user.co_sysop, (ConferenceMap{0, 0}));  // the sample bytes of record 2
     // The file now ends after the first byte of user 2's registration map.
     const Bytes sig = bbs.Bytes("sig0000.usr");
@@ -220,7 +220,7 @@ TEST(WriteUserRecord, ANewUserIsAppendedWithAWholeSigUserRecordOnItsFirstWrite) 
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
     // Add User: shown as record 4 from a cleared user; the record it gets is the file's.
-    ReadUserRecord(files, bbs.user, 3);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 3), UserRead::kWhole);
     ClearUserFields(bbs.user);
     files.record_count = 4;
     bbs.user.registration = {0x02, 0x00};  // set by a level typed for the new user
@@ -253,7 +253,7 @@ TEST(WriteUserRecord, ANewUserIsAppendedWithAWholeSigUserRecordOnItsFirstWrite) 
 
     // Reading a user ends a pending new one.
     bbs.user.new_user = true;
-    ReadUserRecord(files, bbs.user, 1);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 1), UserRead::kWhole);
     EXPECT_FALSE(bbs.user.new_user);
     bbs.Close(files);
   });
@@ -265,7 +265,7 @@ TEST(AccessExtRecord, AQxUsersRecordBeyondTheFileStartsBlank) {
   CountingClock clock;
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
-    ReadUserRecord(files, bbs.user, 1);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 1), UserRead::kWhole);
     bbs.dir.WriteBytes("QXUSERS.INF", {});
     ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), UserRead::kWhole);
     EXPECT_EQ(bbs.user.qx.city, std::string(25, ' '));
