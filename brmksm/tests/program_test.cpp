@@ -128,10 +128,15 @@ TEST_F(ProgramTest, ABatchEndsAfterItsKeywordsWithoutAKey) {
   EXPECT_FALSE(run.timed_out);
 }
 
-TEST_F(ProgramTest, HandingOverToAMissingBrmkcfgFails) {
-  const HeadlessRun run = Run({}, "f", "BBS/NODE1", {{"PATH", "/nonexistent"}});
-  EXPECT_NE(run.exit_status, 0);
-  EXPECT_NE(run.stderr_text.find("BRMKCFG"), std::string::npos) << run.stderr_text;
+TEST_F(ProgramTest, AMissingBrmkcfgIsNamedAndTheMainMenuStays) {
+  const HeadlessRun run =
+      Run({}, "f{wait 20}{dump}x{wait 1}{dump}{Esc}", "BBS/NODE1", {{"PATH", "/nonexistent"}});
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text, "");
+  ASSERT_GE(run.dumps.size(), 2u);
+  EXPECT_TRUE(brmk::test::ParseScreenDump(run.dumps[0]).Contains("BRMKCFG was not found"));
+  EXPECT_TRUE(
+      brmk::test::ParseScreenDump(run.dumps[1]).Contains("[F] System Configuration (BRMKCFG)"));
 }
 
 TEST_F(ProgramTest, HandingOverStartsBkfilerInTheStartDirectoryWithInbrmkTypedAhead) {
