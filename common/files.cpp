@@ -295,6 +295,14 @@ int OpenOrCreateFile(std::string_view dos_path, FileHandle& handle) {
   return OpenHost(ResolveForCreate(dos_path), O_RDWR | O_CREAT, handle);
 }
 
+int OpenPrinter(int port, FileHandle& handle) {
+  handle = kNoHandle;
+  if (int fault = TakeInjectedFault("open")) {
+    return Fail(fault);
+  }
+  return OpenHost(ResolvePrinter(port), O_WRONLY, handle);
+}
+
 int CloseFile(FileHandle handle) {
   OpenEntry* entry = nullptr;
   if (int error = EnterHandleRoutine("close", handle, entry); error != kOk) {

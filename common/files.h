@@ -36,6 +36,9 @@ int CreateFile(std::string_view dos_path, FileHandle& handle);
 // a missing one created empty, in one step, so that a file another program creates meanwhile is
 // never truncated. Fails with "open" faults.
 int OpenOrCreateFile(std::string_view dos_path, FileHandle& handle);
+// Opens printer port 1..3 for writing (BRMK_LPT1..BRMK_LPT3, see dos_path.h): only where a
+// program prints. A printer that cannot be opened gives 68. Fails with "open" faults.
+int OpenPrinter(int port, FileHandle& handle);
 int CloseFile(FileHandle handle);
 
 // Reads `count` bytes at the current position. A short read gives 62 (bytes_read tells how

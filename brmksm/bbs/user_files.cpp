@@ -7,6 +7,7 @@
 #include "brmksm/bbs/sig_data.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/records/user_records.h"
+#include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "console/console.h"
@@ -15,11 +16,15 @@ namespace brmk::brmksm {
 
 namespace {
 
-Flow ShowCannotOpen() {
+// `dos_path` is the file that could not be opened, and `error` why; both go to standard error
+// only, after the message.
+Flow ShowCannotOpen(const std::string& dos_path, int error) {
   const std::vector<std::string> lines = {
       "Unable to open user file!  Ensure no other programs are accessing it",
       "at this time and run BRMKSM again."};
   SetClosingMessage(lines);
+  AddClosingLine(dos_path + " (error " + std::to_string(error) + ")");
+  AddClosingLine(HostPathNote(dos_path));
   ClearBox(5, 1, 25, kScreenColumns, 0x74);
   SetColor(4, 7);
   PrintAt(lines[0], 12, 10, ColourAttribute(4, 7));
@@ -44,9 +49,12 @@ Flow OpenUserFiles() {
     files.users = kNoHandle;
   }
   std::int64_t length_bytes = 0;
-  if (OpenOrCreateFile(files.users_path, files.users) != kOk ||
-      FileLength(files.users, length_bytes) != kOk) {
-    return ShowCannotOpen();
+  int error = OpenOrCreateFile(files.users_path, files.users);
+  if (error == kOk) {
+    error = FileLength(files.users, length_bytes);
+  }
+  if (error != kOk) {
+    return ShowCannotOpen(files.users_path, error);
   }
   files.record_count = static_cast<std::int32_t>(length_bytes / kUserRecordBytes);
   if (files.record_count == 0) {
@@ -57,8 +65,8 @@ Flow OpenUserFiles() {
   // the SIG file says now, not by a count another node may have changed since.
   OpenCurrentSigFile();
   files.conferences = static_cast<int>(state.sig.conference_count);
-  if (OpenSigUserFile(files, state.user) != kOk) {
-    return ShowCannotOpen();
+  if (error = OpenSigUserFile(files, state.user); error != kOk) {
+    return ShowCannotOpen(files.sig_user_path, error);
   }
   return kBackToMenu;
 }
