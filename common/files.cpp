@@ -598,6 +598,37 @@ int SyncFile(FileHandle handle) {
   return Fail(kOk);
 }
 
+int IdentifyFile(FileHandle handle, FileIdentity& identity) {
+  OpenEntry* entry = nullptr;
+  if (int error = EnterHandleRoutine("identify", handle, entry); error != kOk) {
+    return Fail(error);
+  }
+  struct stat info {};
+  if (fstat(entry->fd, &info) != 0) {
+    return FailErrno();
+  }
+  identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                          static_cast<std::uint64_t>(info.st_ino)};
+  return Fail(kOk);
+}
+
+int IdentifyPath(std::string_view dos_path, FileIdentity& identity) {
+  if (int fault = TakeInjectedFault("identify")) {
+    return Fail(fault);
+  }
+  HostPath target = ResolveExisting(dos_path);
+  if (target.error != kOk) {
+    return Fail(target.error);
+  }
+  struct stat info {};
+  if (target.device != DeviceKind::kNone || stat(target.path.c_str(), &info) != 0) {
+    return target.device != DeviceKind::kNone ? Fail(kAccessDenied) : FailErrno();
+  }
+  identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                          static_cast<std::uint64_t>(info.st_ino)};
+  return Fail(kOk);
+}
+
 int WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
                    int element_size) {
   std::int64_t total_bytes = 0;

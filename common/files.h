@@ -78,6 +78,17 @@ int SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).
 int SyncFile(FileHandle handle);
 
+// Which file a handle or a name leads to: two names, or a name and a handle, lead to the same
+// file exactly when their identities are equal. A file renamed over the one a handle holds
+// open gives its name a new identity, while the handle keeps the old one.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+int IdentifyFile(FileHandle handle, FileIdentity& identity);
+int IdentifyPath(std::string_view dos_path, FileIdentity& identity);
+
 // Writes `count` elements from memory to a new file (created or replaced), in pieces of at
 // most 32 KB. `element_size` is a size in bytes or one of the kElement codes.
 int WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
@@ -95,8 +106,8 @@ int HostDescriptor(FileHandle handle);
 // BRMK_FAULT="routine:error[:skip[:times]]" (several joined by ",") sets the same at start
 // (read on first use), so that a test can inject faults into a child program.
 // Routine names: open, create, close, read, write, seek, length, exists, delete, rename,
-// setlength, sync, lock, unlock, findfirst, findnext, run, any. ReadRecord and ReadBytesAt
-// count as read, WriteRecord as write, FilePosition as seek, ReplaceFile as rename; the
+// setlength, sync, identify, lock, unlock, findfirst, findnext, run, any. ReadRecord and
+// ReadBytesAt count as read, WriteRecord as write, FilePosition as seek, ReplaceFile as rename; the
 // whole-array routines go through create/open, write/read and close.
 void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_driver.h"
 
-namespace brmk {
+namespace brmk::brmknode {
 namespace {
 
 using test::Node;
@@ -82,8 +83,31 @@ TEST_F(BrmknodeInTmux, FileOfWrongLengthGivesTheErrorScreen) {
   ASSERT_TRUE(session.SendKeys({"x"}));
   int status = -1;
   ASSERT_TRUE(session.WaitForExit(&status));
+  EXPECT_EQ(status, 1);
+}
+
+TEST_F(BrmknodeInTmux, AFileMovedOverNodeinfoIsShown) {
+  std::vector<Node> nodes = test::NumberedNodes(3);
+  WriteNodeInfo(nodes, 11, 0, 0);
+  TmuxSession session({BRMKNODE_PATH, "nodeinfo.dat"}, Options());
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.WaitForText("Nodeinfo Reads: 1")) << session.Capture();
+
+  // The new file has the old one's time stamp: only its being another file tells.
+  nodes[2].user = "Moved Into Place";
+  dir_.WriteFile("NODEINFO.NEW", test::NodeInfoBytes(nodes));
+  ASSERT_TRUE(test::SetLocalFileTime(dir_.Path("NODEINFO.NEW"), 11, 0, 0));
+  const std::string mv =
+      "mv '" + dir_.Path("NODEINFO.NEW") + "' '" + dir_.Path("NODEINFO.DAT") + "'";
+  ASSERT_EQ(std::system(mv.c_str()), 0);
+  ASSERT_TRUE(session.WaitForText("Moved Into Place")) << session.Capture();
+  EXPECT_NE(session.CaptureRow(6).find("Nodeinfo Reads: 2"), std::string::npos);
+
+  ASSERT_TRUE(session.SendKeys({"Escape"}));
+  int status = -1;
+  ASSERT_TRUE(session.WaitForExit(&status));
   EXPECT_EQ(status, 0);
 }
 
 }  // namespace
-}  // namespace brmk
+}  // namespace brmk::brmknode
