@@ -35,6 +35,6 @@ enum DosError : int {
 
 // The error number for an errno value. `missing_directory` tells an ENOENT whose directory part
 // does not exist (76) from one whose last component does not (53).
-int ErrorFromErrno(int errno_value, bool missing_directory = false);
+DosError ErrorFromErrno(int errno_value, bool missing_directory = false);
 
 }  // namespace brmk

@@ -15,6 +15,7 @@
 #include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/process.h"
+#include "common/transient_files.h"
 
 namespace brmk {
 
@@ -45,8 +46,8 @@ OpenEntry* Lookup(FileHandle handle) {
 
 // The start of every routine on an open handle: an injected fault for `routine`, else the
 // handle's entry (52 for a handle that is not open).
-int EnterHandleRoutine(std::string_view routine, FileHandle handle, OpenEntry*& entry) {
-  if (int fault = TakeInjectedFault(routine)) {
+DosError EnterHandleRoutine(std::string_view routine, FileHandle handle, OpenEntry*& entry) {
+  if (DosError fault = TakeInjectedFault(routine)) {
     return fault;
   }
   entry = Lookup(handle);
@@ -64,23 +65,23 @@ FileHandle AddEntry(const OpenEntry& entry) {
   return kFirstHandle + static_cast<FileHandle>(open_files.size() - 1);
 }
 
-int Fail(int error) {
+DosError Fail(DosError error) {
   return SetLastFileError(error);
 }
 
-int FailErrno() {
+DosError FailErrno() {
   return SetLastFileError(ErrorFromErrno(errno));
 }
 
 // A printer command gets the read end of a pipe as its standard input; its own output would
 // land on the screen, so it goes to /dev/null.
-int OpenPrinterPipe(const HostPath& target, OpenEntry& entry) {
+DosError OpenPrinterPipe(const HostPath& target, OpenEntry& entry) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     return ErrorFromErrno(errno);
   }
   pid_t pid = -1;
-  int error = StartProgram(target.printer_command, ends[0], true, pid);
+  DosError error = StartProgram(target.printer_command, ends[0], true, pid);
   close(ends[0]);
   if (error != kOk) {
     close(ends[1]);
@@ -91,11 +92,11 @@ int OpenPrinterPipe(const HostPath& target, OpenEntry& entry) {
   return kOk;
 }
 
-int OpenDevice(const HostPath& target, FileHandle& handle) {
+DosError OpenDevice(const HostPath& target, FileHandle& handle) {
   OpenEntry entry;
   entry.device = true;
   if (target.device == DeviceKind::kPrinter && !target.printer_command.empty()) {
-    if (int error = OpenPrinterPipe(target, entry); error != kOk) {
+    if (DosError error = OpenPrinterPipe(target, entry); error != kOk) {
       return Fail(error);
     }
   } else {
@@ -113,7 +114,7 @@ int OpenDevice(const HostPath& target, FileHandle& handle) {
   return Fail(kOk);
 }
 
-int OpenHost(const HostPath& target, int flags, FileHandle& handle) {
+DosError OpenHost(const HostPath& target, int flags, FileHandle& handle) {
   if (target.error != kOk) {
     return Fail(target.error);
   }
@@ -153,7 +154,7 @@ ssize_t WriteWithoutSigpipe(int fd, const void* buffer, std::size_t count) {
   return written;
 }
 
-int ReadAll(int fd, void* buffer, std::size_t count, std::size_t& done) {
+DosError ReadAll(int fd, void* buffer, std::size_t count, std::size_t& done) {
   done = 0;
   auto* bytes = static_cast<char*>(buffer);
   // A read may deliver fewer bytes than asked (pipes, devices); only end of file stops it.
@@ -174,7 +175,8 @@ int ReadAll(int fd, void* buffer, std::size_t count, std::size_t& done) {
 }
 
 // As ReadAll, from `offset` on, leaving the file position where it is.
-int ReadAllAt(int fd, std::int64_t offset, void* buffer, std::size_t count, std::size_t& done) {
+DosError ReadAllAt(int fd, std::int64_t offset, void* buffer, std::size_t count,
+                   std::size_t& done) {
   done = 0;
   auto* bytes = static_cast<char*>(buffer);
   while (done < count) {
@@ -193,7 +195,7 @@ int ReadAllAt(int fd, std::int64_t offset, void* buffer, std::size_t count, std:
   return kOk;
 }
 
-int WriteAll(const OpenEntry& entry, const void* buffer, std::size_t count) {
+DosError WriteAll(const OpenEntry& entry, const void* buffer, std::size_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -214,7 +216,8 @@ int WriteAll(const OpenEntry& entry, const void* buffer, std::size_t count) {
 }
 
 // A record of 0 bytes is a transfer of 0 bytes (83), as for ReadBytes and WriteBytes.
-int SeekRecord(const OpenEntry& entry, std::int64_t record_number, std::size_t record_len_bytes) {
+DosError SeekRecord(const OpenEntry& entry, std::int64_t record_number,
+                    std::size_t record_len_bytes) {
   if (record_len_bytes == 0) {
     return kBufferTooSmall;
   }
@@ -227,6 +230,84 @@ int SeekRecord(const OpenEntry& entry, std::int64_t record_number, std::size_t r
     return ErrorFromErrno(errno);
   }
   return kOk;
+}
+
+// The replacement of a file keeps the old file's group, where its owner may set it, and its
+// permission bits, so that the programs that shared the old file (BBS nodes running as another
+// user of the group) can still open it. Both are best-effort: a file system without
+// permissions refuses them, and the file keeps the access it was created with.
+void KeepAccess(const std::string& host_path, const struct stat& old_file) {
+  struct stat now {};
+  if (stat(host_path.c_str(), &now) == 0 && now.st_gid != old_file.st_gid) {
+    static_cast<void>(chown(host_path.c_str(), static_cast<uid_t>(-1), old_file.st_gid));
+  }
+  static_cast<void>(chmod(host_path.c_str(), old_file.st_mode & 07777));
+}
+
+// Copies the file `from` (open for reading) into the new file `to`, giving the copy the old
+// file's permission bits and times (best-effort, as for a replacement), and syncs it.
+DosError CopyContents(int from, int to, const struct stat& old_file) {
+  constexpr std::size_t kCopyBlockBytes = 64 * 1024;
+  std::vector<char> block(kCopyBlockBytes);
+  DosError error = kOk;
+  while (error == kOk) {
+    std::size_t got = 0;
+    DosError read_error = ReadAll(from, block.data(), block.size(), got);
+    if (read_error != kOk && read_error != kInputPastEnd) {
+      return read_error;
+    }
+    if (got > 0) {
+      error = WriteAll(OpenEntry{to, false, -1}, block.data(), got);
+    }
+    if (read_error == kInputPastEnd) {
+      break;
+    }
+  }
+  static_cast<void>(fchmod(to, old_file.st_mode & 07777));
+  const timespec times[2] = {old_file.st_atim, old_file.st_mtim};
+  static_cast<void>(futimens(to, times));
+  if (error == kOk && fsync(to) != 0) {
+    error = ErrorFromErrno(errno);
+  }
+  return error;
+}
+
+// Makes `backup` a copy of the old file `old_host_path`: the copy is written and synced under a
+// hidden name beside the backup and then renamed over it, so that an older backup stays whole
+// until the new one is complete. A copy that fails is removed.
+DosError MakeBackup(const std::string& old_host_path, const struct stat& old_file,
+                    const std::string& backup_host_path) {
+  std::size_t slash = backup_host_path.rfind('/');
+  std::string copy_path =
+      backup_host_path.substr(0, slash + 1) + "." + backup_host_path.substr(slash + 1) + ".tmp";
+  unlink(copy_path.c_str());  // a copy left by a run that was killed, if any
+  int from = open(old_host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) {
+    return ErrorFromErrno(errno);
+  }
+  int to = open(copy_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (to < 0) {
+    DosError error = ErrorFromErrno(errno);
+    close(from);
+    return error;
+  }
+  int slot = RegisterTransientFile(copy_path);
+  DosError error = CopyContents(from, to, old_file);
+  close(from);  // only read: nothing to report
+  if (close(to) != 0 && error == kOk) {
+    error = ErrorFromErrno(errno);
+  }
+  if (DosError fault = TakeInjectedFault("backup"); fault != kOk && error == kOk) {
+    error = fault;  // as if the copy had failed: it is there to be removed
+  }
+  if (error == kOk && rename(copy_path.c_str(), backup_host_path.c_str()) != 0) {
+    error = ErrorFromErrno(errno);
+  }
+  if (error != kOk) {
+    unlink(copy_path.c_str());  // a part copy; if it cannot go, the next backup removes it
+  }
+  UnregisterTransientFile(slot);
+  return error;
 }
 
 // Bytes of one element of the whole-array routines; 0 for an unknown code.
@@ -244,7 +325,7 @@ std::int64_t ElementBytes(int element_size) {
   }
 }
 
-int ArrayBytes(std::int64_t count, int element_size, std::int64_t& total_bytes) {
+DosError ArrayBytes(std::int64_t count, int element_size, std::int64_t& total_bytes) {
   std::int64_t element_bytes = ElementBytes(element_size);
   if (element_bytes == 0 || count < 0 || count > INT64_MAX / element_bytes) {
     return kInvalidParameter;
@@ -257,19 +338,19 @@ int ArrayBytes(std::int64_t count, int element_size, std::int64_t& total_bytes) 
 }
 
 // The first error of a sequence of steps is the one reported.
-int FirstError(int first, int next) {
+DosError FirstError(DosError first, DosError next) {
   return first != kOk ? first : next;
 }
 
 }  // namespace
 
-int OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only) {
+DosError OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only) {
   handle = kNoHandle;
-  if (int fault = TakeInjectedFault("open")) {
+  if (DosError fault = TakeInjectedFault("open")) {
     return Fail(fault);
   }
   HostPath target = ResolveExisting(dos_path);
-  int error = OpenHost(target, O_RDWR, handle);
+  DosError error = OpenHost(target, O_RDWR, handle);
   if (error == kOk || !read_only || target.device != DeviceKind::kNone) {
     return error;
   }
@@ -279,38 +360,38 @@ int OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only) {
   return OpenHost(target, O_RDONLY, handle);
 }
 
-int CreateFile(std::string_view dos_path, FileHandle& handle) {
+DosError CreateFile(std::string_view dos_path, FileHandle& handle) {
   handle = kNoHandle;
-  if (int fault = TakeInjectedFault("create")) {
+  if (DosError fault = TakeInjectedFault("create")) {
     return Fail(fault);
   }
   return OpenHost(ResolveForCreate(dos_path), O_RDWR | O_CREAT | O_TRUNC, handle);
 }
 
-int OpenOrCreateFile(std::string_view dos_path, FileHandle& handle) {
+DosError OpenOrCreateFile(std::string_view dos_path, FileHandle& handle) {
   handle = kNoHandle;
-  if (int fault = TakeInjectedFault("open")) {
+  if (DosError fault = TakeInjectedFault("open")) {
     return Fail(fault);
   }
   return OpenHost(ResolveForCreate(dos_path), O_RDWR | O_CREAT, handle);
 }
 
-int OpenPrinter(int port, FileHandle& handle) {
+DosError OpenPrinter(int port, FileHandle& handle) {
   handle = kNoHandle;
-  if (int fault = TakeInjectedFault("open")) {
+  if (DosError fault = TakeInjectedFault("open")) {
     return Fail(fault);
   }
   return OpenHost(ResolvePrinter(port), O_WRONLY, handle);
 }
 
-int CloseFile(FileHandle handle) {
+DosError CloseFile(FileHandle handle) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("close", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("close", handle, entry); error != kOk) {
     return Fail(error);
   }
   OpenEntry closing = *entry;
   *entry = OpenEntry{};
-  int error = close(closing.fd) == 0 ? kOk : ErrorFromErrno(errno);
+  DosError error = close(closing.fd) == 0 ? kOk : ErrorFromErrno(errno);
   // A printer command that fails has not printed: that is a device error of the printer.
   if (closing.printer_pid > 0 && WaitForProgram(closing.printer_pid) != 0) {
     error = FirstError(error, kDeviceError);
@@ -318,32 +399,32 @@ int CloseFile(FileHandle handle) {
   return Fail(error);
 }
 
-int ReadBytes(FileHandle handle, void* buffer, std::size_t count, std::size_t* bytes_read) {
+DosError ReadBytes(FileHandle handle, void* buffer, std::size_t count, std::size_t* bytes_read) {
   if (bytes_read != nullptr) {
     *bytes_read = 0;
   }
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("read", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("read", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (count == 0) {
     return Fail(kBufferTooSmall);
   }
   std::size_t done = 0;
-  int error = ReadAll(entry->fd, buffer, count, done);
+  DosError error = ReadAll(entry->fd, buffer, count, done);
   if (bytes_read != nullptr) {
     *bytes_read = done;
   }
   return Fail(error);
 }
 
-int ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count,
-                std::size_t* bytes_read) {
+DosError ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count,
+                     std::size_t* bytes_read) {
   if (bytes_read != nullptr) {
     *bytes_read = 0;
   }
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("read", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("read", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (count == 0) {
@@ -353,16 +434,16 @@ int ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_
     return Fail(kInvalidParameter);
   }
   std::size_t done = 0;
-  int error = ReadAllAt(entry->fd, offset, buffer, count, done);
+  DosError error = ReadAllAt(entry->fd, offset, buffer, count, done);
   if (bytes_read != nullptr) {
     *bytes_read = done;
   }
   return Fail(error);
 }
 
-int WriteBytes(FileHandle handle, const void* buffer, std::size_t count) {
+DosError WriteBytes(FileHandle handle, const void* buffer, std::size_t count) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("write", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("write", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (count == 0) {
@@ -371,34 +452,34 @@ int WriteBytes(FileHandle handle, const void* buffer, std::size_t count) {
   return Fail(WriteAll(*entry, buffer, count));
 }
 
-int ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
-               void* buffer) {
+DosError ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
+                    void* buffer) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("read", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("read", handle, entry); error != kOk) {
     return Fail(error);
   }
-  if (int error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
+  if (DosError error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
     return Fail(error);
   }
   std::size_t done = 0;
   return Fail(ReadAll(entry->fd, buffer, record_len_bytes, done));
 }
 
-int WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
-                const void* buffer) {
+DosError WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
+                     const void* buffer) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("write", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("write", handle, entry); error != kOk) {
     return Fail(error);
   }
-  if (int error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
+  if (DosError error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
     return Fail(error);
   }
   return Fail(WriteAll(*entry, buffer, record_len_bytes));
 }
 
-int SeekFile(FileHandle handle, std::int64_t offset) {
+DosError SeekFile(FileHandle handle, std::int64_t offset) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("seek", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("seek", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (offset < 0) {
@@ -410,9 +491,9 @@ int SeekFile(FileHandle handle, std::int64_t offset) {
   return Fail(kOk);
 }
 
-int FilePosition(FileHandle handle, std::int64_t& offset) {
+DosError FilePosition(FileHandle handle, std::int64_t& offset) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("seek", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("seek", handle, entry); error != kOk) {
     return Fail(error);
   }
   off_t position = lseek(entry->fd, 0, SEEK_CUR);
@@ -423,9 +504,9 @@ int FilePosition(FileHandle handle, std::int64_t& offset) {
   return Fail(kOk);
 }
 
-int FileLength(FileHandle handle, std::int64_t& length_bytes) {
+DosError FileLength(FileHandle handle, std::int64_t& length_bytes) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("length", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("length", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (entry->device) {
@@ -440,8 +521,8 @@ int FileLength(FileHandle handle, std::int64_t& length_bytes) {
   return Fail(kOk);
 }
 
-int FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
-  if (int fault = TakeInjectedFault("length")) {
+DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
+  if (DosError fault = TakeInjectedFault("length")) {
     return Fail(fault);
   }
   HostPath target = ResolveExisting(dos_path);
@@ -464,7 +545,7 @@ int FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
 }
 
 bool FileExists(std::string_view dos_path) {
-  if (int fault = TakeInjectedFault("exists")) {
+  if (DosError fault = TakeInjectedFault("exists")) {
     return Fail(fault) == kOk;
   }
   HostPath target = ResolveExisting(dos_path);
@@ -481,8 +562,8 @@ bool FileExists(std::string_view dos_path) {
   return true;
 }
 
-int DeleteFile(std::string_view dos_path) {
-  if (int fault = TakeInjectedFault("delete")) {
+DosError DeleteFile(std::string_view dos_path) {
+  if (DosError fault = TakeInjectedFault("delete")) {
     return Fail(fault);
   }
   HostPath target = ResolveExisting(dos_path);
@@ -500,8 +581,8 @@ int DeleteFile(std::string_view dos_path) {
   return Fail(kOk);
 }
 
-int RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
-  if (int fault = TakeInjectedFault("rename")) {
+DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
+  if (DosError fault = TakeInjectedFault("rename")) {
     return Fail(fault);
   }
   HostPath from = ResolveExisting(from_dos_path);
@@ -546,9 +627,10 @@ int RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
   return Fail(kOk);
 }
 
-int ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path) {
-  if (int fault = TakeInjectedFault("rename")) {
-    return Fail(fault);
+DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path,
+                     std::string_view backup_dos_path, bool* backup_failed) {
+  if (backup_failed != nullptr) {
+    *backup_failed = false;
   }
   HostPath work = ResolveExisting(work_dos_path);
   if (work.error != kOk) {
@@ -564,15 +646,45 @@ int ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path
   if (DriveOf(work_dos_path) != DriveOf(target_dos_path)) {
     return Fail(kRenameAcrossDrives);
   }
+  if (work.path == target.path) {
+    return Fail(kInvalidParameter);
+  }
+  struct stat old_target {};
+  const bool target_exists = stat(target.path.c_str(), &old_target) == 0;
+  if (!backup_dos_path.empty() && target_exists) {
+    HostPath backup = ResolveForCreate(backup_dos_path);
+    DosError error = backup.error;
+    if (error == kOk && backup.device != DeviceKind::kNone) {
+      error = kAccessDenied;
+    }
+    if (error == kOk && (backup.path == target.path || backup.path == work.path)) {
+      error = kInvalidParameter;
+    }
+    if (error == kOk) {
+      error = MakeBackup(target.path, old_target, backup.path);
+    }
+    if (error != kOk) {
+      if (backup_failed != nullptr) {
+        *backup_failed = true;
+      }
+      return Fail(error);
+    }
+  }
+  if (DosError fault = TakeInjectedFault("rename")) {
+    return Fail(fault);
+  }
+  if (target_exists) {
+    KeepAccess(work.path, old_target);
+  }
   if (rename(work.path.c_str(), target.path.c_str()) != 0) {
     return FailErrno();
   }
   return Fail(kOk);
 }
 
-int SetFileLength(FileHandle handle, std::int64_t length_bytes) {
+DosError SetFileLength(FileHandle handle, std::int64_t length_bytes) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("setlength", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("setlength", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (length_bytes < 0) {
@@ -584,9 +696,9 @@ int SetFileLength(FileHandle handle, std::int64_t length_bytes) {
   return Fail(kOk);
 }
 
-int SyncFile(FileHandle handle) {
+DosError SyncFile(FileHandle handle) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("sync", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("sync", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (entry->device) {
@@ -598,9 +710,9 @@ int SyncFile(FileHandle handle) {
   return Fail(kOk);
 }
 
-int IdentifyFile(FileHandle handle, FileIdentity& identity) {
+DosError IdentifyFile(FileHandle handle, FileIdentity& identity) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("identify", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("identify", handle, entry); error != kOk) {
     return Fail(error);
   }
   struct stat info {};
@@ -612,8 +724,8 @@ int IdentifyFile(FileHandle handle, FileIdentity& identity) {
   return Fail(kOk);
 }
 
-int IdentifyPath(std::string_view dos_path, FileIdentity& identity) {
-  if (int fault = TakeInjectedFault("identify")) {
+DosError IdentifyPath(std::string_view dos_path, FileIdentity& identity) {
+  if (DosError fault = TakeInjectedFault("identify")) {
     return Fail(fault);
   }
   HostPath target = ResolveExisting(dos_path);
@@ -629,18 +741,18 @@ int IdentifyPath(std::string_view dos_path, FileIdentity& identity) {
   return Fail(kOk);
 }
 
-int WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
-                   int element_size) {
+DosError WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
+                        int element_size) {
   std::int64_t total_bytes = 0;
-  if (int error = ArrayBytes(count, element_size, total_bytes); error != kOk) {
+  if (DosError error = ArrayBytes(count, element_size, total_bytes); error != kOk) {
     return Fail(error);
   }
   FileHandle handle = kNoHandle;
-  if (int error = CreateFile(dos_path, handle); error != kOk) {
+  if (DosError error = CreateFile(dos_path, handle); error != kOk) {
     return error;
   }
   const auto* bytes = static_cast<const char*>(data);
-  int error = kOk;
+  DosError error = kOk;
   for (std::int64_t done = 0; done < total_bytes && error == kOk;) {
     auto piece = static_cast<std::size_t>(
         total_bytes - done < static_cast<std::int64_t>(kArrayPieceBytes) ? total_bytes - done
@@ -651,17 +763,18 @@ int WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t cou
   return Fail(FirstError(error, CloseFile(handle)));
 }
 
-int ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count, int element_size) {
+DosError ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count,
+                       int element_size) {
   std::int64_t total_bytes = 0;
-  if (int error = ArrayBytes(count, element_size, total_bytes); error != kOk) {
+  if (DosError error = ArrayBytes(count, element_size, total_bytes); error != kOk) {
     return Fail(error);
   }
   FileHandle handle = kNoHandle;
-  if (int error = OpenFile(dos_path, handle, true); error != kOk) {
+  if (DosError error = OpenFile(dos_path, handle, true); error != kOk) {
     return error;
   }
   auto* bytes = static_cast<char*>(data);
-  int error = kOk;
+  DosError error = kOk;
   for (std::int64_t done = 0; done < total_bytes && error == kOk;) {
     auto piece = static_cast<std::size_t>(
         total_bytes - done < static_cast<std::int64_t>(kArrayPieceBytes) ? total_bytes - done
