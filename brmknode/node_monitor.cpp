@@ -263,7 +263,9 @@ std::string NodeMonitor::OpenNodeFile() {
     return path_ + " is " + std::to_string(length_bytes) +
            " bytes long, not a whole number of 128-byte records";
   }
-  IdentifyFile(file_, identity_);
+  if (const int error = IdentifyFile(file_, identity_); error != kOk) {
+    return path_ + " cannot be read (error " + std::to_string(error) + ")";
+  }
   node_count_ = static_cast<int>(length_bytes / kNodeStatusRecordBytes - 1);
   records_.assign(static_cast<std::size_t>(node_count_), NodeStatusRecord{});
   if (const int error = ReadNodes(); error != kOk) {
@@ -284,21 +286,30 @@ int NodeMonitor::ReadNodes() {
 
 bool NodeMonitor::FollowFile() {
   FileIdentity named;
-  if (IdentifyPath(path_, named) != kOk) {
-    ShowFileProblem("NODEINFO.DAT cannot be found");
+  if (const int error = IdentifyPath(path_, named); error != kOk) {
+    ShowFileProblem(error == kFileNotFound || error == kPathNotFound
+                        ? "NODEINFO.DAT cannot be found"
+                        : "NODEINFO.DAT cannot be reached (error " + std::to_string(error) + ")");
     return false;
   }
   const bool replaced = file_ == kNoHandle || named != identity_;
   if (replaced) {
     if (file_ != kNoHandle) {
       CloseFile(file_);
+      file_ = kNoHandle;
     }
-    if (const int error = OpenFile(path_, file_, true); error != kOk) {
+    int error = OpenFile(path_, file_, true);
+    if (error == kOk) {
+      error = IdentifyFile(file_, identity_);
+    }
+    if (error != kOk) {
+      if (file_ != kNoHandle) {
+        CloseFile(file_);
+      }
       file_ = kNoHandle;
       ShowFileProblem("NODEINFO.DAT cannot be opened (error " + std::to_string(error) + ")");
       return false;
     }
-    IdentifyFile(file_, identity_);
   }
   ClearFileProblem();
   return ChangeTest(replaced);
