@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/program_start.h"
 #include "common/text.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -120,16 +122,22 @@ void DrawHeaderAndHelp() {
   }
 }
 
+// Exit statuses: the file was edited (or the SysOp chose not to create it); it could not be
+// opened; no file was named.
+constexpr int kEdited = 0;
+constexpr int kNotOpened = 1;
+constexpr int kNoFileNamed = 2;
+
 // Puts the start-up screen and cursor back (the cursor one row up, as the command interpreter
-// goes on from the line below it), and empties the keyboard.
-int Leave(const Editor& editor) {
+// goes on from the line below it), and empties the keyboard. Returns `exit_status`.
+int Leave(const Editor& editor, int exit_status) {
   if (editor.file != kNoHandle) {
     CloseFile(editor.file);
   }
   RestoreRect(1, 1, kScreenRows, kScreenColumns, editor.start_screen);
   Locate(std::max(1, editor.start_row - 1), editor.start_column, true);
   FlushKeys();
-  return 0;
+  return exit_status;
 }
 
 // The ANSI create prompt; true when the user wants the file created.
@@ -346,12 +354,9 @@ void RecordLoop(Editor& editor) {
 }  // namespace
 
 std::string PathFromCommandTail(std::string_view command_tail) {
-  std::size_t first = command_tail.find_first_not_of(" \t");
-  if (first == std::string_view::npos) {
-    return "";
-  }
-  std::size_t last = command_tail.find_last_not_of(" \t");
-  return ToUpperAscii(command_tail.substr(first, last - first + 1));
+  std::string_view path = WithoutLeadingBlanks(command_tail);
+  path = path.substr(0, path.find_last_not_of(" \t") + 1);
+  return ToUpperAscii(CommandLinePath(path));
 }
 
 int RunEditor(std::string_view command_tail) {
@@ -369,10 +374,12 @@ int RunEditor(std::string_view command_tail) {
   if (!exists) {
     if (editor.path.empty()) {
       ShowCommandLineMessage();
-      return Leave(editor);
+      SetClosingMessage({"mkbktext: no prompt-text file named",
+                         "Usage: mkbktext PATH-OF-BRMKTEXT (mkbktext --help tells more)"});
+      return Leave(editor, kNoFileNamed);
     }
     if (!AskToCreate(editor)) {
-      return Leave(editor);
+      return Leave(editor, kEdited);
     }
     // The prompt may run past row 7 with a long path: clear what is left of it.
     ClearBox(7, 1, 7, kScreenColumns, kScreenClearAttribute);
@@ -383,13 +390,16 @@ int RunEditor(std::string_view command_tail) {
   if (int error = OpenOrCreateFile(editor.path, editor.file); error != kOk) {
     editor.file = kNoHandle;
     ShowOpenFailure(error);
-    return Leave(editor);
+    SetClosingMessage({"mkbktext: Unable to open the file " + editor.path + " (error " +
+                       std::to_string(error) + ")"});
+    AddClosingLine(HostPathNote(editor.path));
+    return Leave(editor, kNotOpened);
   }
   DrawHeaderAndHelp();
   BringToSize(editor.file, editor.table);
   editor.current = 0;
   RecordLoop(editor);
-  return Leave(editor);
+  return Leave(editor, kEdited);
 }
 
 }  // namespace brmk::mkbktext
