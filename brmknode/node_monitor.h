@@ -5,12 +5,14 @@
 // node on ENTER.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/files.h"
 #include "common/node_status.h"
+#include "console/ui/saved_area.h"
 
 namespace brmk::brmknode {
 
@@ -98,8 +100,8 @@ class NodeMonitor {
   std::uint16_t reads_ = 0;
   bool problem_shown_ = false;
 
-  std::vector<std::uint8_t> start_screen_;
-  int start_row_ = 1, start_column_ = 1;
+  // The screen and cursor the monitor found, put back when it ends.
+  std::optional<SavedScreenArea> start_screen_;
 };
 
 // The whole program for a command tail; returns the exit status: 0, or 1 when the file was
