@@ -74,16 +74,22 @@ TEST_F(BrmknodeInTmux, ShowsNodesFollowsTheFileAndRunsNodeBatch) {
 
 TEST_F(BrmknodeInTmux, FileOfWrongLengthGivesTheErrorScreen) {
   dir_.WriteFile("NODEINFO.DAT", std::string(129, 'x'));
-  TmuxSession session({BRMKNODE_PATH, "nodeinfo.dat"}, Options());
+  // A shell shows the status once the monitor has ended, and waits for a line.
+  TmuxSession session(
+      {"/bin/sh", "-c", "\"$0\" nodeinfo.dat; echo \"ended with $?\"; read line", BRMKNODE_PATH},
+      Options());
   ASSERT_TRUE(session.Started());
   ASSERT_TRUE(session.WaitForText("Incorrect NODEINFO.DAT.dat file")) << session.Capture();
   EXPECT_EQ(session.CaptureRow(9),
             " Ensure `NODEINFO.DAT' exists and is formatted with 128 byte records!");
   EXPECT_EQ(session.CaptureRow(13), "                    Press a Key");
   ASSERT_TRUE(session.SendKeys({"x"}));
-  int status = -1;
-  ASSERT_TRUE(session.WaitForExit(&status));
-  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(session.WaitForText("ended with 1")) << session.Capture();
+  EXPECT_TRUE(session.WaitForText(
+      "brmknode: NODEINFO.DAT is 129 bytes long, not a whole number of 128-byte records"))
+      << session.Capture();
+  ASSERT_TRUE(session.SendKeys({"Enter"}));
+  EXPECT_TRUE(session.WaitForExit());
 }
 
 TEST_F(BrmknodeInTmux, AFileMovedOverNodeinfoIsShown) {
