@@ -71,7 +71,7 @@ int TimeStampSum(int hour, int minute, int second) {
 
 NodeMonitor::~NodeMonitor() {
   if (file_ != kNoHandle) {
-    CloseFile(file_);
+    CloseIgnoringError(file_);  // only read
   }
 }
 
@@ -293,7 +293,7 @@ bool NodeMonitor::FollowFile() {
   const bool replaced = file_ == kNoHandle || named != identity_;
   if (replaced) {
     if (file_ != kNoHandle) {
-      CloseFile(file_);
+      CloseIgnoringError(file_);  // only read
       file_ = kNoHandle;
     }
     int error = OpenFile(path_, file_, true);
@@ -302,7 +302,7 @@ bool NodeMonitor::FollowFile() {
     }
     if (error != kOk) {
       if (file_ != kNoHandle) {
-        CloseFile(file_);
+        CloseIgnoringError(file_);
       }
       file_ = kNoHandle;
       ShowFileProblem("NODEINFO.DAT cannot be opened (error " + std::to_string(error) + ")");
@@ -437,7 +437,9 @@ void NodeMonitor::RunNodeBatch() {
   if (!batch.empty()) {
     const std::string number = std::to_string(selected_);
     int exit_status = 0;
-    RunBatchOutside(batch, {"NODE" + number, number}, exit_status);
+    // A batch file that cannot be run (no command interpreter) does nothing, as a missing one
+    // does; what the batch file itself does is its own business.
+    static_cast<void>(RunBatchOutside(batch, {"NODE" + number, number}, exit_status));
   }
 }
 

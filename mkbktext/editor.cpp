@@ -50,6 +50,7 @@ constexpr int kDoubleVerticalBox = 4;    // ╓─╖ ║ ╙─╜
 constexpr int kCommandLineWaitTicks = 126;
 constexpr int kResetWaitTicks = 9;
 constexpr int kSearchFailedWaitTicks = 36;
+constexpr int kRecordFailureWaitTicks = 36;
 
 // The widest text a record's field or its default shows: columns 2 to 79.
 constexpr std::size_t kRowTextChars = 78;
@@ -124,7 +125,7 @@ void DrawHeaderAndHelp() {
 }
 
 // Exit statuses: the file was edited (or the SysOp chose not to create it); it could not be
-// opened; no file was named.
+// opened or brought to its full size; no file was named.
 constexpr int kEdited = 0;
 constexpr int kNotOpened = 1;
 constexpr int kNoFileNamed = 2;
@@ -133,7 +134,9 @@ constexpr int kNoFileNamed = 2;
 // goes on from the line below it), and empties the keyboard. Returns `exit_status`.
 int Leave(Editor& editor, int exit_status) {
   if (editor.file != kNoHandle) {
-    CloseFile(editor.file);
+    // Each record was written in one write when it was left; the file routines hold no data
+    // back, so the close has nothing left to report.
+    static_cast<void>(CloseFile(editor.file));
   }
   editor.start_screen->RestoreForCommandLine();
   FlushKeys();
@@ -155,24 +158,51 @@ void ShowCommandLineMessage() {
   WaitTicks(kCommandLineWaitTicks);
 }
 
-void ShowOpenFailure(int error) {
-  PrintAt("Unable to open the file (error " + std::to_string(error) + ").", 7, 11,
-          kNoticeAttribute);
+// A file that cannot be opened or brought to size: the notice on row 7, then the program ends;
+// the closing message repeats it with the path and the host path that was tried.
+void ShowFileFailure(const Editor& editor, std::string_view what, int error) {
+  PrintAt(std::string(what) + " (error " + std::to_string(error) + ").", 7, 11, kNoticeAttribute);
+  SetClosingMessage({"mkbktext: " + std::string(what) + " " + editor.path + " (error " +
+                     std::to_string(error) + ")"});
+  AddClosingLine(HostPathNote(editor.path));
   ErrorTone();
   WaitTicks(kCommandLineWaitTicks);
+}
+
+// A record that cannot be read or written: a notice on the free row 12, a tone and a pause; the
+// editor then goes on.
+void ShowRecordFailure(std::string_view doing, int record_number, int error) {
+  const std::string text = "Unable to " + std::string(doing) + " record " +
+                           std::to_string(record_number) + " (error " + std::to_string(error) +
+                           ").";
+  PrintAt(text, 12, (kScreenColumns - static_cast<int>(text.size())) / 2 + 1, kNoticeAttribute);
+  ErrorTone();
+  WaitTicks(kRecordFailureWaitTicks);
+  ClearBox(12, 1, 12, kScreenColumns, kScreenClearAttribute);
+}
+
+// Writes the stored default of record n, saying so when it fails.
+void RestoreDefault(const Editor& editor, int record_number) {
+  if (int error = WriteStoredDefault(editor.file, editor.table, record_number); error != kOk) {
+    ShowRecordFailure("write", record_number, error);
+  }
 }
 
 // Steps 1-6 of the record loop for record n: show it, edit it, write it back normalised.
 // Returns the exit key.
 int VisitRecord(Editor& editor, int record_number) {
   PromptRecord record = RecordOf("");
-  ReadPromptRecord(editor.file, record_number, record);
+  const int read_error = ReadPromptRecord(editor.file, record_number, record);
+  if (read_error != kOk) {
+    ShowRecordFailure("read", record_number, read_error);
+  }
   const std::size_t max_chars = static_cast<std::size_t>(editor.table.MaxLength(record_number));
   const bool right = IsRightJustified(record_number);
 
   std::string text =
       TrimRight(std::string_view(reinterpret_cast<const char*>(record.data()), kRowTextChars));
   text.resize(max_chars, ' ');
+  const std::string shown = text;
 
   ClearEditRows();
   PrintAt(NumberText(record_number, 3), 7, 17, kHeaderValueAttribute);
@@ -193,7 +223,15 @@ int VisitRecord(Editor& editor, int record_number) {
     text = first == std::string::npos ? std::string() : TrimRight(text.substr(first));
     text = RightAligned(text, max_chars);
   }
-  WritePromptRecord(editor.file, record_number, RecordOf(text.substr(0, max_chars)));
+  // After a failed read the field showed blanks, not the record: it is written only when the
+  // SysOp typed something there, so that leaving it never blanks a record.
+  if (read_error == kOk || text != shown) {
+    if (int error =
+            WritePromptRecord(editor.file, record_number, RecordOf(text.substr(0, max_chars)));
+        error != kOk) {
+      ShowRecordFailure("write", record_number, error);
+    }
+  }
   return exit_key;
 }
 
@@ -228,13 +266,17 @@ void ResetAll(Editor& editor) {
   PrintAt("Resetting all records to default.  Please wait...", 9, 16, editor.colours.title);
   WaitTicks(kResetWaitTicks);
   for (int n = 1; n <= kPromptRecordCount; ++n) {
-    WriteStoredDefault(editor.file, editor.table, n);
+    if (int error = WriteStoredDefault(editor.file, editor.table, n); error != kOk) {
+      ShowRecordFailure("write", n, error);
+      return;
+    }
   }
 }
 
 bool RecordContains(const Editor& editor, int record_number, const std::string& needle) {
   PromptRecord record = RecordOf("");
-  ReadPromptRecord(editor.file, record_number, record);
+  // A record that cannot be read is searched as blanks (it holds no search text).
+  static_cast<void>(ReadPromptRecord(editor.file, record_number, record));
   std::string upper =
       ToUpperAscii(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
   return upper.find(needle) != std::string::npos;
@@ -279,7 +321,7 @@ void TextSearch(Editor& editor) {
       PrintAt("ESC  = Exit search mode;   ENTER  = Repeats Search", 15, 13, kNoticeAttribute);
       int exit_key = VisitRecord(editor, n);
       if (exit_key == key::kF4) {
-        WriteStoredDefault(editor.file, editor.table, n);
+        RestoreDefault(editor, n);
         --n;  // the restored record is examined again
       } else if (exit_key == key::kEsc) {
         stop = true;
@@ -342,7 +384,7 @@ void RecordLoop(Editor& editor) {
         Jump(editor);
         break;
       case key::kF4:
-        WriteStoredDefault(editor.file, editor.table, editor.current + 1);
+        RestoreDefault(editor, editor.current + 1);
         break;
       case key::kEsc:
         return;
@@ -389,14 +431,14 @@ int RunEditor(std::string_view command_tail) {
   DrawPathLine(editor);
   if (int error = OpenOrCreateFile(editor.path, editor.file); error != kOk) {
     editor.file = kNoHandle;
-    ShowOpenFailure(error);
-    SetClosingMessage({"mkbktext: Unable to open the file " + editor.path + " (error " +
-                       std::to_string(error) + ")"});
-    AddClosingLine(HostPathNote(editor.path));
+    ShowFileFailure(editor, "Unable to open the file", error);
     return Leave(editor, kNotOpened);
   }
   DrawHeaderAndHelp();
-  BringToSize(editor.file, editor.table);
+  if (int error = BringToSize(editor.file, editor.table); error != kOk) {
+    ShowFileFailure(editor, "Unable to complete the file", error);
+    return Leave(editor, kNotOpened);
+  }
   editor.current = 0;
   RecordLoop(editor);
   return Leave(editor, kEdited);

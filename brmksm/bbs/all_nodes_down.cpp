@@ -43,7 +43,7 @@ NodeCheck CheckNodeStatusFile(const std::string& dos_path) {
       result = NodeCheck::kInUse;
     }
   }
-  CloseFile(handle);
+  CloseIgnoringError(handle);  // only read
   return result;
 }
 

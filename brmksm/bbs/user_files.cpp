@@ -15,17 +15,15 @@
 
 namespace brmk::brmksm {
 
-namespace {
-
-// `dos_path` is the file that could not be opened, and `error` why; both go to standard error
-// only, after the message.
-Flow ShowCannotOpen(const std::string& dos_path, int error) {
+Flow CannotOpenUserFiles(std::string_view dos_path, int error) {
   const std::vector<std::string> lines = {
       "Unable to open user file!  Ensure no other programs are accessing it",
       "at this time and run BRMKSM again."};
   SetClosingMessage(lines);
-  AddClosingLine(dos_path + " (error " + std::to_string(error) + ")");
-  AddClosingLine(HostPathNote(dos_path));
+  if (!dos_path.empty()) {
+    AddClosingLine(std::string(dos_path) + " (error " + std::to_string(error) + ")");
+    AddClosingLine(HostPathNote(dos_path));
+  }
   ClearBox(5, 1, 25, kScreenColumns, 0x74);
   SetColor(4, 7);
   PrintAt(lines[0], 12, 10, ColourAttribute(4, 7));
@@ -36,8 +34,6 @@ Flow ShowCannotOpen(const std::string& dos_path, int error) {
   return {Next::kEnd, 1};
 }
 
-}  // namespace
-
 Flow OpenUserFiles() {
   ProgramState& state = Program();
   UserFileSet& files = state.user_files;
@@ -46,7 +42,9 @@ Flow OpenUserFiles() {
   files.sig_user_directory = state.config.sig_user_directory;
   files.multitasking = state.config.multitasking;
   if (files.users != kNoHandle) {
-    CloseFile(files.users);
+    // Each write to the file was tested when it was made, and the file routines hold no data
+    // back; the file is opened again at once.
+    static_cast<void>(CloseFile(files.users));
     files.users = kNoHandle;
   }
   std::int64_t length_bytes = 0;
@@ -55,7 +53,7 @@ Flow OpenUserFiles() {
     error = FileLength(files.users, length_bytes);
   }
   if (error != kOk) {
-    return ShowCannotOpen(files.users_path, error);
+    return CannotOpenUserFiles(files.users_path, error);
   }
   files.record_count = static_cast<std::int32_t>(length_bytes / kUserRecordBytes);
   if (files.record_count == 0) {
@@ -64,10 +62,12 @@ Flow OpenUserFiles() {
   }
   // The SIG file is read again for N and B: the SIG user file is sized and addressed by what
   // the SIG file says now, not by a count another node may have changed since.
-  OpenCurrentSigFile();
+  if (OpenCurrentSigFile() != kOk) {
+    return CannotOpenUserFiles();
+  }
   files.conferences = static_cast<int>(state.sig.conference_count);
   if (error = OpenSigUserFile(files, state.user); error != kOk) {
-    return ShowCannotOpen(files.sig_user_path, error);
+    return CannotOpenUserFiles(files.sig_user_path, error);
   }
   return kBackToMenu;
 }

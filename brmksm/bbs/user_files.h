@@ -1,6 +1,8 @@
 #pragma once
 // OpenUserFiles: (re)opens the USERS file and counts its records.
 
+#include <string_view>
+
 #include "brmksm/program/flow.h"
 
 namespace brmk::brmksm {
@@ -9,8 +11,13 @@ namespace brmk::brmksm {
 // when it does not exist, and sets the record count (an empty file counts as one record, and
 // the current user's extended record number becomes 1); then reopens the current SIG file for
 // N and B and opens the SIG user file of the current SIG (OpenSigUserFile). When either cannot be
-// opened, shows "Unable to open user file!" over rows 5-25 and returns the flow that ends the
-// program.
+// opened, or the SIG file cannot be read, shows "Unable to open user file!" over rows 5-25 and
+// returns the flow that ends the program (CannotOpenUserFiles).
 Flow OpenUserFiles();
+
+// Shows "Unable to open user file!" over rows 5-25 and returns the flow that ends the program.
+// When `dos_path` names the file that could not be opened, standard error gets it and `error`
+// after the message, with the host path that was tried.
+Flow CannotOpenUserFiles(std::string_view dos_path = {}, int error = 0);
 
 }  // namespace brmk::brmksm
