@@ -38,8 +38,8 @@ VideoMemory Blank(std::uint8_t attribute) {
 }
 
 void Put(VideoMemory& video, int row, int column, char character) {
-  video[static_cast<std::size_t>((row - 1) * 160 + (column - 1) * 2)] =
-      static_cast<std::uint8_t>(character);
+  const int offset = (row - 1) * 160 + (column - 1) * 2;
+  video[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(character);
 }
 
 TEST(TerminalPainter, ATypedCharacterCostsItselfAloneAndTheAttributesAreNotResetAfterIt) {
