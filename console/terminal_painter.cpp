@@ -227,10 +227,7 @@ void TerminalPainter::MoveTo(int row, int column, const VideoMemory& video, std:
     for (int skipped = at_.column; skipped < column && same_style; ++skipped) {
       const int offset = (row * kScreenColumns + skipped) * 2;
       const CellStyle style = StyleOfAttribute(video[offset + 1], capabilities_);
-      same_style = style.hidden == false && style.foreground == style_.foreground &&
-                   style.background == style_.background && style.bold == style_.bold &&
-                   style.blink == style_.blink && style.reverse == style_.reverse &&
-                   style.underline == style_.underline;
+      same_style = !style.hidden && InForce(style) == style_;
       cells += glyphs_[video[offset]];
     }
     if (same_style && cells.size() < jump.size()) {
@@ -243,13 +240,17 @@ void TerminalPainter::MoveTo(int row, int column, const VideoMemory& video, std:
   at_ = {row, column};
 }
 
-void TerminalPainter::SetStyle(const CellStyle& wanted, std::string& out) {
-  CellStyle style = wanted;
+CellStyle TerminalPainter::InForce(CellStyle style) const {
   style.hidden = false;  // drawn as a blank; not a terminal attribute
   if (!capabilities_.has_colours) {
     style.foreground = kNormalStyle.foreground;
     style.background = kNormalStyle.background;
   }
+  return style;
+}
+
+void TerminalPainter::SetStyle(const CellStyle& wanted, std::string& out) {
+  const CellStyle style = InForce(wanted);
   if (style_known_ && style == style_) {
     return;
   }
