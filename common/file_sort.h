@@ -4,11 +4,16 @@
 // counted from 1, in sorted order, no header). Also the in-memory sorts it is built on and the
 // count of files that can still be opened.
 //
-// The memory budget is the setting BRMK_SORT_MEMORY (bytes; default kDefaultSortMemoryBytes,
-// which holds the slots of 100,000 records with a 30-byte key); the engine keeps
-// kSortReserveBytes of it in reserve, and the in-memory sort takes at most 512 KB of working
-// space besides, the reading of the data file 256 KB. Run files "FileSort.<n>" are made in the
-// current directory while a sort runs and are gone when it returns.
+// The memory budget is the setting BRMK_SORT_MEMORY (bytes; default kDefaultSortMemoryBytes);
+// the engine keeps kSortReserveBytes of it in reserve, and the slots of a chunk, and later those
+// of the merge buffer in the same block, take at most the rest. The working space besides is
+// fixed: the entries that order the slots (16 bytes a slot, at most 512 KB), the tags of one run
+// file (at most 192 KB) and a block of the index being written (32 KB), and 256 KB more for
+// reading the data file where it cannot be mapped. The data file is read in place through a
+// read-only mapping of the records being sorted; its pages are shared with the page cache and
+// are not part of the budget. Run files "FileSort.<n>" are made in the current directory while
+// a sort runs, registered as transient files (transient_files.h) so that a signal that ends the
+// program removes them too, and are gone when it returns.
 
 #include <cstdint>
 #include <span>
@@ -44,8 +49,9 @@ inline constexpr std::int64_t kSortReserveBytes = 2112;
 // (1 and the number of whole records). Returns 0 when the index is complete; 53 when the
 // input file does not exist, with nothing created or removed; otherwise the engine's code or
 // the file routines' number, and no index file remains.
-int FileSort(std::string_view input_path, std::string_view index_path, std::int32_t& first_record,
-             std::int32_t& last_record, std::span<const SortKey> keys, std::int16_t record_length);
+[[nodiscard]] int FileSort(std::string_view input_path, std::string_view index_path,
+                           std::int32_t& first_record, std::int32_t& last_record,
+                           std::span<const SortKey> keys, std::int16_t record_length);
 
 // Sorts `count` records of `record_len_bytes` bytes lying one after another in memory, in
 // place, by the key at `key_offset` of type `key_type` (a text length or a kKey type). Text

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "common/text.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/ui/saved_area.h"
+#include "console/ui/yes_no.h"
 #include "mkbktext/line_editor.h"
 #include "mkbktext/prompt_file.h"
 #include "mkbktext/prompt_table.h"
@@ -38,8 +41,6 @@ constexpr int kBlankAttribute = 0x07;
 constexpr int kBlinkingExampleAttribute = 0xF0;
 constexpr int kBlinkBit = 0x80;
 
-constexpr int kF4Key = -62;  // F1..F10 are -59..-68
-
 // DrawBox styles.
 constexpr int kDoubleHorizontalBox = 3;  // ╒═╕ │ ╘═╛
 constexpr int kDoubleVerticalBox = 4;    // ╓─╖ ║ ╙─╜
@@ -47,6 +48,7 @@ constexpr int kDoubleVerticalBox = 4;    // ╓─╖ ║ ╙─╜
 constexpr int kCommandLineWaitTicks = 126;
 constexpr int kResetWaitTicks = 9;
 constexpr int kSearchFailedWaitTicks = 36;
+constexpr int kRecordFailureWaitTicks = 36;
 
 // The widest text a record's field or its default shows: columns 2 to 79.
 constexpr std::size_t kRowTextChars = 78;
@@ -67,8 +69,8 @@ struct Editor {
   FileHandle file = kNoHandle;
   int current = 0;        // 0-based: record current + 1
   int last_exit_key = 0;  // the exit key of the last field edit
-  std::vector<std::uint8_t> start_screen;
-  int start_row = 1, start_column = 1;
+  // The screen and cursor the editor found, put back when it leaves.
+  std::optional<SavedScreenArea> start_screen;
 };
 
 std::string RightAligned(std::string_view text, std::size_t width) {
@@ -122,23 +124,24 @@ void DrawHeaderAndHelp() {
 
 // Puts the start-up screen and cursor back (the cursor one row up, as the command interpreter
 // goes on from the line below it), and empties the keyboard.
-int Leave(const Editor& editor) {
+int Leave(Editor& editor) {
   if (editor.file != kNoHandle) {
-    CloseFile(editor.file);
+    // Each record was written in one write when it was left; the file routines hold no data
+    // back, so the close has nothing left to report.
+    static_cast<void>(CloseFile(editor.file));
   }
-  RestoreRect(1, 1, kScreenRows, kScreenColumns, editor.start_screen);
-  Locate(std::max(1, editor.start_row - 1), editor.start_column, true);
+  editor.start_screen->RestoreForCommandLine();
   FlushKeys();
   return 0;
 }
 
-// The ANSI create prompt; true when the user wants the file created.
+// The ANSI create prompt; true when the user wants the file created: Y, or Enter on the Y
+// shown. Esc and every other key answer No.
 bool AskToCreate(const Editor& editor) {
   Locate(7, 10);
   WriteTeletype("\x1b[1;32;40m`" + editor.path + "' not found! \x1b[1;33mCreate it now (y/n)? " +
                 "\x1b[1;33;41mY\x1b[D\x1b[0m");
-  int key = WaitKey();
-  return key != 'N' && key != 'n';
+  return AnswersYes({.default_yes = true, .strict = true}, WaitKey());
 }
 
 void ShowCommandLineMessage() {
@@ -147,24 +150,47 @@ void ShowCommandLineMessage() {
   WaitTicks(kCommandLineWaitTicks);
 }
 
-void ShowOpenFailure(int error) {
-  PrintAt("Unable to open the file (error " + std::to_string(error) + ").", 7, 11,
-          kNoticeAttribute);
+// A file that cannot be opened or brought to size: the notice on row 7, then the program ends.
+void ShowFileFailure(std::string_view what, int error) {
+  PrintAt(std::string(what) + " (error " + std::to_string(error) + ").", 7, 11, kNoticeAttribute);
   ErrorTone();
   WaitTicks(kCommandLineWaitTicks);
+}
+
+// A record that cannot be read or written: a notice on the free row 12, a tone and a pause; the
+// editor then goes on.
+void ShowRecordFailure(std::string_view doing, int record_number, int error) {
+  const std::string text = "Unable to " + std::string(doing) + " record " +
+                           std::to_string(record_number) + " (error " + std::to_string(error) +
+                           ").";
+  PrintAt(text, 12, (kScreenColumns - static_cast<int>(text.size())) / 2 + 1, kNoticeAttribute);
+  ErrorTone();
+  WaitTicks(kRecordFailureWaitTicks);
+  ClearBox(12, 1, 12, kScreenColumns, kScreenClearAttribute);
+}
+
+// Writes the stored default of record n, saying so when it fails.
+void RestoreDefault(const Editor& editor, int record_number) {
+  if (int error = WriteStoredDefault(editor.file, editor.table, record_number); error != kOk) {
+    ShowRecordFailure("write", record_number, error);
+  }
 }
 
 // Steps 1-6 of the record loop for record n: show it, edit it, write it back normalised.
 // Returns the exit key.
 int VisitRecord(Editor& editor, int record_number) {
   PromptRecord record = RecordOf("");
-  ReadPromptRecord(editor.file, record_number, record);
+  const int read_error = ReadPromptRecord(editor.file, record_number, record);
+  if (read_error != kOk) {
+    ShowRecordFailure("read", record_number, read_error);
+  }
   const std::size_t max_chars = static_cast<std::size_t>(editor.table.MaxLength(record_number));
   const bool right = IsRightJustified(record_number);
 
   std::string text =
       TrimRight(std::string_view(reinterpret_cast<const char*>(record.data()), kRowTextChars));
   text.resize(max_chars, ' ');
+  const std::string shown = text;
 
   ClearEditRows();
   PrintAt(NumberText(record_number, 3), 7, 17, kHeaderValueAttribute);
@@ -185,7 +211,15 @@ int VisitRecord(Editor& editor, int record_number) {
     text = first == std::string::npos ? std::string() : TrimRight(text.substr(first));
     text = RightAligned(text, max_chars);
   }
-  WritePromptRecord(editor.file, record_number, RecordOf(text.substr(0, max_chars)));
+  // After a failed read the field showed blanks, not the record: it is written only when the
+  // SysOp typed something there, so that leaving it never blanks a record.
+  if (read_error == kOk || text != shown) {
+    if (int error =
+            WritePromptRecord(editor.file, record_number, RecordOf(text.substr(0, max_chars)));
+        error != kOk) {
+      ShowRecordFailure("write", record_number, error);
+    }
+  }
   return exit_key;
 }
 
@@ -203,7 +237,8 @@ void Jump(Editor& editor) {
   }
 }
 
-// F1: every record back to its default, after a "Y".
+// F1: every record back to its default, after a "Y" typed, or Enter on the "Y" the field
+// holds. Esc, and every other key that ends the field, answer No.
 void ResetAll(Editor& editor) {
   ClearEditRows();
   PrintAt("Reset *all* records to the default (y/n)?", 9, 3, editor.colours.main_box);
@@ -212,20 +247,24 @@ void ResetAll(Editor& editor) {
   int active_length = 0;
   editor.last_exit_key = EditLine(field, active_length, {.upper_case = true},
                                   editor.colours.main_box, kEditingAttribute, 9, 45);
-  if (field != "Y") {
+  if (!AnswersYes({.default_yes = field == "Y", .strict = true}, editor.last_exit_key)) {
     return;
   }
   ClearEditRows();
   PrintAt("Resetting all records to default.  Please wait...", 9, 16, editor.colours.title);
   WaitTicks(kResetWaitTicks);
   for (int n = 1; n <= kPromptRecordCount; ++n) {
-    WriteStoredDefault(editor.file, editor.table, n);
+    if (int error = WriteStoredDefault(editor.file, editor.table, n); error != kOk) {
+      ShowRecordFailure("write", n, error);
+      return;
+    }
   }
 }
 
 bool RecordContains(const Editor& editor, int record_number, const std::string& needle) {
   PromptRecord record = RecordOf("");
-  ReadPromptRecord(editor.file, record_number, record);
+  // A record that cannot be read is searched as blanks (it holds no search text).
+  static_cast<void>(ReadPromptRecord(editor.file, record_number, record));
   std::string upper =
       ToUpperAscii(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
   return upper.find(needle) != std::string::npos;
@@ -235,7 +274,8 @@ bool RecordContains(const Editor& editor, int record_number, const std::string& 
 // on which the search began.
 void TextSearch(Editor& editor) {
   const int start_record = editor.current;
-  std::vector<std::uint8_t> saved_rows = SaveRect(13, 1, 22, kScreenColumns);
+  // The cursor is left as the search leaves it: its shape carries the typing mode on.
+  SavedScreenArea saved_rows({13, 1, 22, kScreenColumns}, SavedCursor::kLeftAlone);
   ClearBox(13, 1, 22, kScreenColumns, kBlankAttribute);
   DrawBox(13, 1, 16, kScreenColumns, kDoubleVerticalBox, editor.colours.label);
   PrintAt("Enter text to find:", 14, 3, editor.colours.main_box);
@@ -268,8 +308,8 @@ void TextSearch(Editor& editor) {
       editor.current = n - 1;
       PrintAt("ESC  = Exit search mode;   ENTER  = Repeats Search", 15, 13, kNoticeAttribute);
       int exit_key = VisitRecord(editor, n);
-      if (exit_key == kF4Key) {
-        WriteStoredDefault(editor.file, editor.table, n);
+      if (exit_key == key::kF4) {
+        RestoreDefault(editor, n);
         --n;  // the restored record is examined again
       } else if (exit_key == key::kEsc) {
         stop = true;
@@ -283,7 +323,7 @@ void TextSearch(Editor& editor) {
     }
   }
 
-  RestoreRect(13, 1, 22, kScreenColumns, saved_rows);
+  saved_rows.Restore();
   editor.current = start_record;
 }
 
@@ -331,8 +371,8 @@ void RecordLoop(Editor& editor) {
       case key::kF3:
         Jump(editor);
         break;
-      case kF4Key:
-        WriteStoredDefault(editor.file, editor.table, editor.current + 1);
+      case key::kF4:
+        RestoreDefault(editor, editor.current + 1);
         break;
       case key::kEsc:
         return;
@@ -359,9 +399,7 @@ int RunEditor(std::string_view command_tail) {
   if (IsMonochromeKind(DisplayKind())) {
     editor.colours = kMonochromeSet;
   }
-  editor.start_screen = SaveRect(1, 1, kScreenRows, kScreenColumns);
-  editor.start_row = Cursor().row;
-  editor.start_column = Cursor().column;
+  editor.start_screen.emplace();
   editor.path = PathFromCommandTail(command_tail);
   bool exists = !editor.path.empty() && FileExists(editor.path);
 
@@ -382,11 +420,14 @@ int RunEditor(std::string_view command_tail) {
   DrawPathLine(editor);
   if (int error = OpenOrCreateFile(editor.path, editor.file); error != kOk) {
     editor.file = kNoHandle;
-    ShowOpenFailure(error);
+    ShowFileFailure("Unable to open the file", error);
     return Leave(editor);
   }
   DrawHeaderAndHelp();
-  BringToSize(editor.file, editor.table);
+  if (int error = BringToSize(editor.file, editor.table); error != kOk) {
+    ShowFileFailure("Unable to complete the file", error);
+    return Leave(editor);
+  }
   editor.current = 0;
   RecordLoop(editor);
   return Leave(editor);

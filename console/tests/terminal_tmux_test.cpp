@@ -62,9 +62,9 @@ std::vector<NamedKey> KeysToCheck() {
       {{"Z"}, 90},
       {{"7"}, 55},
       {{"M-A"}, key::kAltA},
-      {{"M-O"}, -24},
-      {{"M-1"}, -120},
-      {{"M-0"}, -129},
+      {{"M-O"}, key::kAltO},
+      {{"M-1"}, key::kAlt1},
+      {{"M-0"}, key::kAlt0},
       {{"-l", "\xC3\xA9"}, 130},
       {{"-l", "\xE2\x96\x91"}, 176},
   };

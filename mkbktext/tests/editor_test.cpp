@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/files.h"
 #include "console/console.h"
 #include "mkbktext/prompt_file.h"
 #include "mkbktext/prompt_table.h"
@@ -173,6 +174,33 @@ TEST_F(EditorTest, LeavingAFieldWritesTheRecordNormalised) {
   }
 }
 
+// A record that could not be read is not blanked by leaving it, and a failed write is said
+// with a tone; text typed after a failed read is written all the same.
+TEST_F(EditorTest, ARecordThatCannotBeReadOrWrittenIsNeverBlanked) {
+  CreateFile();
+  SetRecord(1, "kept text");
+  struct Case {
+    const char* fault;
+    DosError error;
+    std::string script;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"read", kDeviceError, "{Down}", Padded("kept text")},
+      {"write", kDiskFull, "{A-c}new{Down}", Padded("kept text")},
+      {"read", kDeviceError, "{A-c}typed{Down}", Padded("typed")},
+  };
+  for (const Case& c : cases) {
+    SetRecord(1, "kept text");
+    test::HeadlessSession session(c.script);
+    InjectFault(c.fault, c.error, 0, 1);
+    ASSERT_TRUE(Run(session)) << c.script;
+    ClearFaults();
+    EXPECT_EQ(Record(1), c.expected) << c.fault << " " << c.script;
+    EXPECT_FALSE(session.Tones().empty()) << c.fault << " " << c.script;  // the error tone
+  }
+}
+
 TEST_F(EditorTest, F4ShowsTheRestoredRecordAgain) {
   CreateFile();
   test::HeadlessSession session("{Down}{A-c}junk{F4}");
@@ -186,9 +214,18 @@ TEST_F(EditorTest, ResetAllNeedsAYes) {
     const char* answer;
     bool resets;
   };
+  // Only Y, or Enter on the Y the field holds, resets; Esc and every other key answer No.
   const Case cases[] = {
-      {"N", false}, {"n", false}, {"x", false},      {"{Esc}", true},
-      {"Y", true},  {"y", true},  {"{Enter}", true},
+      {"N", false},
+      {"n", false},
+      {"x", false},
+      {"{Esc}", false},
+      {"{Up}", false},
+      {"{Right}", false},
+      {"{A-c}{Enter}", false},
+      {"Y", true},
+      {"y", true},
+      {"{Enter}", true},
   };
   for (const Case& c : cases) {
     CreateFile();
@@ -329,6 +366,12 @@ TEST_F(EditorTest, MissingFileIsCreatedAfterTheAnsiPrompt) {
   EXPECT_EQ(dir_.ReadFile("NEWTEXT").size(), 49120u);
 }
 
+TEST_F(EditorTest, EnterOnTheYShownCreatesTheFile) {
+  test::HeadlessSession session("{Enter}{Esc}");
+  EXPECT_FALSE(Run(session, "newtext"));
+  EXPECT_EQ(dir_.ReadFile("NEWTEXT").size(), 49120u);
+}
+
 TEST_F(EditorTest, CreatePromptWaitsWithTheCursorOnTheY) {
   test::HeadlessSession session("");
   EXPECT_TRUE(Run(session, "newtext"));
@@ -336,8 +379,8 @@ TEST_F(EditorTest, CreatePromptWaitsWithTheCursorOnTheY) {
   EXPECT_EQ(Cursor().column, 52);
 }
 
-TEST_F(EditorTest, AnsweringNCreatesNothingAndPutsTheScreenBack) {
-  for (const char* answer : {"n", "N"}) {
+TEST_F(EditorTest, AnsweringAnythingButYOrEnterCreatesNothingAndPutsTheScreenBack) {
+  for (const char* answer : {"n", "N", "{Esc}", "x", "{Down}"}) {
     test::HeadlessSession session(answer);
     PrintAt("C:\\BRMK>mkbktext newtext", 10, 1, 0x07);
     Locate(11, 1);
