@@ -15,6 +15,8 @@
 #include "common/text.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/ui/screen_cells.h"
+#include "console/ui/timed_notice.h"
 
 namespace brmk::brmksm {
 namespace {
@@ -56,17 +58,6 @@ void AskSearch(UserSearchState& search) {
 std::string SearchedText(std::string text) {
   text = text.substr(0, text.find("  "));
   return text.substr(0, text.find('\0'));
-}
-
-// Writes `text` from (row, column) on, keeping the attribute of every cell.
-void PrintKeepingAttributes(std::string_view text, int row, int column) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int c = column + static_cast<int>(i);
-    const std::size_t offset =
-        static_cast<std::size_t>(row - 1) * 160 + static_cast<std::size_t>(c - 1) * 2;
-    const int attribute = Video()[offset + 1];
-    PrintAt(text.substr(i, 1), row, c, attribute);
-  }
 }
 
 bool Matches(const UserSearchState& search, const std::string& text, int level,
@@ -130,16 +121,24 @@ void SearchNotFound() {
   UserSearchState& search = UserSearch();
   const int attribute = state.attributes.field;
   ErrorTone();
+  // Keys typed at the message are thrown away, so that an Esc does not close the form.
   if (search.index_position == 0) {
-    PrintAt("Search was unsuccessful!", 22, 28, attribute);
-    WaitTicks(kMessageWaitTicks);
+    ShowTimedNotice({.text = "Search was unsuccessful!",
+                     .row = 22,
+                     .column = 28,
+                     .attribute = attribute,
+                     .error_tone = false,
+                     .ticks = kMessageWaitTicks});
   } else {
-    PrintAt("Search failed this time!", 23, 28, attribute);
-    WaitTicks(kMessageWaitTicks);
+    ShowTimedNotice({.text = "Search failed this time!",
+                     .row = 23,
+                     .column = 28,
+                     .attribute = attribute,
+                     .error_tone = false,
+                     .ticks = kMessageWaitTicks});
     PrintAt(std::string(35, ' '), 23, 23, attribute);
     state.current_record = search.shown_record;
   }
-  FlushKeys();
   search.progress = SearchProgress::kNone;
   if (state.current_record == 0) {
     state.current_record = 1;
