@@ -376,6 +376,14 @@ DosError OpenOrCreateFile(std::string_view dos_path, FileHandle& handle) {
   return OpenHost(ResolveForCreate(dos_path), O_RDWR | O_CREAT, handle);
 }
 
+DosError OpenPrinter(int port, FileHandle& handle) {
+  handle = kNoHandle;
+  if (DosError fault = TakeInjectedFault("open")) {
+    return Fail(fault);
+  }
+  return OpenHost(ResolvePrinter(port), O_WRONLY, handle);
+}
+
 DosError CloseFile(FileHandle handle) {
   OpenEntry* entry = nullptr;
   if (DosError error = EnterHandleRoutine("close", handle, entry); error != kOk) {

@@ -39,6 +39,9 @@ DosError SetLastFileError(DosError error);
 // a missing one created empty, in one step, so that a file another program creates meanwhile is
 // never truncated. Fails with "open" faults.
 [[nodiscard]] DosError OpenOrCreateFile(std::string_view dos_path, FileHandle& handle);
+// Opens printer port 1..3 for writing (BRMK_LPT1..BRMK_LPT3, see dos_path.h): only where a
+// program prints. A printer that cannot be opened gives 68. Fails with "open" faults.
+[[nodiscard]] DosError OpenPrinter(int port, FileHandle& handle);
 [[nodiscard]] DosError CloseFile(FileHandle handle);
 // Closes a file whose close has nothing to tell: one that was only read, or one given up after
 // a failure that is reported instead. Never for a file written to (its close may be the first

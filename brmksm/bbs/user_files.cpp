@@ -28,34 +28,21 @@ std::string ErrorText(int error) {
   return "error " + std::to_string(error);
 }
 
-// Where a DOS path of the BBS's files lies on this machine.
-std::string OnThisMachine(const std::string& dos_path) {
-  const HostPath host = ResolveForCreate(dos_path);
-  switch (host.error) {
-    case kOk:
-      return "On this machine: " + host.path;
-    case kInvalidDrive:
-      return "Its drive is not mapped by BRMK_DRIVES on this machine.";
-    case kPathNotFound:
-      return "A directory on its way does not exist on this machine.";
-    default:
-      return "It cannot be found on this machine (" + ErrorText(host.error) + ").";
-  }
-}
-
 }  // namespace
 
-Flow CannotOpenUserFiles(const std::string& dos_path, int error) {
+Flow CannotOpenUserFiles(std::string_view dos_path, int error) {
   const std::vector<std::string> lines = {
       "Unable to open user file!  Ensure no other programs are accessing it",
-      "at this time and run BRMKSM again.", "(" + dos_path + ": " + ErrorText(error) + ")"};
+      "at this time and run BRMKSM again."};
   SetEndingMessage(lines);
+  if (!dos_path.empty()) {
+    AddClosingLine(std::string(dos_path) + " (" + ErrorText(error) + ")");
+    AddClosingLine(HostPathNote(dos_path));
+  }
   ClearBox(5, 1, 25, kScreenColumns, 0x74);
   SetColor(4, 7);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    PrintAt(lines[i].substr(0, kScreenColumns - 10), 12 + static_cast<int>(i), 10,
-            ColourAttribute(4, 7));
-  }
+  PrintAt(lines[0], 12, 10, ColourAttribute(4, 7));
+  PrintAt(lines[1], 13, 10, ColourAttribute(4, 7));
   ErrorTone();
   ClearBox(16, 1, 25, kScreenColumns, 0x0F);
   Locate(15, 1);
@@ -67,7 +54,7 @@ namespace {
 // A USERS that does not exist is a configuration fault, not a file to create.
 Flow UsersFileMissing(const std::string& dos_path) {
   return EndWithMessage({"The user file named on line 172 of SRCONFIG,",
-                         dos_path + ", cannot be found.", OnThisMachine(dos_path)});
+                         dos_path + ", cannot be found.", HostPathNote(dos_path)});
 }
 
 // Shows a notice about a user file that cannot be used, once while the fault lasts (the user
@@ -100,7 +87,7 @@ void ShowUserFileNotice(const std::vector<std::string>& lines) {
 
 std::vector<std::string> CannotUse(const std::string& what, const std::string& dos_path,
                                    const std::string& why) {
-  return {"The " + what + " " + dos_path + " cannot be used:", why + ".", OnThisMachine(dos_path),
+  return {"The " + what + " " + dos_path + " cannot be used:", why + ".", HostPathNote(dos_path),
           "Conference registrations are not read or changed until it is put right."};
 }
 

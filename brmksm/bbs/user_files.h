@@ -1,7 +1,7 @@
 #pragma once
 // OpenUserFiles: (re)opens the USERS file and counts its records.
 
-#include <string>
+#include <string_view>
 
 #include "brmksm/program/flow.h"
 
@@ -18,8 +18,9 @@ namespace brmk::brmksm {
 // not be used, once while that lasts; it is repeated on standard error at the end.
 Flow OpenUserFiles();
 
-// Shows "Unable to open user file!" over rows 5-25, with the file and the error below, and
-// returns the flow that ends the program.
-Flow CannotOpenUserFiles(const std::string& dos_path, int error);
+// Shows "Unable to open user file!" over rows 5-25 and returns the flow that ends the program.
+// When `dos_path` names the file that could not be opened, standard error gets it and `error`
+// after the message, with the host path that was tried.
+Flow CannotOpenUserFiles(std::string_view dos_path = {}, int error = 0);
 
 }  // namespace brmk::brmksm

@@ -1,6 +1,7 @@
 #include "brmksm/program/fatal_message.h"
 
 #include "brmksm/program/program_state.h"
+#include "common/dos_path.h"
 #include "console/console.h"
 
 namespace brmk::brmksm {
@@ -12,8 +13,11 @@ void SetEndingMessage(const std::vector<std::string>& lines) {
   }
 }
 
-Flow EndWithMessage(const std::vector<std::string>& lines) {
+Flow EndWithMessage(const std::vector<std::string>& lines, std::string_view missing_path) {
   SetEndingMessage(lines);
+  if (!missing_path.empty()) {
+    AddClosingLine(HostPathNote(missing_path));
+  }
   Cls();
   ErrorTone();
   Locate(10, 1);

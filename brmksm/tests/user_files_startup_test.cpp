@@ -137,6 +137,7 @@ TEST_F(UserFilesStartUpTest, TheSigUserFileIsExtendedButNeverCut) {
 
 TEST_F(UserFilesStartUpTest, AUsersThatDoesNotExistIsAConfigurationFaultNamingTheHostPath) {
   const std::string host_users = bbs_.Host("BBS/USERS");
+  const std::string mapping = " (BRMK_DRIVES=C=" + bbs_.dir().path() + ")";
   const struct {
     const char* what;
     std::function<void()> make;
@@ -144,13 +145,13 @@ TEST_F(UserFilesStartUpTest, AUsersThatDoesNotExistIsAConfigurationFaultNamingTh
     std::string where;
   } cases[] = {
       {"deleted", [&] { std::filesystem::remove(host_users); }, "C:\\BBS\\USERS",
-       "On this machine: " + host_users},
+       "  host path tried: " + host_users + mapping},
       {"mistyped", [&] { SetLine(172, "C:\\BBS\\USRES"); }, "C:\\BBS\\USRES",
-       "On this machine: " + bbs_.Host("BBS/USRES")},
+       "  host path tried: " + bbs_.Host("BBS/USRES") + mapping},
       {"no directory", [&] { SetLine(172, "C:\\BBS\\NOWHERE\\USERS"); }, "C:\\BBS\\NOWHERE\\USERS",
-       "A directory on its way does not exist on this machine."},
+       "  host path tried: " + bbs_.Host("BBS/NOWHERE/USERS") + mapping},
       {"unmapped drive", [&] { SetLine(172, "D:\\BBS\\USERS"); }, "D:\\BBS\\USERS",
-       "Its drive is not mapped by BRMK_DRIVES on this machine."},
+       "  drive D: is not mapped" + mapping},
   };
   const b::Bytes users = bbs_.dir().ReadBytes("BBS/USERS");
   for (const auto& c : cases) {
