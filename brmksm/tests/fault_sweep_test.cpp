@@ -60,15 +60,19 @@ SweepRun RunWithFault(const test::EditUsersBbs& bbs, int error, int skip) {
 }
 
 TEST(FaultSweep, NoFailedRoutineChangesAnotherUserOrLeavesPartOfARecord) {
+  test::EditUsersBbs bbs(kUsers);
+  bbs.small().dir().WriteBytes("BBS/BKSYS/sig0000.usr",
+                               b::Bytes(kUsers * kSigUserRecordBytes, 0x5A));
+  const b::Bytes users = bbs.File("BBS/USERS");
+  const b::Bytes qx = bbs.File("BBS/QXUSERS.INF");
+  const b::Bytes sig = bbs.File("BBS/BKSYS/sig0000.usr");
   for (const int error : {kDeviceError, kInputPastEnd}) {
     int runs = 0;
     for (int skip = 0;; ++skip) {
-      test::EditUsersBbs bbs(kUsers);
-      bbs.small().dir().WriteBytes("BBS/BKSYS/sig0000.usr",
-                                   b::Bytes(kUsers * kSigUserRecordBytes, 0x5A));
-      const b::Bytes users = bbs.File("BBS/USERS");
-      const b::Bytes qx = bbs.File("BBS/QXUSERS.INF");
-      const b::Bytes sig = bbs.File("BBS/BKSYS/sig0000.usr");
+      // The user files as they were before the first run.
+      bbs.small().dir().WriteBytes("BBS/USERS", users);
+      bbs.small().dir().WriteBytes("BBS/QXUSERS.INF", qx);
+      bbs.small().dir().WriteBytes("BBS/BKSYS/sig0000.usr", sig);
       const SweepRun run = RunWithFault(bbs, error, skip);
       const std::string what =
           "error " + std::to_string(error) + " at call " + std::to_string(skip);
