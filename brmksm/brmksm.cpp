@@ -1,10 +1,10 @@
 #include "brmksm/brmksm.h"
 
-#include "brmksm/batch_mode.h"
-#include "brmksm/exit_sequence.h"
-#include "brmksm/main_menu.h"
-#include "brmksm/program_state.h"
-#include "brmksm/startup.h"
+#include "brmksm/menu/main_menu.h"
+#include "brmksm/program/batch_mode.h"
+#include "brmksm/program/exit_sequence.h"
+#include "brmksm/program/program_state.h"
+#include "brmksm/program/startup.h"
 
 namespace brmk::brmksm {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "brmksm/brmksm.h"
-#include "brmksm/program_state.h"
+#include "brmksm/program/program_state.h"
 #include "console/console.h"
 
 namespace {

@@ -5,7 +5,7 @@ set(BRMK_CONSOLE_CORE_SOURCES
   teletype.cpp
   keyboard.cpp
   session.cpp
-  handover.cpp
+  hand_over.cpp
   outside.cpp
   cp437.cpp
   keys.cpp

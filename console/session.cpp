@@ -11,7 +11,7 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/console_internal.h"
-#include "console/handover.h"
+#include "console/hand_over.h"
 #include "console/headless_backend.h"
 #include "console/terminal_backend.h"
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench/pty_terminal.h"
-#include "brmksm/edit_users.h"
-#include "brmksm/program_state.h"
-#include "brmksm/sig_data.h"
+#include "brmksm/bbs/sig_data.h"
+#include "brmksm/edit_users/edit_users.h"
+#include "brmksm/program/program_state.h"
 #include "common/dos_path.h"
 #include "common/srconfig.h"
 #include "console/backend.h"

@@ -3,8 +3,8 @@
 namespace brmk::brmksm {
 
 // Every line fits the 62 columns of a help record.
-const std::vector<builders::HelpPage>& HelpPages() {
-  static const std::vector<builders::HelpPage> pages = {
+const std::vector<HelpPage>& HelpPages() {
+  static const std::vector<HelpPage> pages = {
       {1,
        "USER NAME",
        {"The caller's name as the BBS knows it, in upper case, up to",

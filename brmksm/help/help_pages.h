@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "tests/support/bbs_builders.h"
+#include "brmksm/help/help_file_format.h"
 
 namespace brmk::brmksm {
 
-const std::vector<builders::HelpPage>& HelpPages();
+const std::vector<HelpPage>& HelpPages();
 
 }  // namespace brmk::brmksm

@@ -1,10 +1,24 @@
 // Writes the help files BRMKSM.ndx and BRMKSM.hlp into the directory given on the command line.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "brmksm/help/help_pages.h"
-#include "brmksm/help_files.h"
+
+namespace {
+
+bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -12,9 +26,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path directory(argv[1]);
-  const brmk::builders::HelpFileBytes files = brmk::builders::HelpFiles(brmk::brmksm::HelpPages());
-  if (!brmk::builders::WriteHostFile(directory / brmk::brmksm::kHelpIndexName, files.index) ||
-      !brmk::builders::WriteHostFile(directory / brmk::brmksm::kHelpTextName, files.text)) {
+  const brmk::brmksm::HelpFileBytes files =
+      brmk::brmksm::EncodeHelpFiles(brmk::brmksm::HelpPages());
+  if (!WriteBytes(directory / brmk::brmksm::kHelpIndexName, files.index) ||
+      !WriteBytes(directory / brmk::brmksm::kHelpTextName, files.text)) {
     std::fprintf(stderr, "brmksm_help_files: cannot write into %s\n", argv[1]);
     return 1;
   }

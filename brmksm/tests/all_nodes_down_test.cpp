@@ -1,12 +1,12 @@
-#include "brmksm/all_nodes_down.h"
+#include "brmksm/bbs/all_nodes_down.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "brmksm/main_menu.h"
-#include "brmksm/program_state.h"
+#include "brmksm/menu/main_menu.h"
+#include "brmksm/program/program_state.h"
 #include "brmksm/tests/small_bbs.h"
 #include "common/clock.h"
 #include "common/files.h"

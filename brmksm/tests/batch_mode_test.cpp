@@ -1,11 +1,11 @@
-#include "brmksm/batch_mode.h"
+#include "brmksm/program/batch_mode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "brmksm/program_state.h"
+#include "brmksm/program/program_state.h"
 #include "brmksm/tests/small_bbs.h"
 #include "console/console.h"
 #include "tests/support/headless_driver.h"

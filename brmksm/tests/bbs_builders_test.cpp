@@ -76,18 +76,5 @@ TEST(Builders, SigUserRecordsHoldFourMapsAfterTheConferenceValues) {
   }
 }
 
-TEST(Builders, HelpFilesIndexEveryContextUpToTheLast) {
-  const HelpFileBytes files = HelpFiles({{3, "THIRD", {"a", "b"}}, {1, "FIRST", {}}});
-  ASSERT_EQ(files.index.size(), 9u);
-  ASSERT_EQ(files.text.size(), 4u * 62);
-  EXPECT_EQ(GetInt16(files.index.data()), 4);  // context 1: record 4, one record
-  EXPECT_EQ(files.index[2], 1);
-  EXPECT_EQ(GetInt16(files.index.data() + 3), 0);  // context 2: no page
-  EXPECT_EQ(files.index[5], 0);
-  EXPECT_EQ(GetInt16(files.index.data() + 6), 1);  // context 3: records 1 to 3
-  EXPECT_EQ(files.index[8], 3);
-  EXPECT_EQ(FieldText(files.text.data() + 62, 62), "a");
-}
-
 }  // namespace
 }  // namespace brmk::builders

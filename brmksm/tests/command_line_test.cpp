@@ -1,4 +1,4 @@
-#include "brmksm/command_line.h"
+#include "brmksm/program/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "brmksm/edit_users.h"
-#include "brmksm/edit_users_state.h"
-#include "brmksm/field_editor.h"
-#include "brmksm/program_state.h"
-#include "brmksm/sig_data.h"
+#include "brmksm/bbs/sig_data.h"
+#include "brmksm/edit_users/edit_users.h"
+#include "brmksm/edit_users/edit_users_state.h"
+#include "brmksm/fields/field_editor.h"
+#include "brmksm/program/program_state.h"
 
 namespace brmk::brmksm::test {
 

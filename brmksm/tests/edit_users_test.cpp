@@ -1,14 +1,14 @@
 // The Edit Users form on the headless console, against real user files. Every key that leaves
 // a field is followed by a {wait 1}: the editors flush the keyboard when a field is left.
-#include "brmksm/edit_users.h"
+#include "brmksm/edit_users/edit_users.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "brmksm/date_field.h"
-#include "brmksm/program_state.h"
+#include "brmksm/fields/date_field.h"
+#include "brmksm/program/program_state.h"
 #include "brmksm/records/day_numbers.h"
 #include "brmksm/tests/edit_users_bbs.h"
 #include "common/text.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "brmksm/field_editor.h"
+#include "brmksm/fields/field_editor.h"
 #include "console/console.h"
 #include "tests/support/headless_driver.h"
 

@@ -1,4 +1,4 @@
-#include "brmksm/hand_over.h"
+#include "brmksm/program/hand_over.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "brmksm/exit_sequence.h"
-#include "brmksm/main_menu.h"
-#include "brmksm/program_state.h"
+#include "brmksm/bbs/user_files.h"
+#include "brmksm/menu/main_menu.h"
+#include "brmksm/program/exit_sequence.h"
+#include "brmksm/program/program_state.h"
 #include "brmksm/tests/small_bbs.h"
-#include "brmksm/user_files.h"
 #include "console/console.h"
 #include "tests/support/headless_driver.h"
 

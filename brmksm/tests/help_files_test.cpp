@@ -1,10 +1,12 @@
-#include "brmksm/help_files.h"
+#include "brmksm/help/help_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "brmksm/help/help_file_format.h"
 #include "brmksm/help/help_pages.h"
+#include "common/text.h"
 #include "tests/support/temp_dir.h"
 
 namespace brmk::brmksm {
@@ -31,9 +33,22 @@ TEST(HelpFiles, AreFoundBesideTheProgramThenInTheInstalledDataDirectory) {
   EXPECT_EQ(std::string(help.text.begin(), help.text.end()), "own hlp");
 }
 
+TEST(HelpFileFormat, IndexesEveryContextUpToTheLast) {
+  const HelpFileBytes files = EncodeHelpFiles({{3, "THIRD", {"a", "b"}}, {1, "FIRST", {}}});
+  ASSERT_EQ(files.index.size(), 9u);
+  ASSERT_EQ(files.text.size(), 4u * 62);
+  EXPECT_EQ(GetInt16(files.index.data()), 4);  // context 1: record 4, one record
+  EXPECT_EQ(files.index[2], 1);
+  EXPECT_EQ(GetInt16(files.index.data() + 3), 0);  // context 2: no page
+  EXPECT_EQ(files.index[5], 0);
+  EXPECT_EQ(GetInt16(files.index.data() + 6), 1);  // context 3: records 1 to 3
+  EXPECT_EQ(files.index[8], 3);
+  EXPECT_EQ(FieldText(files.text.data() + 62, 62), "a");
+}
+
 TEST(HelpPages, CoverEveryHelpContextAndFitTheirRecords) {
   std::vector<int> seen(50, 0);
-  for (const builders::HelpPage& page : HelpPages()) {
+  for (const HelpPage& page : HelpPages()) {
     ASSERT_GE(page.context, 1);
     ASSERT_LE(page.context, 49);
     ++seen[static_cast<std::size_t>(page.context)];

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "brmksm/main_menu.h"
+#include "brmksm/menu/main_menu.h"
 #include "console/keys.h"
 
 namespace brmk::brmksm {

@@ -1,11 +1,11 @@
-#include "brmksm/main_menu.h"
+#include "brmksm/menu/main_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "brmksm/program_state.h"
+#include "brmksm/program/program_state.h"
 #include "brmksm/tests/small_bbs.h"
 #include "console/console.h"
 #include "tests/support/headless_driver.h"

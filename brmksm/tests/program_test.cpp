@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "brmksm/command_line.h"
+#include "brmksm/program/command_line.h"
 #include "brmksm/tests/small_bbs.h"
 #include "tests/support/headless_driver.h"
 

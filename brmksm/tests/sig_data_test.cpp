@@ -1,13 +1,13 @@
-#include "brmksm/sig_data.h"
+#include "brmksm/bbs/sig_data.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "brmksm/program_state.h"
+#include "brmksm/bbs/user_files.h"
+#include "brmksm/program/program_state.h"
 #include "brmksm/tests/small_bbs.h"
-#include "brmksm/user_files.h"
 #include "tests/support/headless_driver.h"
 
 namespace brmk::brmksm {

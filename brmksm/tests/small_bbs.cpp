@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "brmksm/program_state.h"
+#include "brmksm/program/program_state.h"
 #include "common/dos_path.h"
 #include "common/srconfig.h"
 

@@ -1,11 +1,11 @@
-#include "brmksm/startup.h"
+#include "brmksm/program/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "brmksm/program_state.h"
+#include "brmksm/program/program_state.h"
 #include "brmksm/tests/small_bbs.h"
 #include "tests/support/headless_driver.h"
 

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "brmksm/edit_users.h"
-#include "brmksm/list_users.h"
-#include "brmksm/operations.h"
-#include "brmksm/program_state.h"
+#include "brmksm/edit_users/edit_users.h"
+#include "brmksm/edit_users/list_users.h"
+#include "brmksm/program/program_state.h"
 #include "brmksm/tests/edit_users_bbs.h"
 #include "tests/support/headless_driver.h"
 

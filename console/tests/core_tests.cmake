@@ -3,11 +3,11 @@ brmk_add_images(test)
 
 # Small programs for the hand-over tests: one leaves keys in the type-ahead queue, the other is
 # started by them and reports what it received.
-add_executable(handover_source handover_source.cpp)
-target_link_libraries(handover_source PRIVATE brmk_console)
-brmk_warnings(handover_source)
+add_executable(hand_over_source hand_over_source.cpp)
+target_link_libraries(hand_over_source PRIVATE brmk_console)
+brmk_warnings(hand_over_source)
 # A short name, so that it and Enter leave room in the 15 keystrokes of the queue.
-add_executable(hoprobe handover_probe.cpp)
+add_executable(hoprobe hand_over_probe.cpp)
 target_link_libraries(hoprobe PRIVATE brmk_console)
 brmk_warnings(hoprobe)
 
@@ -18,11 +18,11 @@ brmk_test(console_core_tests
   headless_tests.cpp
   cp437_tests.cpp
   image_tests.cpp
-  handover_tests.cpp
+  hand_over_tests.cpp
 )
 target_link_libraries(console_core_tests PRIVATE brmk_console brmk_image_tool brmk_test_images)
 target_compile_definitions(console_core_tests PRIVATE
   BRMK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  HANDOVER_SOURCE="$<TARGET_FILE:handover_source>"
-  HANDOVER_PROBE="$<TARGET_FILE:hoprobe>")
-add_dependencies(console_core_tests handover_source hoprobe)
+  HAND_OVER_SOURCE="$<TARGET_FILE:hand_over_source>"
+  HAND_OVER_PROBE="$<TARGET_FILE:hoprobe>")
+add_dependencies(console_core_tests hand_over_source hoprobe)

@@ -13,7 +13,6 @@ namespace brmk::builders {
 namespace {
 
 constexpr std::size_t kNodeRecordBytes = 128;
-constexpr std::size_t kHelpLineBytes = 62;
 
 // Writes `text` blank-padded over `width` bytes at `offset`, as far as the buffer reaches.
 void PutText(std::uint8_t* buffer, std::size_t buffer_bytes, std::size_t offset, std::size_t width,
@@ -215,31 +214,6 @@ Bytes SigUserRecord(int conference_count, const std::vector<int>& registered,
   record.insert(record.end(), registration.begin(), registration.end());
   record.insert(record.end(), cosysop_map.begin(), cosysop_map.end());
   return record;
-}
-
-HelpFileBytes HelpFiles(const std::vector<HelpPage>& pages) {
-  int last_context = 0;
-  for (const HelpPage& page : pages) {
-    last_context = std::max(last_context, page.context);
-  }
-  HelpFileBytes files;
-  files.index.assign(static_cast<std::size_t>(last_context) * 3, 0);
-  for (const HelpPage& page : pages) {
-    if (page.context < 1) {
-      continue;
-    }
-    std::uint8_t* entry = files.index.data() + static_cast<std::size_t>(page.context - 1) * 3;
-    PutInt16(entry, static_cast<int>(files.text.size() / kHelpLineBytes) + 1);
-    entry[2] = static_cast<std::uint8_t>(std::min<std::size_t>(page.lines.size() + 1, 255));
-    std::vector<std::string> records = {page.title};
-    records.insert(records.end(), page.lines.begin(), page.lines.end());
-    for (const std::string& line : records) {
-      const std::size_t at = files.text.size();
-      files.text.resize(at + kHelpLineBytes);
-      PutField(files.text.data() + at, kHelpLineBytes, line);
-    }
-  }
-  return files;
 }
 
 }  // namespace brmk::builders

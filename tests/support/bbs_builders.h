@@ -1,8 +1,8 @@
 #pragma once
 // Builders of BBS files from readable descriptions, for test fixtures and the demo BBS: the
 // configuration file SRCONFIG, the SIG list, SIG files, ".sec" maps and ".lst" names, the node
-// status file NODEINFO.DAT, raw USERS and QXUSERS.INF records, SIG user records and the help
-// files. Every builder returns the bytes; WriteHostFile puts them on disk.
+// status file NODEINFO.DAT, raw USERS and QXUSERS.INF records, SIG user
+// records. Every builder returns the bytes; WriteHostFile puts them on disk.
 
 #include <array>
 #include <cstdint>
@@ -98,19 +98,5 @@ Bytes QxusersRecord(const ExtendedUserFields& user);
 // the registration map and the co-SysOp map.
 Bytes SigUserRecord(int conference_count, const std::vector<int>& registered,
                     const std::vector<int>& cosysop);
-
-// Help pages: BRMKSM.ndx gets a 3-byte record per help context from 1 to the highest one used
-// (first text record and record count, 0 and 0 for a context without a page), BRMKSM.hlp a
-// 62-byte title record and text records per page.
-struct HelpPage {
-  int context = 0;
-  std::string title;
-  std::vector<std::string> lines;
-};
-struct HelpFileBytes {
-  Bytes index;
-  Bytes text;
-};
-HelpFileBytes HelpFiles(const std::vector<HelpPage>& pages);
 
 }  // namespace brmk::builders

@@ -351,7 +351,7 @@ bool WriteDemo(const fs::path& root) {
   nodes[4] = {5, 2, "KEVIN NGUYEN", "TORONTO, ON"};
   ok = ok && Write(home / "BKSYS" / "NODEINFO.DAT", b::NodeInfo(nodes));
 
-  const b::HelpFileBytes help = b::HelpFiles(brmk::brmksm::HelpPages());
+  const brmk::brmksm::HelpFileBytes help = brmk::brmksm::EncodeHelpFiles(brmk::brmksm::HelpPages());
   ok = ok && Write(home / "BRMKSM.ndx", help.index) && Write(home / "BRMKSM.hlp", help.text);
   ok = ok && brmk::mkbktext::CreatePromptFile((home / "BRMKTEXT").string()) == brmk::kOk;
   return ok;

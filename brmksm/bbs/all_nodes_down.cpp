@@ -1,0 +1,75 @@
+#include "brmksm/bbs/all_nodes_down.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "brmksm/program/program_state.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/srconfig.h"
+#include "console/console.h"
+
+namespace brmk::brmksm {
+
+namespace {
+
+constexpr std::size_t kNodeRecordBytes = 128;
+constexpr std::size_t kUserNameOffset = 6;
+constexpr int kMessageTicks = 54;
+
+enum class NodeCheck { kAllDown, kInUse, kUnreadable };
+
+NodeCheck CheckNodeStatusFile(const std::string& dos_path) {
+  if (!FileExists(dos_path)) {
+    return LastFileError() == kFileNotFound || LastFileError() == kPathNotFound
+               ? NodeCheck::kAllDown
+               : NodeCheck::kUnreadable;
+  }
+  FileHandle handle = kNoHandle;
+  if (OpenFile(dos_path, handle, /*read_only=*/true) != kOk) {
+    return NodeCheck::kUnreadable;
+  }
+  std::int64_t length_bytes = 0;
+  NodeCheck result = NodeCheck::kAllDown;
+  if (FileLength(handle, length_bytes) != kOk) {
+    result = NodeCheck::kUnreadable;
+  }
+  const std::int64_t count = length_bytes / static_cast<std::int64_t>(kNodeRecordBytes);
+  std::array<std::uint8_t, kNodeRecordBytes> record{};
+  for (std::int64_t n = 1; result == NodeCheck::kAllDown && n <= count; ++n) {
+    if (ReadRecord(handle, n, kNodeRecordBytes, record.data()) != kOk) {
+      result = NodeCheck::kUnreadable;
+    } else if (record[kUserNameOffset] > 32) {
+      result = NodeCheck::kInUse;
+    }
+  }
+  CloseFile(handle);
+  return result;
+}
+
+void ShowNodesInUse() {
+  const bool monochrome = Program().monochrome;
+  const std::vector<std::uint8_t> saved = SaveRect(11, 1, 15, kScreenColumns);
+  const int box_attribute = monochrome ? 0x70 : 0x5E;
+  ClearBox(11, 12, 15, 68, box_attribute);
+  DrawBox(12, 14, 14, 66, 3, box_attribute);
+  PrintAt(" ALL Nodes must be down to perform this function! ", 13, 15, monochrome ? 0x0F : 0x74);
+  ErrorTone();
+  WaitTicks(kMessageTicks);
+  RestoreRect(11, 1, 15, kScreenColumns, saved);
+}
+
+}  // namespace
+
+bool AllNodesDown() {
+  ProgramState& state = Program();
+  state.all_nodes_down =
+      CheckNodeStatusFile(NodeStatusFilePath(state.config.system_directory)) == NodeCheck::kAllDown;
+  if (!state.all_nodes_down) {
+    ShowNodesInUse();
+  }
+  return state.all_nodes_down;
+}
+
+}  // namespace brmk::brmksm

@@ -1,0 +1,18 @@
+#pragma once
+// OpenUserFiles: (re)opens the USERS file and counts its records.
+
+#include "brmksm/program/flow.h"
+
+namespace brmk::brmksm {
+
+inline constexpr int kUserRecordBytes = 400;
+
+// Closes and reopens USERS (SRCONFIG line 172) for reading and writing, shared, creating it
+// when it does not exist, and sets the record count (an empty file counts as one record, and
+// the current user's extended record number becomes 1); then reopens the current SIG file for
+// N and B and opens the SIG user file of the current SIG (OpenSigUserFile). When either cannot be
+// opened, shows "Unable to open user file!" over rows 5-25 and returns the flow that ends the
+// program.
+Flow OpenUserFiles();
+
+}  // namespace brmk::brmksm

@@ -1,0 +1,47 @@
+#pragma once
+// Edit Users: the two-page form that shows one user of USERS with its QXUSERS.INF record, saves
+// it before every move, adds and deletes users and starts the searches.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "brmksm/program/flow.h"
+
+namespace brmk::brmksm {
+
+inline constexpr int kFirstPageColourImage = 9;
+inline constexpr int kFirstPageMonoImage = 10;
+inline constexpr int kSecondPageColourImage = 11;
+inline constexpr int kSecondPageMonoImage = 12;
+
+// The record a move command leads to from `current` of `count` records: "N" next, "P"
+// previous, "CPD" 20 on, "CPU" 20 back (past either end: the first or the last record), "T"
+// the first, "B" the last. Any other command keeps `current`.
+std::int32_t MovedRecord(std::string_view command, std::int32_t current, std::int32_t count);
+
+// A screen the form hands the user over to (conference registrations, financial data): it
+// returns the move command it was left with ("N", "P", "CPD", "CPU"), or empty.
+using UserSubScreen = std::function<std::string()>;
+struct UserSubScreens {
+  UserSubScreen conferences;  // Alt+M
+  UserSubScreen finance;      // Alt+F
+};
+// The screens behind Alt+M and Alt+F; an unset one returns at once without a move.
+UserSubScreens& SubScreens();
+
+enum class FormEnd { kNamePrompt, kMainMenu };
+struct FormResult {
+  FormEnd end = FormEnd::kNamePrompt;
+  Flow flow;  // with kMainMenu: how the program goes on
+};
+
+// Main-menu item A: the name prompt, then the form, until the SysOp goes back to the main menu.
+Flow EditUsers();
+
+// Shows the current record and runs the form until Esc (or a new user dropped without a name).
+// Pre: the user files are open for editing and the current record is 1 to the record count.
+FormResult RunUserForm();
+
+}  // namespace brmk::brmksm

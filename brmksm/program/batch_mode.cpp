@@ -1,0 +1,77 @@
+#include "brmksm/program/batch_mode.h"
+
+#include <string>
+
+#include "brmksm/bbs/user_files.h"
+#include "brmksm/menu/main_menu.h"
+#include "brmksm/program/command_line.h"
+#include "brmksm/program/program_state.h"
+#include "console/console.h"
+
+namespace brmk::brmksm {
+
+namespace {
+
+Flow RunKeyword(const BatchCommand& command, const BatchOperations& operations) {
+  switch (command.keyword) {
+    case BatchKeyword::kPack:
+      return operations.pack();
+    case BatchKeyword::kIndex:
+      return operations.index();
+    case BatchKeyword::kSort:
+      if (command.sort_key < kFirstSortKey || command.sort_key > kLastSortKey) {
+        ErrorTone();
+        return kBackToMenu;
+      }
+      return operations.sort({command.sort_key, command.order_flag});
+    case BatchKeyword::kNone:
+      break;
+  }
+  return kBackToMenu;
+}
+
+}  // namespace
+
+BatchOperations StandardBatchOperations() {
+  return {
+      [] { return PackUsers(/*confirm=*/false); },
+      [] { return CreateUserIndexFiles(); },
+      [](BatchSort sort) { return SortUserRecords(sort); },
+  };
+}
+
+Flow BatchMode(std::string_view option_string, const BatchOperations& operations) {
+  // The operations draw in the main-menu set, as they do when started from the menu.
+  Program().attributes = MainMenuAttributes(Program().monochrome);
+  SetColor(7, 0);
+  Cls();
+  ShowMainMenuImage();
+  if (const Flow opened = OpenUserFiles(); opened.next != Next::kMainMenu) {
+    return opened;
+  }
+  OptionTokens tokens(option_string);
+  bool token_taken = false;
+  for (;;) {
+    const std::string token = tokens.Next();
+    if (GetKey() != 0) {
+      return {Next::kEnd, 0};
+    }
+    if (token.empty()) {
+      if (token_taken) {
+        return kExitProgram;
+      }
+      // Nothing but "/" so far: wait with the menu shown until a key ends the program.
+      GiveUpSlice();
+      continue;
+    }
+    token_taken = true;
+    if (const Flow flow = RunKeyword(ParseBatchToken(token), operations);
+        flow.next != Next::kMainMenu) {
+      return flow;
+    }
+    // Back at the main menu, which in batch mode goes on with the next keyword.
+    Program().attributes = MainMenuAttributes(Program().monochrome);
+  }
+}
+
+}  // namespace brmk::brmksm

@@ -1,0 +1,72 @@
+#include "brmksm/program/program_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+
+namespace brmk::brmksm {
+
+namespace {
+
+void CloseHandle(FileHandle& handle) {
+  if (handle != kNoHandle) {
+    CloseFile(handle);
+    handle = kNoHandle;
+  }
+}
+
+}  // namespace
+
+AttributeSet MainMenuAttributes(bool monochrome) {
+  if (monochrome) {
+    return {0x07, 0x70, 0x07, 0x4E};
+  }
+  return {0x1F, 0x0E, 0x71, 0x4E};
+}
+
+AttributeSet EditingAttributes(bool monochrome) {
+  if (monochrome) {
+    return {0x07, 0x70, 0x07, 0x1E};
+  }
+  return {0x71, 0x0E, 0x71, 0x1E};
+}
+
+ProgramState& Program() {
+  static ProgramState state;
+  return state;
+}
+
+void CloseProgramFiles() {
+  ProgramState& state = Program();
+  CloseHandle(state.user_files.users);
+  CloseHandle(state.user_files.qxusers);
+  CloseHandle(state.user_files.sig_users);
+  CloseSigFile(state.sig);
+}
+
+void ResetProgram() {
+  CloseProgramFiles();
+  Program() = ProgramState{};
+}
+
+void PrintClosingMessage() {
+  for (const std::string& line : Program().closing_message) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+void EndProgramNow(int exit_status) {
+  CloseProgramFiles();
+  const int status = FinishConsole(exit_status);
+  PrintClosingMessage();
+  std::exit(status);
+}
+
+bool IndexRebuildDue() {
+  const ProgramState& state = Program();
+  return !state.added_users.empty() || state.name_changed;
+}
+
+}  // namespace brmk::brmksm
