@@ -1,0 +1,123 @@
+#include "bkfiler/dirdata/dir_file.h"
+
+#include <algorithm>
+
+#include "bkfiler/dirdata/dir_lines.h"
+#include "common/errors.h"
+
+namespace brmk::bkfiler {
+
+namespace {
+
+// The most bytes of an entry that ReadEntryLines reads: far more than 16 lines of a DIR file.
+constexpr std::int64_t kMaxEntryReadBytes = 64 * 1024;
+
+// The DIR file is still the one opened, and no other program has cut it below its loaded
+// length: positions in the index still hold what they held at the load.
+int CheckStillOurs(const DirFile& dir, std::int64_t& length_bytes) {
+  if (!HandleStillNamesFile(dir.handle, dir.path)) {
+    return LastFileError() == kOk ? kSharingConflict : LastFileError();
+  }
+  if (const int error = FileLength(dir.handle, length_bytes); error != kOk) {
+    return error;
+  }
+  return length_bytes < dir.loaded_length ? kSharingConflict : kOk;
+}
+
+}  // namespace
+
+bool HasActions(const DirFile& dir) {
+  return std::any_of(dir.entries.begin(), dir.entries.end(),
+                     [](const DirEntry& entry) { return entry.action != kNoAction; });
+}
+
+int ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>& lines) {
+  lines.clear();
+  if (entry < 1 || entry > static_cast<int>(dir.entries.size())) {
+    return kInvalidParameter;
+  }
+  const DirEntry& row = dir.entries[static_cast<std::size_t>(entry - 1)];
+  if (row.start < 1 || row.end < row.start) {
+    return kOk;
+  }
+  std::string bytes(static_cast<std::size_t>(std::min(row.end - row.start + 1, kMaxEntryReadBytes)),
+                    '\0');
+  std::size_t bytes_read = 0;
+  const int error = ReadBytesAt(dir.handle, row.start - 1, bytes.data(), bytes.size(), &bytes_read);
+  if (error != kOk && error != kInputPastEnd) {
+    return error;
+  }
+  bytes.resize(bytes_read);
+  std::size_t line_start = 0;
+  while (line_start < bytes.size() && static_cast<int>(lines.size()) < kMaxEntryLines) {
+    std::size_t line_end = bytes.find('\n', line_start);
+    const std::size_t next = line_end == std::string::npos ? bytes.size() : line_end + 1;
+    line_end = line_end == std::string::npos ? bytes.size() : line_end;
+    if (line_end > line_start && bytes[line_end - 1] == '\r') {
+      --line_end;
+    }
+    lines.push_back(bytes.substr(line_start, line_end - line_start));
+    line_start = next;
+  }
+  return kOk;
+}
+
+int AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines) {
+  std::int64_t length_bytes = 0;
+  if (const int error = CheckStillOurs(dir, length_bytes); error != kOk) {
+    return error;
+  }
+  std::string text;
+  if (length_bytes > 0) {
+    char last = '\n';
+    if (const int error = ReadBytesAt(dir.handle, length_bytes - 1, &last, 1); error != kOk) {
+      return error;
+    }
+    if (last != '\n') {
+      text += kLineEnd;
+    }
+  }
+  if (dir.entries.empty()) {
+    text += NewDirHeader();
+  }
+  const std::string header_addition = dir.entries.empty() ? text : std::string();
+  const std::int64_t entry_start = length_bytes + static_cast<std::int64_t>(text.size()) + 1;
+  for (const std::string& line : lines) {
+    text += line;
+    text += kLineEnd;
+  }
+  if (const int error = SeekFile(dir.handle, length_bytes); error != kOk) {
+    return error;
+  }
+  if (const int error = WriteBytes(dir.handle, text.data(), text.size()); error != kOk) {
+    SetFileLength(dir.handle, length_bytes);  // no part of a line stays behind
+    return error;
+  }
+  dir.header += header_addition;
+  if (entry == static_cast<int>(dir.entries.size()) + 1) {
+    dir.entries.push_back({});
+  }
+  DirEntry& row = dir.entries[static_cast<std::size_t>(entry - 1)];
+  row.start = entry_start;
+  row.end = length_bytes + static_cast<std::int64_t>(text.size());
+  return kOk;
+}
+
+int DiscardChanges(DirFile& dir) {
+  std::int64_t length_bytes = 0;
+  int error = CheckStillOurs(dir, length_bytes);
+  if (error == kOk && length_bytes > dir.loaded_length) {
+    error = SetFileLength(dir.handle, dir.loaded_length);
+  }
+  CloseDirFile(dir);
+  return error;
+}
+
+void CloseDirFile(DirFile& dir) {
+  if (dir.handle != kNoHandle) {
+    CloseFile(dir.handle);
+    dir.handle = kNoHandle;
+  }
+}
+
+}  // namespace brmk::bkfiler
