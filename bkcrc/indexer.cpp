@@ -61,18 +61,6 @@ void AppendCrcs(FileHandle output, const std::vector<std::uint32_t>& crcs) {
 
 }  // namespace
 
-std::string CommandTail(int argc, const char* const* argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) {
-      tail += ' ';
-    }
-    tail += argv[i];
-  }
-  const std::size_t first = tail.find_first_not_of(" \t");
-  return first == std::string::npos ? std::string() : tail.substr(first);
-}
-
 void RunIndexer(std::string_view tail, std::FILE* screen) {
   if (!NamesAFile(tail)) {
     ShowUsage(screen);

@@ -3,13 +3,9 @@
 // message base, the CRC-32 of each body appended to bkcrc.dat in the current directory.
 
 #include <cstdio>
-#include <string>
 #include <string_view>
 
 namespace brmk {
-
-// The command tail: the arguments joined by single blanks, leading blanks and tabs removed.
-std::string CommandTail(int argc, const char* const* argv);
 
 // Runs the indexer for the SIG file named by `tail`, writing the screen output (ANSI sequences
 // included) to `screen`. A tail that names no file shows the usage screen and touches no file.

@@ -8,9 +8,9 @@
 
 namespace brmk::brmksm {
 
-int RunBrmksm(const std::vector<std::string>& arguments) {
+int RunBrmksm(std::string_view command_tail) {
   ResetProgram();
-  Flow flow = StartUp(arguments);
+  Flow flow = StartUp(command_tail);
   if (flow.next == Next::kMainMenu) {
     flow = Program().batch_mode ? BatchMode(Program().option_string, StandardBatchOperations())
                                 : MainMenu(StandardMenuActions());

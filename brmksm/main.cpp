@@ -1,24 +1,16 @@
 // brmksm: the SysOp maintenance utility of the Brenmark BBS.
 
-#include <cstdio>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "brmksm/brmksm.h"
-#include "brmksm/program/program_state.h"
-#include "console/console.h"
+#include "console/console_program.h"
 
 namespace {
-
-constexpr char kVersion[] = "1.0";
 
 constexpr char kUsage[] =
     "Usage: brmksm [E | DIRECTORY | /KEYWORD...]\n"
     "The Brenmark SysOp maintenance utility. Start it in a node directory (one that holds\n"
     "SRCONFIG).\n"
     "  E           only define the text and graphics editors\n"
-    "  DIRECTORY   the directory to return to at exit\n"
+    "  DIRECTORY   the directory to return to at exit (a DOS path; / may be typed for \\)\n"
     "  /PACK       pack the USERS file\n"
     "  /INDEX      rebuild the user index files\n"
     "  /SORTkk o   sort the users on key kk, 1 to 10 in two characters (01, or 1 and a\n"
@@ -30,17 +22,5 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "--version")) {
-    if (arguments[0] == "--help") {
-      std::fputs(kUsage, stdout);
-    } else {
-      std::printf("brmksm %s\n", kVersion);
-    }
-    return 0;
-  }
-  brmk::StartConsole();
-  const int status = brmk::FinishConsole(brmk::brmksm::RunBrmksm(arguments));
-  brmk::brmksm::PrintClosingMessage();
-  return status;
+  return brmk::RunConsoleProgram(argc, argv, {"brmksm", kUsage}, brmk::brmksm::RunBrmksm);
 }

@@ -121,10 +121,10 @@ bool MatchesDosWildcard(std::string_view pattern, std::string_view name) {
 // The matches are collected at once and sorted by name ignoring case, so that a search gives
 // the same order every time whatever order the host directory keeps. "." and ".." are never
 // returned.
-int DirSearch::First(std::string_view dos_pattern, int attribute_mask, FoundFile& found) {
+DosError DirSearch::First(std::string_view dos_pattern, int attribute_mask, FoundFile& found) {
   matches_.clear();
   next_ = 0;
-  if (int fault = TakeInjectedFault("findfirst")) {
+  if (DosError fault = TakeInjectedFault("findfirst")) {
     return SetLastFileError(fault);
   }
   std::string pattern;
@@ -155,8 +155,8 @@ int DirSearch::First(std::string_view dos_pattern, int attribute_mask, FoundFile
   return SetLastFileError(kOk);
 }
 
-int DirSearch::Next(FoundFile& found) {
-  if (int fault = TakeInjectedFault("findnext")) {
+DosError DirSearch::Next(FoundFile& found) {
+  if (DosError fault = TakeInjectedFault("findnext")) {
     return SetLastFileError(fault);
   }
   if (next_ >= matches_.size()) {

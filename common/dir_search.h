@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/errors.h"
+
 namespace brmk {
 
 // Attribute bits of a directory entry and of a search mask.
@@ -34,9 +36,9 @@ class DirSearch {
  public:
   // Starts a search for a DOS path whose last component may hold wildcards. 0 when a file was
   // found (in `found`), 53 when none matches, 76 for a missing directory.
-  int First(std::string_view dos_pattern, int attribute_mask, FoundFile& found);
+  DosError First(std::string_view dos_pattern, int attribute_mask, FoundFile& found);
   // The next match: 0, or 53 when there are no more.
-  int Next(FoundFile& found);
+  DosError Next(FoundFile& found);
 
  private:
   std::vector<FoundFile> matches_;

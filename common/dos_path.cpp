@@ -175,7 +175,7 @@ enum class EntryLookup { kFound, kMissing, kNoDirectory };
 // otherwise the first name in byte order that matches ignoring case. kNoDirectory (with
 // `error` set) when `dir` cannot be read.
 EntryLookup FindEntry(const std::string& dir, const std::string& name, std::string& found,
-                      int& error) {
+                      DosError& error) {
   std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
   struct stat info {};
   if (lstat(exact.c_str(), &info) == 0) {
@@ -270,7 +270,7 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
     }
     std::string dir = JoinHost(host);
     std::string found;
-    int error = 0;
+    DosError error = kOk;
     EntryLookup lookup = FindEntry(dir, component, found, error);
     bool last = i + 1 == components.size();
     if (lookup == EntryLookup::kNoDirectory) {
@@ -313,7 +313,7 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
     return result;
   }
   std::string found;
-  int error = 0;
+  DosError error = kOk;
   if (FindEntry(dir, name, found, error) != EntryLookup::kFound) {
     found = name;
   }
@@ -403,7 +403,7 @@ std::string CurrentDosDirectory() {
   return DosPathOf(cwd);
 }
 
-int ChangeDosDirectory(std::string_view dos_path) {
+DosError ChangeDosDirectory(std::string_view dos_path) {
   HostPath target = Resolve(dos_path, Mode::kExisting, nullptr);
   if (target.error == kFileNotFound ||
       (target.error == kOk && target.device != DeviceKind::kNone)) {

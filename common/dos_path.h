@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "common/errors.h"
+
 namespace brmk {
 
 enum class DeviceKind { kNone, kNull, kPrinter };
 
 struct HostPath {
-  int error = 0;     // 0, or 64, 76, 77 ...
-  std::string path;  // the host path (for a device: /dev/null or the printer target)
+  DosError error = kOk;  // or 64, 76, 77 ...
+  std::string path;      // the host path (for a device: /dev/null or the printer target)
   DeviceKind device = DeviceKind::kNone;
   std::vector<std::string> printer_command;  // set for a "|command" printer
 };
@@ -49,7 +51,7 @@ std::string DriveRoot(char drive_letter);
 // whose root (as written or with its symbolic links resolved) is the longest prefix of it.
 std::string CurrentDosDirectory();
 // Changes the current directory (and drive) to a DOS path.
-int ChangeDosDirectory(std::string_view dos_path);
+DosError ChangeDosDirectory(std::string_view dos_path);
 // The DOS path of a host path, reverse-mapped as above.
 std::string DosPathOf(const std::string& host_path);
 

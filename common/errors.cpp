@@ -7,14 +7,14 @@
 namespace brmk {
 
 namespace {
-int last_file_error = kOk;
+DosError last_file_error = kOk;
 }  // namespace
 
-int LastFileError() {
+DosError LastFileError() {
   return last_file_error;
 }
 
-int SetLastFileError(int error) {
+DosError SetLastFileError(DosError error) {
   last_file_error = error;
   return error;
 }
@@ -23,7 +23,7 @@ int SetLastFileError(int error) {
 // device errors (57); a broken printer pipe is a device write fault (25); a busy executable is
 // a sharing conflict (86); everything else, EISDIR included, is "any other operating-system
 // error" (127).
-int ErrorFromErrno(int errno_value, bool missing_directory) {
+DosError ErrorFromErrno(int errno_value, bool missing_directory) {
   switch (errno_value) {
     case 0:
       return kOk;

@@ -39,7 +39,7 @@ enum DosError : int {
 
 // The error number for an errno value. `missing_directory` tells an ENOENT whose directory part
 // does not exist (76) from one whose last component does not (53).
-int ErrorFromErrno(int errno_value, bool missing_directory = false);
+DosError ErrorFromErrno(int errno_value, bool missing_directory = false);
 
 // The text of an error number, as a message shows it.
 struct ErrorText {

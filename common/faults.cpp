@@ -83,7 +83,7 @@ void ClearFaults() {
   faults.clear();
 }
 
-int TakeInjectedFault(std::string_view routine) {
+DosError TakeInjectedFault(std::string_view routine) {
   ReadEnvironmentOnce();
   for (auto it = faults.begin(); it != faults.end(); ++it) {
     if (it->routine != routine && it->routine != "any") {
@@ -93,7 +93,7 @@ int TakeInjectedFault(std::string_view routine) {
       --it->skip;
       return kOk;
     }
-    int error = it->error;
+    auto error = static_cast<DosError>(it->error);
     if (it->times > 0 && --it->times == 0) {
       faults.erase(it);
     }

@@ -45,8 +45,8 @@ OpenEntry* Lookup(FileHandle handle) {
 
 // The start of every routine on an open handle: an injected fault for `routine`, else the
 // handle's entry (52 for a handle that is not open).
-int EnterHandleRoutine(std::string_view routine, FileHandle handle, OpenEntry*& entry) {
-  if (int fault = TakeInjectedFault(routine)) {
+DosError EnterHandleRoutine(std::string_view routine, FileHandle handle, OpenEntry*& entry) {
+  if (DosError fault = TakeInjectedFault(routine)) {
     return fault;
   }
   entry = Lookup(handle);
@@ -64,23 +64,23 @@ FileHandle AddEntry(const OpenEntry& entry) {
   return kFirstHandle + static_cast<FileHandle>(open_files.size() - 1);
 }
 
-int Fail(int error) {
+DosError Fail(DosError error) {
   return SetLastFileError(error);
 }
 
-int FailErrno() {
+DosError FailErrno() {
   return SetLastFileError(ErrorFromErrno(errno));
 }
 
 // A printer command gets the read end of a pipe as its standard input; its own output would
 // land on the screen, so it goes to /dev/null.
-int OpenPrinterPipe(const HostPath& target, OpenEntry& entry) {
+DosError OpenPrinterPipe(const HostPath& target, OpenEntry& entry) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     return ErrorFromErrno(errno);
   }
   pid_t pid = -1;
-  int error = StartProgram(target.printer_command, ends[0], true, pid);
+  DosError error = StartProgram(target.printer_command, ends[0], true, pid);
   close(ends[0]);
   if (error != kOk) {
     close(ends[1]);
@@ -91,11 +91,11 @@ int OpenPrinterPipe(const HostPath& target, OpenEntry& entry) {
   return kOk;
 }
 
-int OpenDevice(const HostPath& target, FileHandle& handle) {
+DosError OpenDevice(const HostPath& target, FileHandle& handle) {
   OpenEntry entry;
   entry.device = true;
   if (target.device == DeviceKind::kPrinter && !target.printer_command.empty()) {
-    if (int error = OpenPrinterPipe(target, entry); error != kOk) {
+    if (DosError error = OpenPrinterPipe(target, entry); error != kOk) {
       return Fail(error);
     }
   } else {
@@ -113,7 +113,7 @@ int OpenDevice(const HostPath& target, FileHandle& handle) {
   return Fail(kOk);
 }
 
-int OpenHost(const HostPath& target, int flags, FileHandle& handle) {
+DosError OpenHost(const HostPath& target, int flags, FileHandle& handle) {
   if (target.error != kOk) {
     return Fail(target.error);
   }
@@ -153,7 +153,7 @@ ssize_t WriteWithoutSigpipe(int fd, const void* buffer, std::size_t count) {
   return written;
 }
 
-int ReadAll(int fd, void* buffer, std::size_t count, std::size_t& done) {
+DosError ReadAll(int fd, void* buffer, std::size_t count, std::size_t& done) {
   done = 0;
   auto* bytes = static_cast<char*>(buffer);
   // A read may deliver fewer bytes than asked (pipes, devices); only end of file stops it.
@@ -174,7 +174,8 @@ int ReadAll(int fd, void* buffer, std::size_t count, std::size_t& done) {
 }
 
 // As ReadAll, from `offset` on, leaving the file position where it is.
-int ReadAllAt(int fd, std::int64_t offset, void* buffer, std::size_t count, std::size_t& done) {
+DosError ReadAllAt(int fd, std::int64_t offset, void* buffer, std::size_t count,
+                   std::size_t& done) {
   done = 0;
   auto* bytes = static_cast<char*>(buffer);
   while (done < count) {
@@ -193,7 +194,7 @@ int ReadAllAt(int fd, std::int64_t offset, void* buffer, std::size_t count, std:
   return kOk;
 }
 
-int WriteAll(const OpenEntry& entry, const void* buffer, std::size_t count) {
+DosError WriteAll(const OpenEntry& entry, const void* buffer, std::size_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -214,7 +215,8 @@ int WriteAll(const OpenEntry& entry, const void* buffer, std::size_t count) {
 }
 
 // A record of 0 bytes is a transfer of 0 bytes (83), as for ReadBytes and WriteBytes.
-int SeekRecord(const OpenEntry& entry, std::int64_t record_number, std::size_t record_len_bytes) {
+DosError SeekRecord(const OpenEntry& entry, std::int64_t record_number,
+                    std::size_t record_len_bytes) {
   if (record_len_bytes == 0) {
     return kBufferTooSmall;
   }
@@ -244,7 +246,7 @@ std::int64_t ElementBytes(int element_size) {
   }
 }
 
-int ArrayBytes(std::int64_t count, int element_size, std::int64_t& total_bytes) {
+DosError ArrayBytes(std::int64_t count, int element_size, std::int64_t& total_bytes) {
   std::int64_t element_bytes = ElementBytes(element_size);
   if (element_bytes == 0 || count < 0 || count > INT64_MAX / element_bytes) {
     return kInvalidParameter;
@@ -257,19 +259,19 @@ int ArrayBytes(std::int64_t count, int element_size, std::int64_t& total_bytes) 
 }
 
 // The first error of a sequence of steps is the one reported.
-int FirstError(int first, int next) {
+DosError FirstError(DosError first, DosError next) {
   return first != kOk ? first : next;
 }
 
 }  // namespace
 
-int OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only) {
+DosError OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only) {
   handle = kNoHandle;
-  if (int fault = TakeInjectedFault("open")) {
+  if (DosError fault = TakeInjectedFault("open")) {
     return Fail(fault);
   }
   HostPath target = ResolveExisting(dos_path);
-  int error = OpenHost(target, O_RDWR, handle);
+  DosError error = OpenHost(target, O_RDWR, handle);
   if (error == kOk || !read_only || target.device != DeviceKind::kNone) {
     return error;
   }
@@ -279,30 +281,30 @@ int OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only) {
   return OpenHost(target, O_RDONLY, handle);
 }
 
-int CreateFile(std::string_view dos_path, FileHandle& handle) {
+DosError CreateFile(std::string_view dos_path, FileHandle& handle) {
   handle = kNoHandle;
-  if (int fault = TakeInjectedFault("create")) {
+  if (DosError fault = TakeInjectedFault("create")) {
     return Fail(fault);
   }
   return OpenHost(ResolveForCreate(dos_path), O_RDWR | O_CREAT | O_TRUNC, handle);
 }
 
-int OpenOrCreateFile(std::string_view dos_path, FileHandle& handle) {
+DosError OpenOrCreateFile(std::string_view dos_path, FileHandle& handle) {
   handle = kNoHandle;
-  if (int fault = TakeInjectedFault("open")) {
+  if (DosError fault = TakeInjectedFault("open")) {
     return Fail(fault);
   }
   return OpenHost(ResolveForCreate(dos_path), O_RDWR | O_CREAT, handle);
 }
 
-int CloseFile(FileHandle handle) {
+DosError CloseFile(FileHandle handle) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("close", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("close", handle, entry); error != kOk) {
     return Fail(error);
   }
   OpenEntry closing = *entry;
   *entry = OpenEntry{};
-  int error = close(closing.fd) == 0 ? kOk : ErrorFromErrno(errno);
+  DosError error = close(closing.fd) == 0 ? kOk : ErrorFromErrno(errno);
   // A printer command that fails has not printed: that is a device error of the printer.
   if (closing.printer_pid > 0 && WaitForProgram(closing.printer_pid) != 0) {
     error = FirstError(error, kDeviceError);
@@ -310,32 +312,32 @@ int CloseFile(FileHandle handle) {
   return Fail(error);
 }
 
-int ReadBytes(FileHandle handle, void* buffer, std::size_t count, std::size_t* bytes_read) {
+DosError ReadBytes(FileHandle handle, void* buffer, std::size_t count, std::size_t* bytes_read) {
   if (bytes_read != nullptr) {
     *bytes_read = 0;
   }
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("read", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("read", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (count == 0) {
     return Fail(kBufferTooSmall);
   }
   std::size_t done = 0;
-  int error = ReadAll(entry->fd, buffer, count, done);
+  DosError error = ReadAll(entry->fd, buffer, count, done);
   if (bytes_read != nullptr) {
     *bytes_read = done;
   }
   return Fail(error);
 }
 
-int ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count,
-                std::size_t* bytes_read) {
+DosError ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count,
+                     std::size_t* bytes_read) {
   if (bytes_read != nullptr) {
     *bytes_read = 0;
   }
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("read", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("read", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (count == 0) {
@@ -345,16 +347,16 @@ int ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_
     return Fail(kInvalidParameter);
   }
   std::size_t done = 0;
-  int error = ReadAllAt(entry->fd, offset, buffer, count, done);
+  DosError error = ReadAllAt(entry->fd, offset, buffer, count, done);
   if (bytes_read != nullptr) {
     *bytes_read = done;
   }
   return Fail(error);
 }
 
-int WriteBytes(FileHandle handle, const void* buffer, std::size_t count) {
+DosError WriteBytes(FileHandle handle, const void* buffer, std::size_t count) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("write", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("write", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (count == 0) {
@@ -363,34 +365,34 @@ int WriteBytes(FileHandle handle, const void* buffer, std::size_t count) {
   return Fail(WriteAll(*entry, buffer, count));
 }
 
-int ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
-               void* buffer) {
+DosError ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
+                    void* buffer) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("read", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("read", handle, entry); error != kOk) {
     return Fail(error);
   }
-  if (int error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
+  if (DosError error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
     return Fail(error);
   }
   std::size_t done = 0;
   return Fail(ReadAll(entry->fd, buffer, record_len_bytes, done));
 }
 
-int WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
-                const void* buffer) {
+DosError WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
+                     const void* buffer) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("write", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("write", handle, entry); error != kOk) {
     return Fail(error);
   }
-  if (int error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
+  if (DosError error = SeekRecord(*entry, record_number, record_len_bytes); error != kOk) {
     return Fail(error);
   }
   return Fail(WriteAll(*entry, buffer, record_len_bytes));
 }
 
-int SeekFile(FileHandle handle, std::int64_t offset) {
+DosError SeekFile(FileHandle handle, std::int64_t offset) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("seek", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("seek", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (offset < 0) {
@@ -402,9 +404,9 @@ int SeekFile(FileHandle handle, std::int64_t offset) {
   return Fail(kOk);
 }
 
-int FilePosition(FileHandle handle, std::int64_t& offset) {
+DosError FilePosition(FileHandle handle, std::int64_t& offset) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("seek", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("seek", handle, entry); error != kOk) {
     return Fail(error);
   }
   off_t position = lseek(entry->fd, 0, SEEK_CUR);
@@ -415,9 +417,9 @@ int FilePosition(FileHandle handle, std::int64_t& offset) {
   return Fail(kOk);
 }
 
-int FileLength(FileHandle handle, std::int64_t& length_bytes) {
+DosError FileLength(FileHandle handle, std::int64_t& length_bytes) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("length", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("length", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (entry->device) {
@@ -434,7 +436,7 @@ int FileLength(FileHandle handle, std::int64_t& length_bytes) {
 
 bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("length", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("length", handle, entry); error != kOk) {
     Fail(error);
     return false;
   }
@@ -453,8 +455,8 @@ bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path) {
   return open_info.st_dev == named_info.st_dev && open_info.st_ino == named_info.st_ino;
 }
 
-int FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
-  if (int fault = TakeInjectedFault("length")) {
+DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
+  if (DosError fault = TakeInjectedFault("length")) {
     return Fail(fault);
   }
   HostPath target = ResolveExisting(dos_path);
@@ -477,7 +479,7 @@ int FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
 }
 
 bool FileExists(std::string_view dos_path) {
-  if (int fault = TakeInjectedFault("exists")) {
+  if (DosError fault = TakeInjectedFault("exists")) {
     return Fail(fault) == kOk;
   }
   HostPath target = ResolveExisting(dos_path);
@@ -494,8 +496,8 @@ bool FileExists(std::string_view dos_path) {
   return true;
 }
 
-int DeleteFile(std::string_view dos_path) {
-  if (int fault = TakeInjectedFault("delete")) {
+DosError DeleteFile(std::string_view dos_path) {
+  if (DosError fault = TakeInjectedFault("delete")) {
     return Fail(fault);
   }
   HostPath target = ResolveExisting(dos_path);
@@ -513,8 +515,8 @@ int DeleteFile(std::string_view dos_path) {
   return Fail(kOk);
 }
 
-int RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
-  if (int fault = TakeInjectedFault("rename")) {
+DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
+  if (DosError fault = TakeInjectedFault("rename")) {
     return Fail(fault);
   }
   HostPath from = ResolveExisting(from_dos_path);
@@ -559,8 +561,8 @@ int RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
   return Fail(kOk);
 }
 
-int ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path) {
-  if (int fault = TakeInjectedFault("rename")) {
+DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path) {
+  if (DosError fault = TakeInjectedFault("rename")) {
     return Fail(fault);
   }
   HostPath work = ResolveExisting(work_dos_path);
@@ -583,9 +585,9 @@ int ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path
   return Fail(kOk);
 }
 
-int SetFileLength(FileHandle handle, std::int64_t length_bytes) {
+DosError SetFileLength(FileHandle handle, std::int64_t length_bytes) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("setlength", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("setlength", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (length_bytes < 0) {
@@ -597,9 +599,9 @@ int SetFileLength(FileHandle handle, std::int64_t length_bytes) {
   return Fail(kOk);
 }
 
-int SyncFile(FileHandle handle) {
+DosError SyncFile(FileHandle handle) {
   OpenEntry* entry = nullptr;
-  if (int error = EnterHandleRoutine("sync", handle, entry); error != kOk) {
+  if (DosError error = EnterHandleRoutine("sync", handle, entry); error != kOk) {
     return Fail(error);
   }
   if (entry->device) {
@@ -611,18 +613,18 @@ int SyncFile(FileHandle handle) {
   return Fail(kOk);
 }
 
-int WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
-                   int element_size) {
+DosError WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
+                        int element_size) {
   std::int64_t total_bytes = 0;
-  if (int error = ArrayBytes(count, element_size, total_bytes); error != kOk) {
+  if (DosError error = ArrayBytes(count, element_size, total_bytes); error != kOk) {
     return Fail(error);
   }
   FileHandle handle = kNoHandle;
-  if (int error = CreateFile(dos_path, handle); error != kOk) {
+  if (DosError error = CreateFile(dos_path, handle); error != kOk) {
     return error;
   }
   const auto* bytes = static_cast<const char*>(data);
-  int error = kOk;
+  DosError error = kOk;
   for (std::int64_t done = 0; done < total_bytes && error == kOk;) {
     auto piece = static_cast<std::size_t>(
         total_bytes - done < static_cast<std::int64_t>(kArrayPieceBytes) ? total_bytes - done
@@ -633,17 +635,18 @@ int WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t cou
   return Fail(FirstError(error, CloseFile(handle)));
 }
 
-int ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count, int element_size) {
+DosError ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count,
+                       int element_size) {
   std::int64_t total_bytes = 0;
-  if (int error = ArrayBytes(count, element_size, total_bytes); error != kOk) {
+  if (DosError error = ArrayBytes(count, element_size, total_bytes); error != kOk) {
     return Fail(error);
   }
   FileHandle handle = kNoHandle;
-  if (int error = OpenFile(dos_path, handle, true); error != kOk) {
+  if (DosError error = OpenFile(dos_path, handle, true); error != kOk) {
     return error;
   }
   auto* bytes = static_cast<char*>(data);
-  int error = kOk;
+  DosError error = kOk;
   for (std::int64_t done = 0; done < total_bytes && error == kOk;) {
     auto piece = static_cast<std::size_t>(
         total_bytes - done < static_cast<std::int64_t>(kArrayPieceBytes) ? total_bytes - done

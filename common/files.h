@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/errors.h"
+
 namespace brmk {
 
 // A file handle as the programs hold it; kNoHandle when none is open.
@@ -23,68 +25,68 @@ inline constexpr int kElementDouble = -4;
 
 // The error number of the most recent routine of this file, dos_path.h, locks.h or
 // dir_search.h.
-int LastFileError();
+DosError LastFileError();
 // Records `error` as LastFileError() and returns it. For the routines' own use.
-int SetLastFileError(int error);
+DosError SetLastFileError(DosError error);
 
 // Opens an existing file (or device) for reading and writing; one opened read-only where the
 // host refuses write access only when `read_only` is set.
-int OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only = false);
+DosError OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only = false);
 // Creates a file, or truncates an existing one, and opens it for reading and writing.
-int CreateFile(std::string_view dos_path, FileHandle& handle);
+DosError CreateFile(std::string_view dos_path, FileHandle& handle);
 // Opens a file for reading and writing as a random-access open does: an existing file as it is,
 // a missing one created empty, in one step, so that a file another program creates meanwhile is
 // never truncated. Fails with "open" faults.
-int OpenOrCreateFile(std::string_view dos_path, FileHandle& handle);
-int CloseFile(FileHandle handle);
+DosError OpenOrCreateFile(std::string_view dos_path, FileHandle& handle);
+DosError CloseFile(FileHandle handle);
 
 // Reads `count` bytes at the current position. A short read gives 62 (bytes_read tells how
 // many arrived); count 0 gives 83.
-int ReadBytes(FileHandle handle, void* buffer, std::size_t count,
-              std::size_t* bytes_read = nullptr);
+DosError ReadBytes(FileHandle handle, void* buffer, std::size_t count,
+                   std::size_t* bytes_read = nullptr);
 // Reads `count` bytes from `offset` bytes after the start of the file, leaving the current
 // position as it was. Errors as ReadBytes; a negative offset gives kInvalidParameter.
-int ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count,
-                std::size_t* bytes_read = nullptr);
+DosError ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count,
+                     std::size_t* bytes_read = nullptr);
 // Writes `count` bytes at the current position. A short write gives 61; count 0 gives 83.
-int WriteBytes(FileHandle handle, const void* buffer, std::size_t count);
+DosError WriteBytes(FileHandle handle, const void* buffer, std::size_t count);
 // Reads record `record_number` (1-based) of `record_len_bytes` bytes. A short read gives 62,
 // a record number below 1 kInvalidParameter, a record length of 0 gives 83.
-int ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
-               void* buffer);
+DosError ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
+                    void* buffer);
 // Writes record `record_number` (1-based) of `record_len_bytes` bytes.
-int WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
-                const void* buffer);
+DosError WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
+                     const void* buffer);
 // Moves the position to `offset` bytes from the start of the file.
-int SeekFile(FileHandle handle, std::int64_t offset);
-int FilePosition(FileHandle handle, std::int64_t& offset);
+DosError SeekFile(FileHandle handle, std::int64_t offset);
+DosError FilePosition(FileHandle handle, std::int64_t& offset);
 
-int FileLength(FileHandle handle, std::int64_t& length_bytes);
-int FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes);
+DosError FileLength(FileHandle handle, std::int64_t& length_bytes);
+DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes);
 // True when `dos_path` still names the file open as `handle`: no other file has been put in
 // its place (renamed over it, or deleted and created anew) since it was opened. False, with
 // LastFileError set, when either cannot be examined. Fails with "length" faults.
 bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path);
 // True when the path names an existing regular file (sets LastFileError to 0 or 53/76/...).
 bool FileExists(std::string_view dos_path);
-int DeleteFile(std::string_view dos_path);
+DosError DeleteFile(std::string_view dos_path);
 // Renames; an existing target gives 58, a target on another drive 74. A target that differs
 // from the source only in case renames the file to the new spelling.
-int RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
+DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
 // Renames `work_dos_path` over `target_dos_path` in one step (the target may exist), so that
 // no moment exists in which the target is missing. Pre: the work file is synced.
-int ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path);
+DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path);
 // Cuts or extends (with zero bytes) the file to `length_bytes`.
-int SetFileLength(FileHandle handle, std::int64_t length_bytes);
+DosError SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).
-int SyncFile(FileHandle handle);
+DosError SyncFile(FileHandle handle);
 
 // Writes `count` elements from memory to a new file (created or replaced), in pieces of at
 // most 32 KB. `element_size` is a size in bytes or one of the kElement codes.
-int WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
-                   int element_size);
+DosError WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
+                        int element_size);
 // Reads `count` elements from the start of a file into memory, in pieces of at most 32 KB.
-int ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count, int element_size);
+DosError ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count, int element_size);
 
 // The host file descriptor behind a handle, or -1 (for the lock routines and tests).
 int HostDescriptor(FileHandle handle);
@@ -102,6 +104,6 @@ int HostDescriptor(FileHandle handle);
 void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();
 // Returns the injected error for `routine`, consuming one use, or 0. For the routines' own use.
-int TakeInjectedFault(std::string_view routine);
+DosError TakeInjectedFault(std::string_view routine);
 
 }  // namespace brmk

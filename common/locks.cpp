@@ -13,7 +13,7 @@ namespace {
 // Open-file-description locks belong to the open file, not to the process, so two handles of
 // one program conflict as two DOS handles did. A handle opened read-only can only take a read
 // lock, which still conflicts with every write lock of another holder.
-int SetLock(FileHandle handle, std::int64_t offset, std::int64_t length_bytes, bool lock) {
+DosError SetLock(FileHandle handle, std::int64_t offset, std::int64_t length_bytes, bool lock) {
   int fd = HostDescriptor(handle);
   if (fd < 0) {
     return SetLastFileError(kBadFileHandle);
@@ -41,15 +41,15 @@ int SetLock(FileHandle handle, std::int64_t offset, std::int64_t length_bytes, b
 
 }  // namespace
 
-int LockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
-  if (int fault = TakeInjectedFault("lock")) {
+DosError LockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
+  if (DosError fault = TakeInjectedFault("lock")) {
     return SetLastFileError(fault);
   }
   return SetLock(handle, offset, length_bytes, true);
 }
 
-int UnlockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
-  if (int fault = TakeInjectedFault("unlock")) {
+DosError UnlockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
+  if (DosError fault = TakeInjectedFault("unlock")) {
     return SetLastFileError(fault);
   }
   return SetLock(handle, offset, length_bytes, false);

@@ -9,7 +9,7 @@
 
 namespace brmk {
 
-int LockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
-int UnlockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
+DosError LockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
+DosError UnlockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
 
 }  // namespace brmk

@@ -31,7 +31,7 @@ std::string CommandInterpreter() {
 
 // The program starts with the default action for the signals this program may ignore or hold
 // back, and with no signal blocked.
-int StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool quiet, pid_t& pid) {
+DosError StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool quiet, pid_t& pid) {
   pid = -1;
   if (argv.empty() || argv[0].empty()) {
     return kFileNotFound;
@@ -90,9 +90,9 @@ int WaitForProgram(pid_t pid) {
 
 // As the command interpreter does, the caller ignores Ctrl-C and Ctrl-\ while it waits, so
 // that they end the program it runs and not the caller.
-int RunAndWait(const std::vector<std::string>& argv, int& exit_status) {
+DosError RunAndWait(const std::vector<std::string>& argv, int& exit_status) {
   exit_status = -1;
-  if (int fault = TakeInjectedFault("run")) {
+  if (DosError fault = TakeInjectedFault("run")) {
     return fault;
   }
   struct sigaction ignore {};
@@ -103,7 +103,7 @@ int RunAndWait(const std::vector<std::string>& argv, int& exit_status) {
   sigaction(SIGINT, &ignore, &old_interrupt);
   sigaction(SIGQUIT, &ignore, &old_quit);
   pid_t pid = -1;
-  int error = StartProgram(argv, -1, false, pid);
+  DosError error = StartProgram(argv, -1, false, pid);
   if (error == kOk) {
     exit_status = WaitForProgram(pid);
   }
@@ -132,8 +132,8 @@ std::string FindBatchFile(std::string_view dos_directory, std::string_view file_
   return found.path;
 }
 
-int RunBatchFile(const std::string& host_batch_path, const std::vector<std::string>& args,
-                 int& exit_status) {
+DosError RunBatchFile(const std::string& host_batch_path, const std::vector<std::string>& args,
+                      int& exit_status) {
   std::vector<std::string> argv{CommandInterpreter(), host_batch_path};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunAndWait(argv, exit_status);

@@ -5,10 +5,10 @@
 
 namespace brmk {
 
-int ReadWholeFile(std::string_view dos_path, std::string& bytes) {
+DosError ReadWholeFile(std::string_view dos_path, std::string& bytes) {
   bytes.clear();
   FileHandle handle = kNoHandle;
-  int error = OpenFile(dos_path, handle, /*read_only=*/true);
+  DosError error = OpenFile(dos_path, handle, /*read_only=*/true);
   if (error != kOk) {
     return error;
   }
@@ -54,9 +54,9 @@ std::vector<std::string> SplitTextLines(std::string_view bytes) {
   return lines;
 }
 
-int ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines) {
+DosError ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines) {
   std::string bytes;
-  const int error = ReadWholeFile(dos_path, bytes);
+  const DosError error = ReadWholeFile(dos_path, bytes);
   lines = SplitTextLines(bytes);
   return error;
 }

@@ -6,17 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "common/errors.h"
+
 namespace brmk {
 
 // Reads the whole file, opened for reading (shared; read-only where write access is refused).
 // A file that shrinks while it is read gives what it still held. Returns an error number.
-int ReadWholeFile(std::string_view dos_path, std::string& bytes);
+DosError ReadWholeFile(std::string_view dos_path, std::string& bytes);
 
 // The lines of a DOS text file, without their line ends. A last line without a line end counts
 // when it is not empty.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 
 // The lines of a DOS text file (see SplitTextLines), read with ReadWholeFile.
-int ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines);
+DosError ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines);
 
 }  // namespace brmk

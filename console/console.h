@@ -42,8 +42,16 @@ void StartConsole();
 // queue in BRMK_TYPEAHEAD. When it cannot be found or started, writes one line to standard error
 // and returns 127. Otherwise returns `exit_status` (the status to exit with).
 int FinishConsole(int exit_status);
-// Puts video memory (blanks in attribute 07), cursor, teletype attribute and type-ahead queue
-// back to their state at start. For in-process tests that run several screens in one process.
+// The message a program ends with: CP437 lines written to standard error by FinishConsole,
+// once the terminal is restored (a terminal may not keep the last screen). Every code is
+// written as its UTF-8 glyph, control codes included, so that text from the data files (a
+// configured path) can never act on the terminal. Replaces the message set before.
+void SetClosingMessage(std::vector<std::string> cp437_lines);
+// Adds one line to the closing message.
+void AddClosingLine(std::string cp437_line);
+// Puts video memory (blanks in attribute 07), cursor, teletype attribute, type-ahead queue and
+// closing message back to their state at start. For in-process tests that run several screens
+// in one process.
 void ResetConsole();
 
 // The video memory and cursor (read-only view, for tests and backends).

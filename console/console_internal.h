@@ -9,6 +9,10 @@ namespace brmk {
 void ResetVideoState();
 void ResetTeletypeState();
 void ResetKeyboardState();
+void ResetClosingMessage();
+// Writes the closing message to standard error and forgets it (FinishConsole, after the
+// terminal is restored).
+void WriteClosingMessage();
 // Replaces the type-ahead queue with key codes as GetKey returns them (at most 15 are kept).
 void SetTypeAheadQueue(const std::vector<int>& keys);
 

@@ -5,6 +5,8 @@ set(BRMK_CONSOLE_CORE_SOURCES
   teletype.cpp
   keyboard.cpp
   session.cpp
+  closing_message.cpp
+  console_program.cpp
   hand_over.cpp
   outside.cpp
   cp437.cpp

@@ -62,6 +62,7 @@ void StartConsole() {
 int FinishConsole(int exit_status) {
   Present();
   Backend().Shutdown();
+  WriteClosingMessage();
   const std::optional<HandOver> hand_over = HandOverOfQueue(TypeAheadQueue());
   if (!hand_over) {
     return exit_status;
@@ -92,6 +93,7 @@ void ResetConsole() {
   ResetVideoState();
   ResetTeletypeState();
   ResetKeyboardState();
+  ResetClosingMessage();
 }
 
 int DisplayKind() {

@@ -10,7 +10,7 @@
 #include "common/text.h"
 #include "console/console.h"
 #include "console/keys.h"
-#include "mkbktext/field_editor.h"
+#include "mkbktext/line_editor.h"
 #include "mkbktext/prompt_file.h"
 #include "mkbktext/prompt_table.h"
 
@@ -178,7 +178,7 @@ int VisitRecord(Editor& editor, int record_number) {
 
   int active_length = 0;
   int exit_key =
-      EditField(text, active_length, FieldFlags{}, kInfoBoxAttribute, kEditingAttribute, 10, 2);
+      EditLine(text, active_length, {}, kInfoBoxAttribute, kEditingAttribute, 10, 2);
   editor.last_exit_key = exit_key;
 
   if (right) {
@@ -196,7 +196,7 @@ void Jump(Editor& editor) {
   PrintAt("Jump to which record #:", 9, 3, editor.colours.main_box);
   std::string field(3, ' ');
   int active_length = 0;
-  editor.last_exit_key = EditField(field, active_length, FieldFlags{.numbers_only = true},
+  editor.last_exit_key = EditLine(field, active_length, {.numbers_only = true},
                                    editor.colours.main_box, kEditingAttribute, 9, 27);
   int value = IntegerValue(field);
   if (value >= 1 && value <= kPromptRecordCount) {
@@ -211,7 +211,7 @@ void ResetAll(Editor& editor) {
   FlushKeys();
   std::string field = "Y";
   int active_length = 0;
-  editor.last_exit_key = EditField(field, active_length, FieldFlags{.upper_case = true},
+  editor.last_exit_key = EditLine(field, active_length, {.upper_case = true},
                                    editor.colours.main_box, kEditingAttribute, 9, 45);
   if (field != "Y") {
     return;
@@ -247,7 +247,7 @@ void TextSearch(Editor& editor) {
     ClearBox(15, 2, 15, 78, kBlankAttribute);
     std::string field(40, ' ');
     int active_length = 0;
-    editor.last_exit_key = EditField(field, active_length, FieldFlags{.upper_case = true},
+    editor.last_exit_key = EditLine(field, active_length, {.upper_case = true},
                                      editor.colours.main_box, kEditingAttribute, 14, 23);
     std::string needle = ToUpperAscii(field.substr(0, static_cast<std::size_t>(active_length)));
     if (needle.empty()) {

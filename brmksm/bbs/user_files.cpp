@@ -16,9 +16,10 @@ namespace brmk::brmksm {
 namespace {
 
 Flow ShowCannotOpen() {
-  std::vector<std::string>& lines = Program().closing_message;
-  lines = {"Unable to open user file!  Ensure no other programs are accessing it",
-           "at this time and run BRMKSM again."};
+  const std::vector<std::string> lines = {
+      "Unable to open user file!  Ensure no other programs are accessing it",
+      "at this time and run BRMKSM again."};
+  SetClosingMessage(lines);
   ClearBox(5, 1, 25, kScreenColumns, 0x74);
   SetColor(4, 7);
   PrintAt(lines[0], 12, 10, ColourAttribute(4, 7));

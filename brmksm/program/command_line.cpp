@@ -20,17 +20,6 @@ int IntegerValueFrom(std::string_view token, std::size_t first) {
 
 }  // namespace
 
-std::string CommandTail(const std::vector<std::string>& arguments) {
-  std::string tail;
-  for (const std::string& argument : arguments) {
-    if (!tail.empty()) {
-      tail += ' ';
-    }
-    tail += argument;
-  }
-  return tail;
-}
-
 CommandLine ClassifyCommandLine(std::string_view tail) {
   std::size_t first = 0;
   while (first < tail.size() && IsLeadingBlank(tail[first])) {

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace brmk::brmksm {
 
@@ -15,9 +14,6 @@ struct CommandLine {
   bool batch_mode = false;
   bool editors_only = false;
 };
-
-// The command tail as DOS hands it over: the arguments joined by single blanks.
-std::string CommandTail(const std::vector<std::string>& arguments);
 
 // Classifies a tail after skipping leading blanks and tabs and upper-casing it: empty (or
 // starting with NUL) is interactive, "E" is editors-only, a leading "/" is an option string,

@@ -1,12 +1,11 @@
 #include "brmksm/program/fatal_message.h"
 
-#include "brmksm/program/program_state.h"
 #include "console/console.h"
 
 namespace brmk::brmksm {
 
 Flow EndWithMessage(const std::vector<std::string>& lines) {
-  Program().closing_message = lines;
+  SetClosingMessage(lines);
   Cls();
   ErrorTone();
   Locate(10, 1);

@@ -1,10 +1,6 @@
 #include "brmksm/program/program_state.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
-#include "console/console.h"
+#include "console/console_program.h"
 
 namespace brmk::brmksm {
 
@@ -51,17 +47,9 @@ void ResetProgram() {
   Program() = ProgramState{};
 }
 
-void PrintClosingMessage() {
-  for (const std::string& line : Program().closing_message) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-  }
-}
-
 void EndProgramNow(int exit_status) {
   CloseProgramFiles();
-  const int status = FinishConsole(exit_status);
-  PrintClosingMessage();
-  std::exit(status);
+  EndConsoleProgramNow(exit_status);
 }
 
 bool IndexRebuildDue() {

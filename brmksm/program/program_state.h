@@ -37,10 +37,6 @@ struct ProgramState {
   bool editors_only = false;
   bool monochrome = false;
 
-  // The message the program ended with, repeated on standard error once the terminal is back
-  // (a terminal may not keep the last screen).
-  std::vector<std::string> closing_message;
-
   MaintenanceConfig config;
   std::string text_editor_path;      // BRMKSM.CFG line 1
   std::string graphics_editor_path;  // BRMKSM.CFG line 2
@@ -76,8 +72,6 @@ void CloseProgramFiles();
 // inaccessible): closes every file, restores the terminal, repeats the closing message on
 // standard error and exits with `exit_status`.
 [[noreturn]] void EndProgramNow(int exit_status);
-// Writes the closing message to standard error (after the terminal is restored).
-void PrintClosingMessage();
 
 // True when an index rebuild is due: users were added or a name changed.
 bool IndexRebuildDue();

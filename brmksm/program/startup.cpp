@@ -56,9 +56,9 @@ void ReadEditorPaths(ProgramState& state) {
 
 }  // namespace
 
-Flow StartUp(const std::vector<std::string>& arguments) {
+Flow StartUp(std::string_view command_tail) {
   ProgramState& state = Program();
-  const CommandLine command_line = ClassifyCommandLine(CommandTail(arguments));
+  const CommandLine command_line = ClassifyCommandLine(command_tail);
   state.start_directory = command_line.start_directory;
   state.option_string = command_line.option_string;
   state.batch_mode = command_line.batch_mode;

@@ -1,8 +1,7 @@
 #pragma once
 // Start-up: from the command line to the point where the batch or the main menu begins.
 
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "brmksm/program/flow.h"
 
@@ -13,6 +12,6 @@ namespace brmk::brmksm {
 // and BRMKSM.CFG, and takes the display kind. Returns the main-menu flow when the program goes
 // on (in batch or interactive mode, as Program() says), or the flow that ends it after a
 // message.
-Flow StartUp(const std::vector<std::string>& arguments);
+Flow StartUp(std::string_view command_tail);
 
 }  // namespace brmk::brmksm

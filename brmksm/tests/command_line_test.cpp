@@ -36,12 +36,6 @@ TEST(CommandLine, ClassifiesTheTail) {
   }
 }
 
-TEST(CommandLine, TheTailIsTheArgumentsJoinedByBlanks) {
-  EXPECT_EQ(CommandTail({}), "");
-  EXPECT_EQ(CommandTail({"/SORT01", "1"}), "/SORT01 1");
-  EXPECT_EQ(ClassifyCommandLine(CommandTail({"/SORT01", "1"})).option_string, "/SORT01 1");
-}
-
 std::vector<std::string> Tokens(const std::string& options, int count) {
   OptionTokens tokens(options);
   std::vector<std::string> result;

@@ -14,12 +14,12 @@ namespace {
 
 class StartUpTest : public ::testing::Test {
  protected:
-  Flow Start(const std::vector<std::string>& arguments, int display_kind = 7) {
+  Flow Start(std::string_view command_tail, int display_kind = 7) {
     ResetProgram();
     std::filesystem::current_path(small_bbs_.Host("BBS/NODE1"));
     brmk::test::HeadlessSession session("", display_kind);
     Flow flow{Next::kEnd, -1};
-    session.Run([&] { flow = StartUp(arguments); });
+    session.Run([&] { flow = StartUp(command_tail); });
     return flow;
   }
 
@@ -28,7 +28,7 @@ class StartUpTest : public ::testing::Test {
 
 TEST_F(StartUpTest, ReadsTheConfigurationAndGoesToTheHomeDirectory) {
   small_bbs_.dir().WriteFile("BBS/BRMKSM.CFG", "C:\\TOOLS\\QE.EXE\r\nC:\\TOOLS\\TD.EXE\r\n");
-  ASSERT_EQ(Start({}).next, Next::kMainMenu);
+  ASSERT_EQ(Start("").next, Next::kMainMenu);
   const ProgramState& state = Program();
   EXPECT_EQ(state.start_directory, "C:\\BBS\\NODE1");
   EXPECT_EQ(std::filesystem::current_path().string(), small_bbs_.Host("BBS"));
@@ -44,13 +44,13 @@ TEST_F(StartUpTest, ReadsTheConfigurationAndGoesToTheHomeDirectory) {
 }
 
 TEST_F(StartUpTest, TakesTheModeFromTheCommandLineAndTheDisplayKind) {
-  ASSERT_EQ(Start({"/pack"}, 6).next, Next::kMainMenu);
+  ASSERT_EQ(Start("/pack", 6).next, Next::kMainMenu);
   EXPECT_TRUE(Program().batch_mode);
   EXPECT_EQ(Program().option_string, "/PACK");
   EXPECT_TRUE(Program().monochrome);
   EXPECT_TRUE(Program().text_editor_path.empty()) << "no BRMKSM.CFG";
 
-  ASSERT_EQ(Start({"e"}).next, Next::kMainMenu);
+  ASSERT_EQ(Start("e").next, Next::kMainMenu);
   EXPECT_TRUE(Program().editors_only);
 }
 

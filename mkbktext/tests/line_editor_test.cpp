@@ -1,4 +1,4 @@
-#include "mkbktext/field_editor.h"
+#include "mkbktext/line_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ struct EditResult {
 };
 
 // Edits `text` with the cursor shape first..last in force at the start.
-EditResult Edit(std::string text, std::string_view script, FieldFlags flags = {},
+EditResult Edit(std::string text, std::string_view script, LineEditorOptions options = {},
                 int first_scan_line = kOvertypeCursorFirst,
                 int last_scan_line = kOvertypeCursorLast) {
   test::HeadlessSession session(script);
@@ -31,7 +31,7 @@ EditResult Edit(std::string text, std::string_view script, FieldFlags flags = {}
   bool ran_out = session.Run([&] {
     Locate(1, 1, true, first_scan_line, last_scan_line);
     result.exit_key =
-        EditField(text, result.active_length, flags, kNormal, kEditing, kRow, kColumn);
+        EditLine(text, result.active_length, options, kNormal, kEditing, kRow, kColumn);
   });
   EXPECT_FALSE(ran_out) << "the edit did not end on: " << script;
   result.text = text;
@@ -47,7 +47,7 @@ struct KeyCase {
   int expected_key;
 };
 
-TEST(FieldEditor, KeysInsideTheField) {
+TEST(LineEditor, KeysInsideTheField) {
   const std::string abc = "abc       ";
   const KeyCase cases[] = {
       {"overtype replaces", abc, "XY{Enter}", "XYc       ", 3, key::kEnter},
@@ -87,7 +87,7 @@ TEST(FieldEditor, KeysInsideTheField) {
   }
 }
 
-TEST(FieldEditor, StartModeFollowsTheCursorShapeInForce) {
+TEST(LineEditor, StartModeFollowsTheCursorShapeInForce) {
   struct Case {
     int first, last;
     std::string expected_text;  // after typing X over "abc"
@@ -104,22 +104,22 @@ TEST(FieldEditor, StartModeFollowsTheCursorShapeInForce) {
   }
 }
 
-TEST(FieldEditor, InsTogglesTheCursorShapeThatTheNextEditStartsFrom) {
+TEST(LineEditor, InsTogglesTheCursorShapeThatTheNextEditStartsFrom) {
   test::HeadlessSession session("{Ins}{Enter}X{Enter}");
   std::string first = "abc";
   std::string second = "abc";
   int length = 0;
   session.Run([&] {
     Locate(1, 1, true, kOvertypeCursorFirst, kOvertypeCursorLast);
-    EditField(first, length, {}, kNormal, kEditing, kRow, kColumn);
+    EditLine(first, length, {}, kNormal, kEditing, kRow, kColumn);
     EXPECT_EQ(Cursor().first_scan_line, kInsertCursorFirst);
     EXPECT_EQ(Cursor().last_scan_line, kInsertCursorLast);
-    EditField(second, length, {}, kNormal, kEditing, kRow, kColumn);
+    EditLine(second, length, {}, kNormal, kEditing, kRow, kColumn);
   });
   EXPECT_EQ(second, "Xab");
 }
 
-TEST(FieldEditor, FlagsFilterAndUpperCase) {
+TEST(LineEditor, FlagsFilterAndUpperCase) {
   EditResult numbers = Edit("          ", "a1+-.Ee9x/{Enter}", {.numbers_only = true});
   EXPECT_EQ(numbers.text, "1+-.Ee9   ");
   EXPECT_EQ(numbers.active_length, 7);
@@ -133,11 +133,11 @@ TEST(FieldEditor, FlagsFilterAndUpperCase) {
   EXPECT_EQ(answer.exit_key, 'N');
 }
 
-TEST(FieldEditor, FieldIsShownInTheEditColourWhileEditedAndTheNormalColourAfter) {
+TEST(LineEditor, FieldIsShownInTheEditColourWhileEditedAndTheNormalColourAfter) {
   test::HeadlessSession session("ab{dump}{End}");
   std::string text = "    ";
   int length = 0;
-  EXPECT_TRUE(session.Run([&] { EditField(text, length, {}, kNormal, kEditing, kRow, kColumn); }));
+  EXPECT_TRUE(session.Run([&] { EditLine(text, length, {}, kNormal, kEditing, kRow, kColumn); }));
   ASSERT_EQ(session.Dumps().size(), 1u);
   test::ScreenDump during = test::ParseScreenDump(session.Dumps()[0]);
   EXPECT_EQ(during.TextAt(kRow, kColumn, 4), "ab  ");
@@ -150,10 +150,90 @@ TEST(FieldEditor, FieldIsShownInTheEditColourWhileEditedAndTheNormalColourAfter)
   EXPECT_EQ(Cursor().column, kColumn + 2);
 
   test::HeadlessSession finished("xy{Enter}");
-  finished.Run([&] { EditField(text, length, {}, kNormal, kEditing, kRow, kColumn); });
+  finished.Run([&] { EditLine(text, length, {}, kNormal, kEditing, kRow, kColumn); });
   EXPECT_EQ(finished.Parsed().TextAt(kRow, kColumn, 4), "xy  ");
   for (int column = kColumn; column < kColumn + 4; ++column) {
     EXPECT_EQ(finished.Parsed().AttrAt(kRow, column), "0E") << column;
+  }
+}
+
+TEST(LineEditor, ThePathSettingEndsOnlyWithEnterOrEscAndStopsAtTheEdges) {
+  const LineEditorOptions path{.exit = LineExit::kEnterOrEsc, .max_length = 8};
+  const std::string abc = "abc     ";
+  const KeyCase cases[] = {
+      {"a longer text is cut to the field", "C:\\TOOLS\\QE.EXE", "{Enter}", "C:\\TOOLS", 8,
+       key::kEnter},
+      {"a shorter text is padded", "abc", "{Enter}", abc, 3, key::kEnter},
+      {"overtype from the start, whatever the cursor shape", "abc", "X{Enter}", "Xbc     ", 3,
+       key::kEnter},
+      {"a character in the last column stays there", "abcdefgh", "{End}XY{Enter}", "abcdefgY", 8,
+       key::kEnter},
+      {"left stops at the first column", "abc", "{Left}X{Enter}", "Xbc     ", 3, key::kEnter},
+      {"right stops at the last column", "abcdefgh", "{End}{Right}{Right}Z{Enter}", "abcdefgZ", 8,
+       key::kEnter},
+      {"backspace in the first column does nothing", "abc", "{BS}X{Enter}", "Xbc     ", 3,
+       key::kEnter},
+      {"backspace deletes to the left", "abc", "{Right}{BS}{Enter}", "bc      ", 2, key::kEnter},
+      {"del and home and end", "abc", "{Del}{End}Z{Home}Y{Enter}", "YcZ     ", 3, key::kEnter},
+      {"other keys are ignored", "abc", "{F1}{Tab}{Up}{PgDn}{A-c}{A-r}X{Enter}", "Xbc     ", 3,
+       key::kEnter},
+      {"esc keeps the text as it stands", "abc", "XY{Esc}", "XYc     ", 3, key::kEsc},
+      {"ins switches to insert", "abc", "{Ins}XY{Enter}", "XYabc   ", 5, key::kEnter},
+  };
+  for (const KeyCase& c : cases) {
+    // A block cursor in force: the path field starts in overtype mode all the same.
+    EditResult result = Edit(c.text, c.script, path, 0, 7);
+    EXPECT_EQ(result.text, c.expected_text) << c.name;
+    EXPECT_EQ(result.active_length, c.expected_length) << c.name;
+    EXPECT_EQ(result.exit_key, c.expected_key) << c.name;
+  }
+}
+
+TEST(LineEditor, ThePathSettingShowsItsCursorByDisplay) {
+  struct Case {
+    int display_kind;
+    const char* script;
+    int first, last;
+  };
+  const Case cases[] = {
+      {7, "", 6, 7},       {7, "{Ins}", 0, 7},        {6, "", 11, 12},
+      {6, "{Ins}", 5, 12}, {6, "{Ins}{Ins}", 11, 12},
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession session(c.script, c.display_kind);
+    std::string text = "abc";
+    int length = 0;
+    ASSERT_TRUE(session.Run([&] {
+      EditLine(text, length, {.exit = LineExit::kEnterOrEsc}, kNormal, kEditing, kRow, kColumn);
+    }));
+    EXPECT_EQ(Cursor().first_scan_line, c.first) << c.display_kind << c.script;
+    EXPECT_EQ(Cursor().last_scan_line, c.last) << c.display_kind << c.script;
+  }
+}
+
+TEST(LineEditor, InsertModeNeverWritesPastTheField) {
+  struct Case {
+    LineExit exit;
+    const char* script;
+    const char* expected_text;
+  };
+  const Case cases[] = {
+      {LineExit::kAnyOtherKey, "{Ins}XYZW", "XYZW"},
+      {LineExit::kEnterOrEsc, "{Ins}XYZWVU{Enter}", "XYZU"},
+      {LineExit::kEnterOrEsc, "{End}{Ins}QRS{Enter}", "abcS"},
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession session(c.script);
+    std::string text = "abcd";
+    int length = 0;
+    EXPECT_FALSE(session.Run([&] {
+      PrintAt("#", kRow, kColumn + 4, 0x07);
+      EditLine(text, length, {.exit = c.exit}, kNormal, kEditing, kRow, kColumn);
+    })) << c.script;
+    EXPECT_EQ(text, c.expected_text) << c.script;
+    EXPECT_EQ(session.Parsed().TextAt(kRow, kColumn, 5), std::string(c.expected_text) + "#")
+        << c.script;
+    EXPECT_EQ(session.Parsed().AttrAt(kRow, kColumn + 4), "07") << c.script;
   }
 }
 

@@ -1,0 +1,62 @@
+// "--help" and "--version", answered by every program before its own command-line rules.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/headless_driver.h"
+#include "tests/support/temp_dir.h"
+
+namespace brmk {
+namespace {
+
+std::vector<std::string> ProgramPaths() {
+  std::vector<std::string> paths;
+  std::string list = PROGRAM_PATHS;
+  std::size_t start = 0;
+  while (start < list.size()) {
+    const std::size_t comma = list.find(',', start);
+    const std::size_t end = comma == std::string::npos ? list.size() : comma;
+    paths.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return paths;
+}
+
+std::string NameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+TEST(InformationOptions, EveryProgramAnswersThemAndTouchesNothing) {
+  const std::vector<std::string> programs = ProgramPaths();
+  ASSERT_GE(programs.size(), 4u);
+  for (const std::string& program : programs) {
+    const std::string name = NameOf(program);
+    test::TempDir work;
+    // Each program's own rules would take the word for a path, a start directory or a file
+    // to create; "Y" would answer a question if one were asked.
+    const test::HeadlessRun help = test::RunHeadless({program, "--help"}, "Y{Enter}", work.path());
+    EXPECT_EQ(help.exit_status, 0) << name << help.stderr_text;
+    EXPECT_TRUE(help.stdout_text.starts_with("Usage: " + name + " ")) << help.stdout_text;
+    EXPECT_NE(help.stdout_text.find("BRMK_DRIVES"), std::string::npos) << name;
+    EXPECT_TRUE(help.dumps.empty()) << name << ": the console was started";
+
+    const test::HeadlessRun version =
+        test::RunHeadless({program, "--version", "extra"}, "Y{Enter}", work.path());
+    EXPECT_EQ(version.exit_status, 0) << name;
+    EXPECT_EQ(version.stdout_text, name + " 1.0\n");
+    EXPECT_TRUE(std::filesystem::is_empty(work.path())) << name << " made a file";
+
+    // Output that cannot be written is a failure.
+    const std::string full = "'" + program + "' --help > /dev/full 2>/dev/null";
+    const int status = std::system(full.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name;
+  }
+}
+
+}  // namespace
+}  // namespace brmk
