@@ -14,11 +14,11 @@ constexpr std::int64_t kMaxEntryReadBytes = 64 * 1024;
 
 // The DIR file is still the one opened, and no other program has cut it below its loaded
 // length: positions in the index still hold what they held at the load.
-int CheckStillOurs(const DirFile& dir, std::int64_t& length_bytes) {
+DosError CheckStillOurs(const DirFile& dir, std::int64_t& length_bytes) {
   if (!HandleStillNamesFile(dir.handle, dir.path)) {
     return LastFileError() == kOk ? kSharingConflict : LastFileError();
   }
-  if (const int error = FileLength(dir.handle, length_bytes); error != kOk) {
+  if (const DosError error = FileLength(dir.handle, length_bytes); error != kOk) {
     return error;
   }
   return length_bytes < dir.loaded_length ? kSharingConflict : kOk;
@@ -31,7 +31,7 @@ bool HasActions(const DirFile& dir) {
                      [](const DirEntry& entry) { return entry.action != kNoAction; });
 }
 
-int ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>& lines) {
+DosError ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>& lines) {
   lines.clear();
   if (entry < 1 || entry > static_cast<int>(dir.entries.size())) {
     return kInvalidParameter;
@@ -43,7 +43,8 @@ int ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>& line
   std::string bytes(static_cast<std::size_t>(std::min(row.end - row.start + 1, kMaxEntryReadBytes)),
                     '\0');
   std::size_t bytes_read = 0;
-  const int error = ReadBytesAt(dir.handle, row.start - 1, bytes.data(), bytes.size(), &bytes_read);
+  const DosError error =
+      ReadBytesAt(dir.handle, row.start - 1, bytes.data(), bytes.size(), &bytes_read);
   if (error != kOk && error != kInputPastEnd) {
     return error;
   }
@@ -62,15 +63,15 @@ int ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>& line
   return kOk;
 }
 
-int AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines) {
+DosError AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines) {
   std::int64_t length_bytes = 0;
-  if (const int error = CheckStillOurs(dir, length_bytes); error != kOk) {
+  if (const DosError error = CheckStillOurs(dir, length_bytes); error != kOk) {
     return error;
   }
   std::string text;
   if (length_bytes > 0) {
     char last = '\n';
-    if (const int error = ReadBytesAt(dir.handle, length_bytes - 1, &last, 1); error != kOk) {
+    if (const DosError error = ReadBytesAt(dir.handle, length_bytes - 1, &last, 1); error != kOk) {
       return error;
     }
     if (last != '\n') {
@@ -86,10 +87,10 @@ int AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines) 
     text += line;
     text += kLineEnd;
   }
-  if (const int error = SeekFile(dir.handle, length_bytes); error != kOk) {
+  if (const DosError error = SeekFile(dir.handle, length_bytes); error != kOk) {
     return error;
   }
-  if (const int error = WriteBytes(dir.handle, text.data(), text.size()); error != kOk) {
+  if (const DosError error = WriteBytes(dir.handle, text.data(), text.size()); error != kOk) {
     SetFileLength(dir.handle, length_bytes);  // no part of a line stays behind
     return error;
   }
@@ -103,9 +104,9 @@ int AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines) 
   return kOk;
 }
 
-int DiscardChanges(DirFile& dir) {
+DosError DiscardChanges(DirFile& dir) {
   std::int64_t length_bytes = 0;
-  int error = CheckStillOurs(dir, length_bytes);
+  DosError error = CheckStillOurs(dir, length_bytes);
   if (error == kOk && length_bytes > dir.loaded_length) {
     error = SetFileLength(dir.handle, dir.loaded_length);
   }

@@ -48,7 +48,7 @@ bool HasActions(const DirFile& dir);
 // Reads the lines of entry `entry` (from 1), at most kMaxEntryLines: the lines from its start
 // while the position stays within its range, without their line ends. Returns the file
 // routines' error number.
-int ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>& lines);
+DosError ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>& lines);
 
 // Writes `lines`, each followed by CR LF, at the end of the DIR file and points entry `entry`
 // at them; entry count + 1 adds an entry. The first entry added to a file that had none is
@@ -57,12 +57,12 @@ int ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>& line
 // writing nothing, when another file has been put in the DIR file's place since it was opened
 // or the file has become shorter than its loaded length; a failed write leaves the file as it
 // was. Pre: 1 <= entry <= entries.size() + 1.
-int AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines);
+DosError AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines);
 
 // Leaves the DIR file without keeping the changes: closes it and cuts it back to its loaded
 // length, which drops every appended entry. A file put in its place meanwhile, or one cut
 // below the loaded length, is left alone (kSharingConflict).
-int DiscardChanges(DirFile& dir);
+DosError DiscardChanges(DirFile& dir);
 
 // Closes the DIR file, leaving it as it is.
 void CloseDirFile(DirFile& dir);

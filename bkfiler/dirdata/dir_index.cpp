@@ -10,26 +10,26 @@ constexpr char kEndOfFileMark = 26;
 
 }  // namespace
 
-int DropEndOfFileMark(FileHandle handle, std::int64_t& length_bytes) {
+DosError DropEndOfFileMark(FileHandle handle, std::int64_t& length_bytes) {
   if (length_bytes == 0) {
     return kOk;
   }
   char last = 0;
-  if (const int error = ReadBytesAt(handle, length_bytes - 1, &last, 1); error != kOk) {
+  if (const DosError error = ReadBytesAt(handle, length_bytes - 1, &last, 1); error != kOk) {
     return error;
   }
   if (last != kEndOfFileMark) {
     return kOk;
   }
-  if (const int error = SetFileLength(handle, length_bytes - 1); error != kOk) {
+  if (const DosError error = SetFileLength(handle, length_bytes - 1); error != kOk) {
     return error;
   }
   --length_bytes;
   return kOk;
 }
 
-int IndexDirFile(FileHandle handle, std::int64_t length_bytes, const DirScan& scan, int conference,
-                 int dir_number, DirFile& dir) {
+DosError IndexDirFile(FileHandle handle, std::int64_t length_bytes, const DirScan& scan,
+                      int conference, int dir_number, DirFile& dir) {
   dir.handle = handle;
   dir.loaded_length = length_bytes;
   dir.line_count = scan.line_count;
@@ -47,7 +47,7 @@ int IndexDirFile(FileHandle handle, std::int64_t length_bytes, const DirScan& sc
   if (header_bytes == 0) {
     return kOk;
   }
-  const int error = ReadBytesAt(handle, 0, dir.header.data(), dir.header.size());
+  const DosError error = ReadBytesAt(handle, 0, dir.header.data(), dir.header.size());
   if (error != kOk) {
     dir.header.clear();
   }

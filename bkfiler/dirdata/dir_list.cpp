@@ -12,10 +12,10 @@ namespace {
 
 // The whole records of a file of `Record`s, read at once.
 template <typename Record>
-int ReadRecords(std::string_view dos_path, std::vector<Record>& records) {
+DosError ReadRecords(std::string_view dos_path, std::vector<Record>& records) {
   records.clear();
   std::string bytes;
-  if (const int error = ReadWholeFile(dos_path, bytes); error != kOk) {
+  if (const DosError error = ReadWholeFile(dos_path, bytes); error != kOk) {
     return error;
   }
   records.resize(bytes.size() / sizeof(Record));
@@ -27,10 +27,10 @@ int ReadRecords(std::string_view dos_path, std::vector<Record>& records) {
 
 }  // namespace
 
-int ReadDirList(std::string_view dos_path, std::vector<DirListEntry>& entries) {
+DosError ReadDirList(std::string_view dos_path, std::vector<DirListEntry>& entries) {
   entries.clear();
   std::vector<DirListRecord> records;
-  const int error = ReadRecords(dos_path, records);
+  const DosError error = ReadRecords(dos_path, records);
   for (const DirListRecord& record : records) {
     entries.push_back({FieldText(record.dir_file, sizeof record.dir_file, true),
                        FieldText(record.download_path, sizeof record.download_path, true),
@@ -39,10 +39,10 @@ int ReadDirList(std::string_view dos_path, std::vector<DirListEntry>& entries) {
   return error;
 }
 
-int ReadDownloadPaths(std::string_view dos_path, std::vector<std::string>& directories) {
+DosError ReadDownloadPaths(std::string_view dos_path, std::vector<std::string>& directories) {
   directories.clear();
   std::vector<DownloadPathRecord> records;
-  const int error = ReadRecords(dos_path, records);
+  const DosError error = ReadRecords(dos_path, records);
   for (const DownloadPathRecord& record : records) {
     directories.push_back(FieldText(record.directory, sizeof record.directory, true));
   }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/errors.h"
+
 namespace brmk::bkfiler {
 
 struct DirListRecord {
@@ -40,10 +42,10 @@ struct DirListEntry {
 
 // Every whole record of a DIR.LST, DIR 1 first. Returns the file routines' error number;
 // on an error `entries` is empty.
-int ReadDirList(std::string_view dos_path, std::vector<DirListEntry>& entries);
+DosError ReadDirList(std::string_view dos_path, std::vector<DirListEntry>& entries);
 
 // The directories of a DLPATH.LST in record order (an all-blank record gives an empty text).
 // Returns the file routines' error number; on an error `directories` is empty.
-int ReadDownloadPaths(std::string_view dos_path, std::vector<std::string>& directories);
+DosError ReadDownloadPaths(std::string_view dos_path, std::vector<std::string>& directories);
 
 }  // namespace brmk::bkfiler

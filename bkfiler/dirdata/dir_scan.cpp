@@ -41,7 +41,8 @@ void EndLine(const OpenLine& line, bool collect_names, DirScan& scan) {
 
 }  // namespace
 
-int ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names, DirScan& scan) {
+DosError ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names,
+                     DirScan& scan) {
   scan = DirScan{};
   std::vector<char> block(kScanBlockBytes);
   OpenLine line;
@@ -49,7 +50,7 @@ int ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names
   while (position < length_bytes) {
     const std::size_t count =
         static_cast<std::size_t>(std::min<std::int64_t>(length_bytes - position, kScanBlockBytes));
-    if (const int error = ReadBytesAt(handle, position, block.data(), count); error != kOk) {
+    if (const DosError error = ReadBytesAt(handle, position, block.data(), count); error != kOk) {
       return error;
     }
     const char* at = block.data();

@@ -22,6 +22,7 @@ struct DirScan {
 // its LF (a CR in front of the LF belongs to the line end); a last line without a line end
 // counts when it is not empty. Positions are those of the bytes themselves, so lines that end
 // in a bare LF are placed right too. Returns the file routines' error number.
-int ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names, DirScan& scan);
+DosError ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names,
+                     DirScan& scan);
 
 }  // namespace brmk::bkfiler

@@ -9,7 +9,7 @@ namespace brmk::bkfiler {
 EntryReader::EntryReader(FileHandle handle, std::int64_t file_length_bytes)
     : handle_(handle), file_length_bytes_(file_length_bytes) {}
 
-int EntryReader::Read(std::int64_t start, std::int64_t end, std::string_view& bytes) {
+DosError EntryReader::Read(std::int64_t start, std::int64_t end, std::string_view& bytes) {
   bytes = {};
   const std::int64_t first = std::max<std::int64_t>(start - 1, 0);
   const std::int64_t last = std::min(end, file_length_bytes_);  // one past the last, from 0
@@ -24,7 +24,7 @@ int EntryReader::Read(std::int64_t start, std::int64_t end, std::string_view& by
     window_bytes_ = std::min(window_wanted, file_length_bytes_ - window_offset_);
     window_.resize(static_cast<std::size_t>(window_bytes_));
     std::size_t bytes_read = 0;
-    const int error =
+    const DosError error =
         ReadBytesAt(handle_, window_offset_, window_.data(), window_.size(), &bytes_read);
     if (error != kOk) {
       window_bytes_ = 0;

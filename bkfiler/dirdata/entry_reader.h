@@ -22,7 +22,7 @@ class EntryReader {
 
   // The bytes from `start` (counted from 1) through `end`, or the part of them that lies in the
   // file; valid until the next call. Returns the file routines' error number.
-  int Read(std::int64_t start, std::int64_t end, std::string_view& bytes);
+  DosError Read(std::int64_t start, std::int64_t end, std::string_view& bytes);
 
  private:
   FileHandle handle_;

@@ -9,13 +9,13 @@
 
 namespace brmk::bkfiler {
 
-int AppendFilesFromDisk(FileHandle handle, const std::vector<FoundFile>& on_disk, DirScan& scan,
-                        std::int64_t& length_bytes, int& added) {
+DosError AppendFilesFromDisk(FileHandle handle, const std::vector<FoundFile>& on_disk,
+                             DirScan& scan, std::int64_t& length_bytes, int& added) {
   added = 0;
   std::string text;
   if (length_bytes > 0) {
     char last = '\n';
-    if (const int error = ReadBytesAt(handle, length_bytes - 1, &last, 1); error != kOk) {
+    if (const DosError error = ReadBytesAt(handle, length_bytes - 1, &last, 1); error != kOk) {
       return error;
     }
     if (last != '\n') {
@@ -40,10 +40,10 @@ int AppendFilesFromDisk(FileHandle handle, const std::vector<FoundFile>& on_disk
   if (starts.empty()) {
     return kOk;
   }
-  if (const int error = SeekFile(handle, length_bytes); error != kOk) {
+  if (const DosError error = SeekFile(handle, length_bytes); error != kOk) {
     return error;
   }
-  if (const int error = WriteBytes(handle, text.data(), text.size()); error != kOk) {
+  if (const DosError error = WriteBytes(handle, text.data(), text.size()); error != kOk) {
     SetFileLength(handle, length_bytes);  // no part of a line stays behind
     return error;
   }

@@ -17,7 +17,7 @@ namespace brmk::bkfiler {
 // name, cannot stand in a DIR file and is passed over. A file without a line end at its end
 // gets one first. `added` counts the entries. Returns the file routines' error number.
 // Pre: `scan` was made with its names.
-int AppendFilesFromDisk(FileHandle handle, const std::vector<FoundFile>& on_disk, DirScan& scan,
-                        std::int64_t& length_bytes, int& added);
+DosError AppendFilesFromDisk(FileHandle handle, const std::vector<FoundFile>& on_disk,
+                             DirScan& scan, std::int64_t& length_bytes, int& added);
 
 }  // namespace brmk::bkfiler
