@@ -15,6 +15,7 @@
 #include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/process.h"
+#include "common/transient_files.h"
 
 namespace brmk {
 
@@ -229,6 +230,84 @@ DosError SeekRecord(const OpenEntry& entry, std::int64_t record_number,
     return ErrorFromErrno(errno);
   }
   return kOk;
+}
+
+// The replacement of a file keeps the old file's group, where its owner may set it, and its
+// permission bits, so that the programs that shared the old file (BBS nodes running as another
+// user of the group) can still open it. Both are best-effort: a file system without
+// permissions refuses them, and the file keeps the access it was created with.
+void KeepAccess(const std::string& host_path, const struct stat& old_file) {
+  struct stat now {};
+  if (stat(host_path.c_str(), &now) == 0 && now.st_gid != old_file.st_gid) {
+    static_cast<void>(chown(host_path.c_str(), static_cast<uid_t>(-1), old_file.st_gid));
+  }
+  static_cast<void>(chmod(host_path.c_str(), old_file.st_mode & 07777));
+}
+
+// Copies the file `from` (open for reading) into the new file `to`, giving the copy the old
+// file's permission bits and times (best-effort, as for a replacement), and syncs it.
+DosError CopyContents(int from, int to, const struct stat& old_file) {
+  constexpr std::size_t kCopyBlockBytes = 64 * 1024;
+  std::vector<char> block(kCopyBlockBytes);
+  DosError error = kOk;
+  while (error == kOk) {
+    std::size_t got = 0;
+    DosError read_error = ReadAll(from, block.data(), block.size(), got);
+    if (read_error != kOk && read_error != kInputPastEnd) {
+      return read_error;
+    }
+    if (got > 0) {
+      error = WriteAll(OpenEntry{to, false, -1}, block.data(), got);
+    }
+    if (read_error == kInputPastEnd) {
+      break;
+    }
+  }
+  static_cast<void>(fchmod(to, old_file.st_mode & 07777));
+  const timespec times[2] = {old_file.st_atim, old_file.st_mtim};
+  static_cast<void>(futimens(to, times));
+  if (error == kOk && fsync(to) != 0) {
+    error = ErrorFromErrno(errno);
+  }
+  return error;
+}
+
+// Makes `backup` a copy of the old file `old_host_path`: the copy is written and synced under a
+// hidden name beside the backup and then renamed over it, so that an older backup stays whole
+// until the new one is complete. A copy that fails is removed.
+DosError MakeBackup(const std::string& old_host_path, const struct stat& old_file,
+                    const std::string& backup_host_path) {
+  std::size_t slash = backup_host_path.rfind('/');
+  std::string copy_path =
+      backup_host_path.substr(0, slash + 1) + "." + backup_host_path.substr(slash + 1) + ".tmp";
+  unlink(copy_path.c_str());  // a copy left by a run that was killed, if any
+  int from = open(old_host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) {
+    return ErrorFromErrno(errno);
+  }
+  int to = open(copy_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (to < 0) {
+    DosError error = ErrorFromErrno(errno);
+    close(from);
+    return error;
+  }
+  int slot = RegisterTransientFile(copy_path);
+  DosError error = CopyContents(from, to, old_file);
+  close(from);  // only read: nothing to report
+  if (close(to) != 0 && error == kOk) {
+    error = ErrorFromErrno(errno);
+  }
+  if (DosError fault = TakeInjectedFault("backup"); fault != kOk && error == kOk) {
+    error = fault;  // as if the copy had failed: it is there to be removed
+  }
+  if (error == kOk && rename(copy_path.c_str(), backup_host_path.c_str()) != 0) {
+    error = ErrorFromErrno(errno);
+  }
+  if (error != kOk) {
+    unlink(copy_path.c_str());  // a part copy; if it cannot go, the next backup removes it
+  }
+  UnregisterTransientFile(slot);
+  return error;
 }
 
 // Bytes of one element of the whole-array routines; 0 for an unknown code.
@@ -561,9 +640,10 @@ DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path
   return Fail(kOk);
 }
 
-DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path) {
-  if (DosError fault = TakeInjectedFault("rename")) {
-    return Fail(fault);
+DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path,
+                     std::string_view backup_dos_path, bool* backup_failed) {
+  if (backup_failed != nullptr) {
+    *backup_failed = false;
   }
   HostPath work = ResolveExisting(work_dos_path);
   if (work.error != kOk) {
@@ -578,6 +658,36 @@ DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos
   }
   if (DriveOf(work_dos_path) != DriveOf(target_dos_path)) {
     return Fail(kRenameAcrossDrives);
+  }
+  if (work.path == target.path) {
+    return Fail(kInvalidParameter);
+  }
+  struct stat old_target {};
+  const bool target_exists = stat(target.path.c_str(), &old_target) == 0;
+  if (!backup_dos_path.empty() && target_exists) {
+    HostPath backup = ResolveForCreate(backup_dos_path);
+    DosError error = backup.error;
+    if (error == kOk && backup.device != DeviceKind::kNone) {
+      error = kAccessDenied;
+    }
+    if (error == kOk && (backup.path == target.path || backup.path == work.path)) {
+      error = kInvalidParameter;
+    }
+    if (error == kOk) {
+      error = MakeBackup(target.path, old_target, backup.path);
+    }
+    if (error != kOk) {
+      if (backup_failed != nullptr) {
+        *backup_failed = true;
+      }
+      return Fail(error);
+    }
+  }
+  if (DosError fault = TakeInjectedFault("rename")) {
+    return Fail(fault);
+  }
+  if (target_exists) {
+    KeepAccess(work.path, old_target);
   }
   if (rename(work.path.c_str(), target.path.c_str()) != 0) {
     return FailErrno();

@@ -74,8 +74,15 @@ DosError DeleteFile(std::string_view dos_path);
 // from the source only in case renames the file to the new spelling.
 DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
 // Renames `work_dos_path` over `target_dos_path` in one step (the target may exist), so that
-// no moment exists in which the target is missing. Pre: the work file is synced.
-DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path);
+// no moment exists in which the target is missing; the new file takes the old one's permission
+// bits (and group, where allowed). With `backup_dos_path` the old target is first copied to that
+// name (an older backup replaced, in one step, once the copy is complete and synced); a target
+// that does not exist yet needs no backup, and an older one is then left alone. A failure
+// leaves the target as it was; when the backup failed (`backup_failed`, where given, tells)
+// the older backup is also as it was, and when the replace failed the backup is a copy of the
+// target. Pre: the work file is synced.
+DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path,
+                     std::string_view backup_dos_path = {}, bool* backup_failed = nullptr);
 // Cuts or extends (with zero bytes) the file to `length_bytes`.
 DosError SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).
@@ -98,9 +105,10 @@ int HostDescriptor(FileHandle handle);
 // BRMK_FAULT="routine:error[:skip[:times]]" (several joined by ",") sets the same at start
 // (read on first use), so that a test can inject faults into a child program.
 // Routine names: open, create, close, read, write, seek, length, exists, delete, rename,
-// setlength, sync, lock, unlock, findfirst, findnext, run, any. ReadRecord and ReadBytesAt
-// count as read, WriteRecord as write, FilePosition as seek, ReplaceFile as rename; the
-// whole-array routines go through create/open, write/read and close.
+// setlength, sync, backup, lock, unlock, findfirst, findnext, run, any. ReadRecord and
+// ReadBytesAt count as read, WriteRecord as write, FilePosition as seek, ReplaceFile as rename
+// (a backup fault makes its copy of the old file fail once written); the whole-array routines
+// go through create/open, write/read and close.
 void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();
 // Returns the injected error for `routine`, consuming one use, or 0. For the routines' own use.

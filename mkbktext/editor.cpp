@@ -177,8 +177,7 @@ int VisitRecord(Editor& editor, int record_number) {
   PrintAt(std::string_view(default_text).substr(0, kRowTextChars), 9, 2, kDefaultTextAttribute);
 
   int active_length = 0;
-  int exit_key =
-      EditLine(text, active_length, {}, kInfoBoxAttribute, kEditingAttribute, 10, 2);
+  int exit_key = EditLine(text, active_length, {}, kInfoBoxAttribute, kEditingAttribute, 10, 2);
   editor.last_exit_key = exit_key;
 
   if (right) {
@@ -197,7 +196,7 @@ void Jump(Editor& editor) {
   std::string field(3, ' ');
   int active_length = 0;
   editor.last_exit_key = EditLine(field, active_length, {.numbers_only = true},
-                                   editor.colours.main_box, kEditingAttribute, 9, 27);
+                                  editor.colours.main_box, kEditingAttribute, 9, 27);
   int value = IntegerValue(field);
   if (value >= 1 && value <= kPromptRecordCount) {
     editor.current = value - 1;
@@ -212,7 +211,7 @@ void ResetAll(Editor& editor) {
   std::string field = "Y";
   int active_length = 0;
   editor.last_exit_key = EditLine(field, active_length, {.upper_case = true},
-                                   editor.colours.main_box, kEditingAttribute, 9, 45);
+                                  editor.colours.main_box, kEditingAttribute, 9, 45);
   if (field != "Y") {
     return;
   }
@@ -248,7 +247,7 @@ void TextSearch(Editor& editor) {
     std::string field(40, ' ');
     int active_length = 0;
     editor.last_exit_key = EditLine(field, active_length, {.upper_case = true},
-                                     editor.colours.main_box, kEditingAttribute, 14, 23);
+                                    editor.colours.main_box, kEditingAttribute, 14, 23);
     std::string needle = ToUpperAscii(field.substr(0, static_cast<std::size_t>(active_length)));
     if (needle.empty()) {
       break;

@@ -11,10 +11,10 @@
 #include "brmksm/fields/field_editor.h"
 #include "brmksm/menu/operations.h"
 #include "brmksm/program/program_state.h"
-#include "brmksm/records/day_numbers.h"
 #include "brmksm/records/user_records.h"
 #include "brmksm_images.h"
 #include "common/clock.h"
+#include "common/day_numbers.h"
 #include "console/console.h"
 
 namespace brmk::brmksm {

@@ -9,7 +9,7 @@
 #include "brmksm/edit_users/edit_users_state.h"
 #include "brmksm/fields/date_field.h"
 #include "brmksm/program/program_state.h"
-#include "brmksm/records/day_numbers.h"
+#include "common/day_numbers.h"
 #include "common/text.h"
 #include "console/console.h"
 

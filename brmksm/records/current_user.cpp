@@ -1,6 +1,6 @@
 #include "brmksm/records/current_user.h"
 
-#include "brmksm/records/day_numbers.h"
+#include "common/day_numbers.h"
 #include "common/sig_files.h"
 
 namespace brmk {

@@ -1,8 +1,8 @@
 #include "brmksm/records/users_record.h"
 
-#include "brmksm/records/day_numbers.h"
 #include "brmksm/records/field_bytes.h"
 #include "brmksm/records/mbf.h"
+#include "common/day_numbers.h"
 #include "common/text.h"
 
 namespace brmk {

@@ -9,8 +9,8 @@
 
 #include "brmksm/fields/date_field.h"
 #include "brmksm/program/program_state.h"
-#include "brmksm/records/day_numbers.h"
 #include "brmksm/tests/edit_users_bbs.h"
+#include "common/day_numbers.h"
 #include "common/text.h"
 #include "console/console.h"
 #include "tests/support/headless_driver.h"

@@ -1,20 +1,24 @@
 #include "common/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/errors.h"
 #include "common/locks.h"
+#include "common/owned_file.h"
 #include "common/process.h"
 #include "common/tests/temp_dir.h"
 
@@ -245,6 +249,83 @@ TEST_F(FilesTest, AFilePutInThePlaceOfAnOpenOneIsNoticed) {
   EXPECT_FALSE(HandleStillNamesFile(handle, "C:\\DIR1"));
   EXPECT_EQ(LastFileError(), kFileNotFound);
   EXPECT_EQ(CloseFile(handle), kOk);
+}
+
+TEST_F(FilesTest, ReplaceKeepsTheOldFileAsBackupOnlyWhenThereIsOne) {
+  MakeFile("C:\\USERS", "old");
+  MakeFile("C:\\USERS.BAK", "older");
+  const timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, Host("c/USERS").c_str(), old_times, 0), 0);
+  MakeFile("C:\\USERS.$$$", "new");
+  bool backup_failed = true;
+  ASSERT_EQ(ReplaceFile("C:\\USERS.$$$", "C:\\USERS", "C:\\users.bak", &backup_failed), kOk);
+  EXPECT_FALSE(backup_failed);
+  EXPECT_EQ(ReadHostFile("c/USERS"), "new");
+  EXPECT_EQ(ReadHostFile("c/USERS.BAK"), "old");
+  struct stat info {};
+  ASSERT_EQ(stat(Host("c/USERS.BAK").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtim.tv_sec, 1000000000);  // the backup looks like the old file
+
+  // A new file has no old one to keep: the older backup stays.
+  MakeFile("C:\\QXPNDX.$$$", "index");
+  MakeFile("C:\\QXPNDX.BAK", "older index");
+  ASSERT_EQ(ReplaceFile("C:\\QXPNDX.$$$", "C:\\QXPNDX.A", "C:\\QXPNDX.BAK"), kOk);
+  EXPECT_EQ(ReadHostFile("c/QXPNDX.A"), "index");
+  EXPECT_EQ(ReadHostFile("c/QXPNDX.BAK"), "older index");
+
+  // A backup that names the target or the work file would destroy it.
+  MakeFile("C:\\USERS.$$$", "newer");
+  EXPECT_EQ(ReplaceFile("C:\\USERS.$$$", "C:\\USERS", "C:\\Users", &backup_failed),
+            kInvalidParameter);
+  EXPECT_TRUE(backup_failed);
+  EXPECT_EQ(ReplaceFile("C:\\USERS.$$$", "C:\\USERS", "C:\\USERS.$$$"), kInvalidParameter);
+  EXPECT_EQ(ReadHostFile("c/USERS"), "new");
+  EXPECT_EQ(ReadHostFile("c/USERS.$$$"), "newer");
+
+  // A failed copy leaves the target, the older backup and the work file, and no part copy.
+  InjectFault("backup", kDiskFull);
+  EXPECT_EQ(ReplaceFile("C:\\USERS.$$$", "C:\\USERS", "C:\\USERS.BAK", &backup_failed), kDiskFull);
+  ClearFaults();
+  EXPECT_TRUE(backup_failed);
+  EXPECT_EQ(ReadHostFile("c/USERS"), "new");
+  EXPECT_EQ(ReadHostFile("c/USERS.BAK"), "old");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Host("c"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"QXPNDX.A", "QXPNDX.BAK", "USERS", "USERS.$$$",
+                                             "USERS.BAK"}));
+}
+
+TEST_F(FilesTest, OwnedFileClosesWhenItsOwnerGoesOutOfScope) {
+  MakeFile("C:\\F.DAT", "0123");
+  FileHandle handle = kNoHandle;
+  {
+    OwnedFile file;
+    ASSERT_EQ(OpenFile("C:\\F.DAT", file, true), kOk);
+    handle = file.handle();
+    OwnedFile moved = std::move(file);
+    EXPECT_EQ(moved.handle(), handle);
+    EXPECT_GE(HostDescriptor(handle), 0);
+  }
+  EXPECT_EQ(HostDescriptor(handle), -1);
+
+  // A failed open leaves the owner empty, having closed what it held.
+  OwnedFile file;
+  ASSERT_EQ(CreateFile("C:\\G.DAT", file), kOk);
+  handle = file.handle();
+  EXPECT_EQ(OpenFile("C:\\NONE.DAT", file), kFileNotFound);
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(HostDescriptor(handle), -1);
+
+  // Close reports what the close gives, and gives the handle up either way.
+  ASSERT_EQ(OpenOrCreateFile("C:\\G.DAT", file), kOk);
+  InjectFault("close", kDeviceError);
+  EXPECT_EQ(file.Close(), kDeviceError);
+  ClearFaults();
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(file.Close(), kOk);
 }
 
 TEST_F(FilesTest, DeleteRemovesTheFileInAnyCase) {

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <thread>
 
-#include "brmksm/records/day_numbers.h"
 #include "brmksm/records/user_records.h"
+#include "common/day_numbers.h"
 #include "common/files.h"
 #include "common/sig_files.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "brmksm/records/day_numbers.h"
 #include "brmksm/records/tests/record_bytes.h"
+#include "common/day_numbers.h"
 #include "common/text.h"
 
 namespace brmk {

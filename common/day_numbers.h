@@ -1,8 +1,9 @@
 #pragma once
-// Dates of the user records. A day number is a signed 16-bit count of days with 1 = 1 January
-// 1980 (0 = 31 December 1979, earlier dates negative); a year is a leap year when
-// (year - 1900) mod 4 = 0. Valid day numbers run from -29219 (1 January 1900) to 31368 (17
-// November 2065). Date texts are "mm/dd/yy" on screen and "yymmdd" inside the USERS record.
+// Day numbers and date texts, as the BBS's files store dates. A day number is a signed 16-bit
+// count of days with 1 = 1 January 1980 (0 = 31 December 1979, earlier dates negative); a year
+// is a leap year when (year - 1900) mod 4 = 0. Valid day numbers run from -29219 (1 January
+// 1900) to 31368 (17 November 2065). Date texts are "mm/dd/yy" on screen and "yymmdd" inside
+// the USERS record.
 
 #include <cstdint>
 #include <string>

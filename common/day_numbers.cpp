@@ -1,4 +1,4 @@
-#include "brmksm/records/day_numbers.h"
+#include "common/day_numbers.h"
 
 #include <array>
 #include <cstdio>

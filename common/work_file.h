@@ -1,0 +1,91 @@
+#pragma once
+// Work files of whole-file rewrites. A rewrite never changes a file in place: it writes the new
+// contents into a work file beside the file it replaces, syncs it, and renames it over the old
+// file in one step (ReplaceFile), keeping the old file as a backup where one is named. A work
+// file that is abandoned (after a failure, on an early return, or destroyed before it is put in
+// place) deletes itself, and while it exists its host path is registered as a transient file,
+// so that a signal that ends the program removes it as well.
+//
+// Finishing (everything written and synced) and putting in place are separate steps, so that a
+// rewrite of several files that must stay in step (a pack, a sort with its indexes) can build
+// every new file completely before it replaces any; replacement() tells what putting each one
+// in place does, which is what a record of the pending renames needs to hold.
+//
+// A scratch file (the key file of a sort, a list of names) names no target: it is finished,
+// read through its path and abandoned.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/owned_file.h"
+
+namespace brmk {
+
+// The bytes a work file collects before it writes them.
+inline constexpr std::size_t kWorkFileBlockBytes = 64 * 1024;
+
+// What putting a work file in place does: `work_dos_path` is renamed over `target_dos_path`,
+// and the old target, if any, is kept as `backup_dos_path` (an older backup replaced).
+struct FileReplacement {
+  std::string target_dos_path;  // empty for a scratch file
+  std::string work_dos_path;    // beside the target, e.g. the target's name + ".$$$"
+  std::string backup_dos_path;  // empty: the old file is not kept
+};
+
+class WorkFile {
+ public:
+  WorkFile() = default;
+  WorkFile(WorkFile&& other) noexcept;
+  WorkFile& operator=(WorkFile&& other) noexcept;
+  WorkFile(const WorkFile&) = delete;
+  WorkFile& operator=(const WorkFile&) = delete;
+  // Abandons the work file unless it was put in place.
+  ~WorkFile();
+
+  // Creates the work file, empty (an old file of that name is replaced). A work file that names
+  // the target or the backup, or a work file object already used, gives kInvalidParameter.
+  [[nodiscard]] DosError Create(FileReplacement names);
+  // Appends `count` bytes. They are collected and written a block at a time.
+  [[nodiscard]] DosError Append(const void* bytes, std::size_t count);
+  // Writes what is collected, syncs the file to the disk and closes it. A finished work file
+  // waits to be put in place (or, a scratch file, to be read and abandoned).
+  [[nodiscard]] DosError Finish();
+  // Pre: finished. Renames the work file over the target, keeping the backup where one is
+  // named (ReplaceFile). A scratch file gives kInvalidParameter.
+  [[nodiscard]] DosError PutInPlace();
+  // Finish, then PutInPlace.
+  [[nodiscard]] DosError Commit();
+  // Closes and deletes the work file now; nothing when none exists or it was put in place.
+  void Abandon();
+
+  // Every step returns the first error again once one has failed, and a failure abandons the
+  // work file at once: the target and its backup stay as they were.
+
+  const FileReplacement& replacement() const { return names_; }
+  // Bytes appended so far.
+  std::int64_t length_bytes() const { return length_bytes_; }
+  // The DOS path of the file that the first failure concerns: the work file (create, write,
+  // sync, close), the backup, or the target (the replace); empty while none has failed.
+  const std::string& failed_dos_path() const { return failed_dos_path_; }
+
+ private:
+  enum class State { kUnused, kOpen, kFinished, kPlaced, kAbandoned };
+
+  DosError WriteCollected();
+  // Records the first failure, and the file it concerns, and abandons the work file.
+  DosError Failed(DosError error, const std::string& dos_path);
+
+  FileReplacement names_;
+  State state_ = State::kUnused;
+  OwnedFile file_;
+  std::vector<std::byte> collected_;
+  std::int64_t length_bytes_ = 0;
+  int transient_slot_ = -1;
+  DosError error_ = kOk;
+  std::string failed_dos_path_;
+};
+
+}  // namespace brmk
