@@ -9,25 +9,24 @@
 #include "common/file_sort.h"
 #include "common/text.h"
 #include "common/transient_files.h"
+#include "common/work_file.h"
 
 namespace brmk::bkfiler {
 
 namespace {
 
-// A work file of the sort that a signal must not leave behind: registered while it may exist,
-// deleted when the sort is over.
-class SortWorkFile {
+// The index that the engine writes, which a signal must not leave behind either: registered
+// while it may exist, deleted when the order has been read from it.
+class EngineIndexFile {
  public:
-  explicit SortWorkFile(std::string_view dos_path)
-      : dos_path_(dos_path), slot_(RegisterTransientFile(ResolveForCreate(dos_path).path)) {
-    DeleteFile(dos_path_);
-  }
-  ~SortWorkFile() {
+  explicit EngineIndexFile(std::string_view dos_path)
+      : dos_path_(dos_path), slot_(RegisterTransientFile(ResolveForCreate(dos_path).path)) {}
+  ~EngineIndexFile() {
     DeleteFile(dos_path_);
     UnregisterTransientFile(slot_);
   }
-  SortWorkFile(const SortWorkFile&) = delete;
-  SortWorkFile& operator=(const SortWorkFile&) = delete;
+  EngineIndexFile(const EngineIndexFile&) = delete;
+  EngineIndexFile& operator=(const EngineIndexFile&) = delete;
 
  private:
   std::string dos_path_;
@@ -82,14 +81,19 @@ int OrderEntries(const DirFile& dir, const DirSortOrder& order,
   if (const int error = BuildKeys(dir, order.method, keys); error != kOk) {
     return error;
   }
-  const SortWorkFile key_file(kKeyFileName);
-  const SortWorkFile index_file(kKeyIndexFileName);
-  const int record_bytes = KeyRecordBytes(order.method);
-  if (const int error =
-          WriteArrayFile(kKeyFileName, keys.data(), static_cast<std::int64_t>(count), record_bytes);
-      error != kOk) {
+  // The key file is a scratch work file: written, read by the engine, and deleted.
+  WorkFile key_file;
+  if (const DosError error = key_file.Create({"", std::string(kKeyFileName), ""}); error != kOk) {
     return error;
   }
+  if (const DosError error = key_file.Append(keys.data(), keys.size()); error != kOk) {
+    return error;
+  }
+  if (const DosError error = key_file.Finish(); error != kOk) {
+    return error;
+  }
+  const EngineIndexFile index_file(kKeyIndexFileName);
+  const int record_bytes = KeyRecordBytes(order.method);
   std::int32_t first_record = 0;
   std::int32_t last_record = 0;
   const std::array<SortKey, 1> key_table = {KeyTableRow(order)};

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bkfiler/dirdata/dir_lines.h"
-#include "common/clock.h"
+#include "common/day_numbers.h"
 #include "common/text.h"
 
 namespace brmk::bkfiler {
@@ -41,10 +41,8 @@ std::int32_t DirDateDayNumber(std::string_view mm_dd_yy) {
   if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0) {
     return kBadDateDayNumber;
   }
-  // Day numbers count from 1 January 1980 as day 1; a day past the end of its month runs on
-  // into the next month.
-  const long long days = DaysFromCivil(year < 80 ? 2000 + year : 1900 + year, month, day);
-  return static_cast<std::int32_t>(days - DaysFromCivil(1980, 1, 1) + 1);
+  // A day past the end of its month runs on into the next month.
+  return DayNumberOfDate(year < 80 ? 2000 + year : 1900 + year, month, day);
 }
 
 int KeyRecordBytes(int method) {
