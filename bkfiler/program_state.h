@@ -14,8 +14,8 @@ namespace brmk::bkfiler {
 struct AttributeSet {
   int menu_normal = 0;
   int menu_highlight = 0;
-  int status = 0;     // the status line
-  int value = 0;      // entry numbers, targets, found text
+  int status = 0;  // the status line
+  int value = 0;   // entry numbers, targets, found text
   int sig_highlight = 0;
   int list_highlight = 0;  // the conference and DIR lists
 };
@@ -31,7 +31,7 @@ struct ProgramState {
   bool monochrome = false;
   AttributeSet attributes;
 
-  Settings settings;  // BKFILER.CFG
+  Settings settings;   // BKFILER.CFG
   FilerConfig config;  // the SRCONFIG lines the program keeps
 
   int sig_number = 0;

@@ -12,19 +12,18 @@ namespace {
 // The most bytes of an entry that ReadEntryLines reads: far more than 16 lines of a DIR file.
 constexpr std::int64_t kMaxEntryReadBytes = 64 * 1024;
 
-// The DIR file is still the one opened, and no other program has cut it below its loaded
-// length: positions in the index still hold what they held at the load.
-DosError CheckStillOurs(const DirFile& dir, std::int64_t& length_bytes) {
+}  // namespace
+
+DosError CheckDirStillOurs(const DirFile& dir) {
   if (!HandleStillNamesFile(dir.handle, dir.path)) {
     return LastFileError() == kOk ? kSharingConflict : LastFileError();
   }
+  std::int64_t length_bytes = 0;
   if (const DosError error = FileLength(dir.handle, length_bytes); error != kOk) {
     return error;
   }
-  return length_bytes < dir.loaded_length ? kSharingConflict : kOk;
+  return length_bytes == dir.length_bytes ? kOk : kSharingConflict;
 }
-
-}  // namespace
 
 bool HasActions(const DirFile& dir) {
   return std::any_of(dir.entries.begin(), dir.entries.end(),
@@ -64,10 +63,10 @@ DosError ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>&
 }
 
 DosError AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines) {
-  std::int64_t length_bytes = 0;
-  if (const DosError error = CheckStillOurs(dir, length_bytes); error != kOk) {
+  if (const DosError error = CheckDirStillOurs(dir); error != kOk) {
     return error;
   }
+  const std::int64_t length_bytes = dir.length_bytes;
   std::string text;
   if (length_bytes > 0) {
     char last = '\n';
@@ -101,13 +100,13 @@ DosError AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& li
   DirEntry& row = dir.entries[static_cast<std::size_t>(entry - 1)];
   row.start = entry_start;
   row.end = length_bytes + static_cast<std::int64_t>(text.size());
+  dir.length_bytes = row.end;
   return kOk;
 }
 
 DosError DiscardChanges(DirFile& dir) {
-  std::int64_t length_bytes = 0;
-  DosError error = CheckStillOurs(dir, length_bytes);
-  if (error == kOk && length_bytes > dir.loaded_length) {
+  DosError error = CheckDirStillOurs(dir);
+  if (error == kOk && dir.length_bytes > dir.loaded_length) {
     error = SetFileLength(dir.handle, dir.loaded_length);
   }
   CloseDirFile(dir);

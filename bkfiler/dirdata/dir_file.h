@@ -37,10 +37,16 @@ struct DirFile {
   std::string path;                // DOS path of the DIR file
   FileHandle handle = kNoHandle;   // open for reading and writing while the file is worked on
   std::int64_t loaded_length = 0;  // the length after the load (and its additions from disk)
+  std::int64_t length_bytes = 0;   // the length with this program's appends
   std::int64_t line_count = 0;
   std::string header;             // every byte in front of the first file line
   std::vector<DirEntry> entries;  // entry i is entries[i - 1]
 };
+
+// kOk when the DIR file is still the one opened and no other program has changed its length
+// since (its length is the loaded length with this program's appends), so that the index
+// still describes it whole. Otherwise kSharingConflict, or the error of the check.
+DosError CheckDirStillOurs(const DirFile& dir);
 
 // True when any entry is marked for copy, move or delete.
 bool HasActions(const DirFile& dir);
@@ -54,14 +60,13 @@ DosError ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>&
 // at them; entry count + 1 adds an entry. The first entry added to a file that had none is
 // preceded by the header of a new DIR file, and a file whose last line has no line end gets
 // one first, so that the new lines stand on lines of their own. Refused with kSharingConflict,
-// writing nothing, when another file has been put in the DIR file's place since it was opened
-// or the file has become shorter than its loaded length; a failed write leaves the file as it
-// was. Pre: 1 <= entry <= entries.size() + 1.
+// writing nothing, when CheckDirStillOurs fails; a failed write leaves the file as it was. Pre: 1
+// <= entry <= entries.size() + 1.
 DosError AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines);
 
 // Leaves the DIR file without keeping the changes: closes it and cuts it back to its loaded
-// length, which drops every appended entry. A file put in its place meanwhile, or one cut
-// below the loaded length, is left alone (kSharingConflict).
+// length, which drops every appended entry. A file that CheckDirStillOurs finds changed by
+// another program is left alone (kSharingConflict).
 DosError DiscardChanges(DirFile& dir);
 
 // Closes the DIR file, leaving it as it is.

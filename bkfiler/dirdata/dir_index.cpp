@@ -32,6 +32,7 @@ DosError IndexDirFile(FileHandle handle, std::int64_t length_bytes, const DirSca
                       int conference, int dir_number, DirFile& dir) {
   dir.handle = handle;
   dir.loaded_length = length_bytes;
+  dir.length_bytes = length_bytes;
   dir.line_count = scan.line_count;
   dir.entries.clear();
   dir.entries.reserve(scan.entry_starts.size());

@@ -59,8 +59,8 @@ Flow StartUp(std::string_view command_tail) {
       result.status != SrconfigStatus::kOk) {
     return ConfigurationFailure(result);
   }
-  state.sig_file_path = SigFilePath(DirectoryPart(state.config.sig_file_line), state.sig_number,
-                                    ".@@@");
+  state.sig_file_path =
+      SigFilePath(DirectoryPart(state.config.sig_file_line), state.sig_number, ".@@@");
   // A SIG file that cannot be opened leaves the SIG without conferences.
   OpenSigFile(state.sig_file_path, state.sig);
   if (command_line.list) {

@@ -1,0 +1,124 @@
+// The sorted rewrite of a DIR file and its backup copy.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bkfiler/dirdata/backup_copy.h"
+#include "bkfiler/dirdata/dir_file.h"
+#include "bkfiler/dirdata/dir_index.h"
+#include "bkfiler/dirdata/dir_scan.h"
+#include "bkfiler/dirdata/write_sorted_dir.h"
+#include "common/errors.h"
+#include "common/tests/temp_dir.h"
+#include "tests/support/dir_builders.h"
+
+namespace brmk::bkfiler {
+namespace {
+
+namespace b = brmk::builders;
+
+constexpr char kDirPath[] = "C:\\FILES\\MAIN.DIR";
+
+class RewriteTest : public TempDirTest {
+ protected:
+  void Load(const std::string& text) {
+    WriteHostFile("c/FILES/MAIN.DIR", text);
+    FileHandle handle = kNoHandle;
+    ASSERT_EQ(OpenFile(kDirPath, handle), kOk);
+    DirScan scan;
+    ASSERT_EQ(ScanDirFile(handle, static_cast<std::int64_t>(text.size()), false, scan), kOk);
+    dir_.path = kDirPath;
+    ASSERT_EQ(IndexDirFile(handle, static_cast<std::int64_t>(text.size()), scan, 0, 1, dir_), kOk);
+  }
+  void TearDown() override {
+    CloseDirFile(dir_);
+    TempDirTest::TearDown();
+  }
+  std::string Dir() const { return ReadHostFile("c/FILES/MAIN.DIR"); }
+  bool Exists(const std::string& relative) const { return std::filesystem::exists(Host(relative)); }
+
+  DirFile dir_;
+};
+
+const std::string kHeader = "\r\n  The files\r\n";
+const std::string kA = b::DirFileLine("A.ZIP", "1", "01-01-95", "a") + "\r\n";
+const std::string kB = b::DirFileLine("B.ZIP", "2", "01-01-95", "b") + "\r\n" +
+                       b::DirContinuationLine("b two") + "\r\n";
+const std::string kC = b::DirFileLine("C.ZIP", "3", "01-01-95", "c, no line end");
+
+TEST_F(RewriteTest, EntriesAreWrittenInTheOrderGivenAndTheMarkedOnesLeftOut) {
+  std::string long_entry = b::DirFileLine("LONG.ZIP", "4", "01-01-95", "long") + "\r\n";
+  for (int i = 0; i < 20; ++i) {
+    long_entry += b::DirContinuationLine("line " + std::to_string(i)) + "\r\n";
+  }
+  Load(kHeader + kA + long_entry + kB + kC);
+  ASSERT_EQ(AppendEntry(dir_, 1, {b::DirFileLine("A.ZIP", "1", "01-01-95", "edited")}), kOk);
+  dir_.entries[2].action = kDeleteAction;  // B: deleted, sorted, not written
+  std::string failed;
+  ASSERT_EQ(WriteSortedDir(dir_, {4, 3, 2, 1}, failed), kOk);
+  EXPECT_EQ(failed, "");
+  EXPECT_EQ(dir_.handle, kNoHandle);
+  // C had no line end: it gets one, so that it never runs into the entry after it. The long
+  // entry is copied whole.
+  EXPECT_EQ(Dir(), kHeader + kC + "\r\n" + long_entry +
+                       b::DirFileLine("A.ZIP", "1", "01-01-95", "edited") + "\r\n");
+  EXPECT_FALSE(Exists("c/FILES/MAIN.$$$"));
+}
+
+TEST_F(RewriteTest, ADirFileChangedByAnotherProgramIsNotRewritten) {
+  Load(kHeader + kA + kB);
+  // Another program (the BBS, after an upload) appends an entry.
+  WriteHostFile("c/FILES/MAIN.DIR", kHeader + kA + kB + kC);
+  std::string failed;
+  EXPECT_EQ(WriteSortedDir(dir_, {2, 1}, failed), kSharingConflict);
+  EXPECT_EQ(failed, kDirPath);
+  EXPECT_EQ(Dir(), kHeader + kA + kB + kC);
+  EXPECT_EQ(DiscardChanges(dir_), kSharingConflict);
+  EXPECT_EQ(Dir(), kHeader + kA + kB + kC);
+}
+
+TEST_F(RewriteTest, AFailedWriteLeavesTheDirFileAndNoWorkFile) {
+  Load(kHeader + kA + kB);
+  for (const char* routine : {"create", "write", "sync", "rename"}) {
+    InjectFault(routine, kDiskFull);
+    std::string failed;
+    EXPECT_EQ(WriteSortedDir(dir_, {2, 1}, failed), kDiskFull) << routine;
+    ClearFaults();
+    EXPECT_EQ(failed, std::string(routine) == "rename" ? kDirPath : "C:\\FILES\\MAIN.$$$")
+        << routine;
+    EXPECT_EQ(Dir(), kHeader + kA + kB) << routine;
+    EXPECT_FALSE(Exists("c/FILES/MAIN.$$$")) << routine;
+    EXPECT_NE(dir_.handle, kNoHandle) << routine;
+  }
+}
+
+TEST_F(RewriteTest, TheBackupIsACopyAndAFailedOneKeepsTheOldBackup) {
+  Load(kHeader + kA + kB);
+  EXPECT_EQ(BackupPath(kDirPath), "C:\\FILES\\MAIN.BAK");
+  BackupFailure failure;
+  ASSERT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, kDirPath, "C:\\FILES\\MAIN.BAK", failure),
+            kOk);
+  EXPECT_EQ(ReadHostFile("c/FILES/MAIN.BAK"), kHeader + kA + kB);
+
+  WriteHostFile("c/FILES/MAIN.BAK", "old backup");
+  InjectFault("read", kDeviceError);
+  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, kDirPath, "C:\\FILES\\MAIN.BAK", failure),
+            kDeviceError);
+  ClearFaults();
+  EXPECT_TRUE(failure.reading);
+  EXPECT_EQ(failure.failed_dos_path, kDirPath);
+  InjectFault("write", kDiskFull);
+  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, kDirPath, "C:\\FILES\\MAIN.BAK", failure),
+            kDiskFull);
+  ClearFaults();
+  EXPECT_FALSE(failure.reading);
+  EXPECT_EQ(failure.failed_dos_path, "C:\\FILES\\MAIN.BA$");
+  EXPECT_EQ(ReadHostFile("c/FILES/MAIN.BAK"), "old backup");
+  EXPECT_FALSE(Exists("c/FILES/MAIN.BA$"));
+}
+
+}  // namespace
+}  // namespace brmk::bkfiler
