@@ -18,15 +18,14 @@ std::string BackupPath(std::string_view dir_path) {
   return SiblingPath(dir_path, ".BAK");
 }
 
-DosError CopyToBackup(FileHandle handle, std::int64_t length_bytes, std::string_view dir_path,
-                      std::string_view backup_dos_path, BackupFailure& failure) {
-  failure = {};
+DosError CopyToBackup(FileHandle handle, std::int64_t length_bytes,
+                      std::string_view backup_dos_path, bool& reading_failed) {
+  reading_failed = false;
   WorkFile backup;
   // The work file takes a name of its own, so that it never meets the work file of a rewrite.
   const DosError created =
       backup.Create({std::string(backup_dos_path), SiblingPath(backup_dos_path, ".BA$"), ""});
   if (created != kOk) {
-    failure.failed_dos_path = backup.failed_dos_path();
     return created;
   }
   std::vector<char> block(kCopyBlockBytes);
@@ -34,20 +33,15 @@ DosError CopyToBackup(FileHandle handle, std::int64_t length_bytes, std::string_
     const auto count =
         static_cast<std::size_t>(std::min<std::int64_t>(length_bytes - position, kCopyBlockBytes));
     if (const DosError error = ReadBytesAt(handle, position, block.data(), count); error != kOk) {
-      failure = {true, std::string(dir_path)};
+      reading_failed = true;
       return error;
     }
     if (const DosError error = backup.Append(block.data(), count); error != kOk) {
-      failure.failed_dos_path = backup.failed_dos_path();
       return error;
     }
     position += static_cast<std::int64_t>(count);
   }
-  if (const DosError error = backup.Commit(); error != kOk) {
-    failure.failed_dos_path = backup.failed_dos_path();
-    return error;
-  }
-  return kOk;
+  return backup.Commit();
 }
 
 }  // namespace brmk::bkfiler

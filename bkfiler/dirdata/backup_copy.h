@@ -16,16 +16,12 @@ inline constexpr std::int64_t kSmallestBackedUpBytes = 37;
 // The backup of a DIR file: its path up to the first "." of the file name, then ".BAK".
 std::string BackupPath(std::string_view dir_path);
 
-struct BackupFailure {
-  bool reading = false;  // the DIR file could not be read (else the backup could not be written)
-  std::string failed_dos_path;
-};
-
 // Copies the first `length_bytes` bytes of the DIR file open as `handle` to `backup_dos_path`,
 // through a work file that replaces the old backup only when the copy is complete and synced.
-// Returns the file routines' error number; on a failure `failure` tells which file it concerns,
-// and the old backup is as it was.
-DosError CopyToBackup(FileHandle handle, std::int64_t length_bytes, std::string_view dir_path,
-                      std::string_view backup_dos_path, BackupFailure& failure);
+// Returns the file routines' error number; on a failure `reading_failed` tells whether the DIR
+// file could not be read (else the backup could not be written), and the old backup is as it
+// was.
+DosError CopyToBackup(FileHandle handle, std::int64_t length_bytes,
+                      std::string_view backup_dos_path, bool& reading_failed);
 
 }  // namespace brmk::bkfiler

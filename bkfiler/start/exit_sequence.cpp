@@ -4,6 +4,7 @@
 
 #include "bkfiler/program_state.h"
 #include "common/dos_path.h"
+#include "common/process.h"
 #include "console/console.h"
 #include "console/outside.h"
 

@@ -98,24 +98,23 @@ TEST_F(RewriteTest, AFailedWriteLeavesTheDirFileAndNoWorkFile) {
 TEST_F(RewriteTest, TheBackupIsACopyAndAFailedOneKeepsTheOldBackup) {
   Load(kHeader + kA + kB);
   EXPECT_EQ(BackupPath(kDirPath), "C:\\FILES\\MAIN.BAK");
-  BackupFailure failure;
-  ASSERT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, kDirPath, "C:\\FILES\\MAIN.BAK", failure),
+  bool reading_failed = true;
+  ASSERT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
             kOk);
+  EXPECT_FALSE(reading_failed);
   EXPECT_EQ(ReadHostFile("c/FILES/MAIN.BAK"), kHeader + kA + kB);
 
   WriteHostFile("c/FILES/MAIN.BAK", "old backup");
   InjectFault("read", kDeviceError);
-  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, kDirPath, "C:\\FILES\\MAIN.BAK", failure),
+  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
             kDeviceError);
   ClearFaults();
-  EXPECT_TRUE(failure.reading);
-  EXPECT_EQ(failure.failed_dos_path, kDirPath);
+  EXPECT_TRUE(reading_failed);
   InjectFault("write", kDiskFull);
-  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, kDirPath, "C:\\FILES\\MAIN.BAK", failure),
+  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
             kDiskFull);
   ClearFaults();
-  EXPECT_FALSE(failure.reading);
-  EXPECT_EQ(failure.failed_dos_path, "C:\\FILES\\MAIN.BA$");
+  EXPECT_FALSE(reading_failed);
   EXPECT_EQ(ReadHostFile("c/FILES/MAIN.BAK"), "old backup");
   EXPECT_FALSE(Exists("c/FILES/MAIN.BA$"));
 }
