@@ -75,9 +75,7 @@ NodeMonitor::~NodeMonitor() {
 }
 
 bool NodeMonitor::Start(std::string_view command_tail) {
-  start_screen_ = SaveRect(1, 1, kScreenRows, kScreenColumns);
-  start_row_ = Cursor().row;
-  start_column_ = Cursor().column;
+  start_screen_.emplace();
   Locate(std::nullopt, std::nullopt, false);
   startup_directory_ = CurrentDosDirectory();
 
@@ -290,8 +288,7 @@ void NodeMonitor::ShowErrorScreen() {
 }
 
 void NodeMonitor::RestoreStartScreen() {
-  RestoreRect(1, 1, kScreenRows, kScreenColumns, start_screen_);
-  Locate(start_row_ > 1 ? start_row_ - 1 : 1, start_column_, true);
+  start_screen_->RestoreForCommandLine();
 }
 
 void NodeMonitor::MoveDown() {
@@ -361,7 +358,8 @@ void NodeMonitor::PageUp() {
 }
 
 void NodeMonitor::RunNodeBatch() {
-  const std::vector<std::uint8_t> monitor_screen = SaveRect(1, 1, kScreenRows, kScreenColumns);
+  // The monitor and its hidden cursor come back when the batch file has run.
+  const SavedScreenArea monitor_screen;
   Cls();
   Locate(std::nullopt, std::nullopt, true);
   // NODE.BAT lies in the start-up directory; a missing batch file runs nothing.
@@ -371,8 +369,6 @@ void NodeMonitor::RunNodeBatch() {
     int exit_status = 0;
     RunBatchOutside(batch, {"NODE" + number, number}, exit_status);
   }
-  RestoreRect(1, 1, kScreenRows, kScreenColumns, monitor_screen);
-  Locate(std::nullopt, std::nullopt, false);
 }
 
 int RunNodeMonitor(std::string_view command_tail) {

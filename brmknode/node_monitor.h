@@ -4,11 +4,13 @@
 // the selected node on ENTER.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/files.h"
+#include "console/ui/saved_area.h"
 
 namespace brmk {
 
@@ -83,8 +85,8 @@ class NodeMonitor {
   int kept_sum_ = 0;
   std::uint16_t reads_ = 0;
 
-  std::vector<std::uint8_t> start_screen_;
-  int start_row_ = 1, start_column_ = 1;
+  // The screen and cursor the monitor found, put back when it ends.
+  std::optional<SavedScreenArea> start_screen_;
 };
 
 // The whole program for a command tail; returns the exit status.

@@ -1,6 +1,7 @@
 // brmksm: the SysOp maintenance utility of the Brenmark BBS.
 
 #include "brmksm/brmksm.h"
+#include "brmksm/program/command_line.h"
 #include "console/console_program.h"
 
 namespace {
@@ -19,8 +20,16 @@ constexpr char kUsage[] =
     "Environment: BRMK_DRIVES (drive letters to directories, e.g. C=/srv/bbs),\n"
     "BRMK_DISPLAY (colour or mono), BRMK_LPT1..BRMK_LPT3 (printers).\n";
 
+// The keywords run as a batch, without a terminal when there is none (cron).
+brmk::ConsoleUse UseOfTail(std::string_view command_tail) {
+  return brmk::brmksm::ClassifyCommandLine(command_tail).batch_mode
+             ? brmk::ConsoleUse::kBatch
+             : brmk::ConsoleUse::kInteractive;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return brmk::RunConsoleProgram(argc, argv, {"brmksm", kUsage}, brmk::brmksm::RunBrmksm);
+  return brmk::RunConsoleProgram(argc, argv, {"brmksm", kUsage}, brmk::brmksm::RunBrmksm,
+                                 UseOfTail);
 }

@@ -13,10 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "common/dos_path.h"
 #include "common/errors.h"
+#include "common/file_mapping.h"
+#include "common/file_sort_order.h"
 #include "common/file_sort_slots.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "common/transient_files.h"
 
 namespace brmk {
 
@@ -25,10 +29,8 @@ namespace {
 constexpr std::int64_t kMaxChunkRecords = 32767;
 constexpr int kMaxHandleCount = 255;
 constexpr std::size_t kReadBlockBytes = 256 * 1024;
-// During the merge, a gap between two wanted records of at most this many bytes is read
-// through rather than skipped with a read of its own.
-constexpr std::int64_t kReadThroughBytes = 16 * 1024;
 constexpr std::size_t kIndexBlockBytes = 32 * 1024;
+constexpr std::int64_t kFetchAheadRecords = 16;
 
 // The setting BRMK_SORT_MEMORY when it holds a positive number of bytes, else the default.
 std::int64_t SortMemoryBytes() {
@@ -45,30 +47,15 @@ std::int64_t SortMemoryBytes() {
   return bytes;
 }
 
-// Puts `values` in ascending order of their high 32 bits, equal ones staying in the order they
-// had: a radix sort, one byte a pass from the lowest. `scratch` is working space.
-void SortByHighHalf(std::vector<std::uint64_t>& values, std::vector<std::uint64_t>& scratch) {
-  scratch.resize(values.size());
-  for (int shift = 32; shift < 64; shift += 8) {
-    std::array<std::size_t, 257> starts{};
-    for (std::uint64_t value : values) {
-      ++starts[(value >> shift & 0xFF) + 1];
-    }
-    for (std::size_t b = 1; b < starts.size(); ++b) {
-      starts[b] += starts[b - 1];
-    }
-    for (std::uint64_t value : values) {
-      scratch[starts[value >> shift & 0xFF]++] = value;
-    }
-    values.swap(scratch);
-  }
-}
-
 std::string RunFileName(int run_number) {
   return "FileSort." + std::to_string(run_number);
 }
 
-// The state of one sort after its checks have passed.
+// The state of one sort after its checks have passed. The slots of a chunk, and later those of
+// the merge buffer, lie in one block; the entries in front of them name the slots in their
+// current order, so that sorting moves entries and never a slot. The records are read in place
+// through a mapping of the sorted range of the data file, or with reads where the file cannot be
+// mapped.
 class Sorter {
  public:
   Sorter(std::string_view input_path, std::string_view index_path, const SlotLayout& layout,
@@ -98,7 +85,22 @@ class Sorter {
     std::int64_t used = 0;  // entries output since the last refill, Used
   };
 
+  // What a body run under ReadMappedBytes works on.
+  struct MappedFill {
+    Sorter* sorter;
+    std::int64_t count;
+    std::int16_t run_number;
+  };
+
   std::uint8_t* Slot(std::int64_t index) { return slots_.data() + index * slot_bytes_; }
+  // The slot at `position` in the current order.
+  std::uint8_t* SlotAt(std::int64_t position) {
+    return Slot(entries_[static_cast<std::size_t>(position)].index);
+  }
+  std::span<SortEntry> Entries(std::int64_t from, std::int64_t count) {
+    return std::span(entries_).subspan(static_cast<std::size_t>(from),
+                                       static_cast<std::size_t>(count));
+  }
 
   int Sort() {
     // One chunk of N records, or C chunks of P and a last one of the remaining R0.
@@ -106,16 +108,11 @@ class Sorter {
     std::int64_t remainder = count_ - per_chunk * chunks_;
     most_per_chunk_ = std::max(per_chunk, remainder);
     slots_.assign(static_cast<std::size_t>(most_per_chunk_ * slot_bytes_), 0);
-    // Whole records, and no more than one chunk holds.
-    std::int64_t block_records = std::min(
-        most_per_chunk_,
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(kReadBlockBytes) / record_len_));
-    block_.resize(static_cast<std::size_t>(block_records * record_len_));
+    entries_.resize(static_cast<std::size_t>(most_per_chunk_));
     if (int code = OpenFile(input_path_, input_); code != kOk) {
       return code;
     }
-    if (int code = SeekFile(input_, static_cast<std::int64_t>(first_record_ - 1) * record_len_);
-        code != kOk) {
+    if (int code = OpenRecords(); code != kOk) {
       return code;
     }
     next_record_ = first_record_;
@@ -135,8 +132,65 @@ class Sorter {
     return Merge();
   }
 
-  // Reads the next `count` records into slots 0 to count - 1 with run number `run_number`.
+  // Makes the records of the sorted range readable: mapped, or else through the read block
+  // with the input positioned at the first of them. A range that the file does not hold whole
+  // gives 62, as a read past its end does.
+  int OpenRecords() {
+    const std::int64_t start = static_cast<std::int64_t>(first_record_ - 1) * record_len_;
+    const std::int64_t bytes = count_ * record_len_;
+    std::int64_t length = 0;
+    if (int code = FileLength(input_, length); code != kOk) {
+      return code;
+    }
+    if (length < start + bytes) {
+      return kInputPastEnd;
+    }
+    if (records_.Map(input_, start, bytes) == kOk) {
+      return kOk;
+    }
+    // Whole records, and no more than one chunk holds.
+    std::int64_t block_records = std::min(
+        most_per_chunk_,
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(kReadBlockBytes) / record_len_));
+    block_.resize(static_cast<std::size_t>(block_records * record_len_));
+    return SeekFile(input_, start);
+  }
+
+  // Builds the slots of the next `count` records with run number `run_number` in slots 0 to
+  // count - 1, and entries 0 to count - 1 naming them in that order, ranked on the first key.
   int ReadChunk(std::int64_t count, std::int16_t run_number) {
+    int code = kOk;
+    if (records_.data() != nullptr) {
+      MappedFill fill{this, count, run_number};
+      code = ReadMappedBytes(
+          [](void* context) {
+            auto* f = static_cast<MappedFill*>(context);
+            f->sorter->FillChunkFromMapping(f->count, f->run_number);
+          },
+          &fill);
+    } else {
+      code = ReadChunkByReads(count, run_number);
+    }
+    if (code != kOk) {
+      return code;
+    }
+    next_record_ += count;
+    for (std::int64_t i = 0; i < count; ++i) {
+      entries_[static_cast<std::size_t>(i)].index = static_cast<std::int32_t>(i);
+    }
+    RankEntries(Entries(0, count), slots_.data(), slot_bytes_, layout_.slot_keys().front());
+    return kOk;
+  }
+
+  void FillChunkFromMapping(std::int64_t count, std::int16_t run_number) {
+    const std::uint8_t* record = records_.data() + (next_record_ - first_record_) * record_len_;
+    for (std::int64_t i = 0; i < count; ++i) {
+      layout_.Fill(record + i * record_len_, static_cast<std::int32_t>(next_record_ + i),
+                   run_number, Slot(i));
+    }
+  }
+
+  int ReadChunkByReads(std::int64_t count, std::int16_t run_number) {
     const std::int64_t block_records = static_cast<std::int64_t>(block_.size()) / record_len_;
     for (std::int64_t done = 0; done < count;) {
       std::int64_t records = std::min(block_records, count - done);
@@ -146,8 +200,9 @@ class Sorter {
         return code;
       }
       for (std::int64_t i = 0; i < records; ++i) {
-        layout_.Fill(block_.data() + i * record_len_, static_cast<std::int32_t>(next_record_++),
-                     run_number, Slot(done + i));
+        layout_.Fill(block_.data() + i * record_len_,
+                     static_cast<std::int32_t>(next_record_ + done + i), run_number,
+                     Slot(done + i));
       }
       done += records;
     }
@@ -159,14 +214,13 @@ class Sorter {
     if (int code = ReadChunk(count_, 1); code != kOk) {
       return code;
     }
-    SortRecordsByKeys(slots_.data(), slot_bytes_, static_cast<std::int32_t>(count_),
-                      layout_.slot_keys());
-    std::vector<std::uint8_t> numbers(static_cast<std::size_t>(count_ * 4));
+    OrderEntriesByKeys(Entries(0, count_), slots_.data(), slot_bytes_, layout_.slot_keys());
+    tags_.resize(static_cast<std::size_t>(count_ * 4));
     for (std::int64_t i = 0; i < count_; ++i) {
-      std::memcpy(numbers.data() + i * 4, layout_.Tag(Slot(i)), 4);
+      std::memcpy(&tags_[static_cast<std::size_t>(i * 4)], layout_.Tag(SlotAt(i)), 4);
     }
     // Replaces the empty index file made before the checks.
-    return WriteArrayFile(index_path_, numbers.data(), count_, 4);
+    return WriteArrayFile(index_path_, tags_.data(), count_, 4);
   }
 
   // Sorts the next chunk of `count` records and writes its tags as run file `run_number`.
@@ -174,64 +228,93 @@ class Sorter {
     if (int code = ReadChunk(count, run_number); code != kOk) {
       return code;
     }
-    SortRecordsByKeys(slots_.data(), slot_bytes_, static_cast<std::int32_t>(count),
-                      layout_.slot_keys());
+    OrderEntriesByKeys(Entries(0, count), slots_.data(), slot_bytes_, layout_.slot_keys());
     tags_.resize(static_cast<std::size_t>(count * kSlotTagBytes));
     for (std::int64_t i = 0; i < count; ++i) {
-      std::memcpy(&tags_[static_cast<std::size_t>(i * kSlotTagBytes)], layout_.Tag(Slot(i)),
+      std::memcpy(&tags_[static_cast<std::size_t>(i * kSlotTagBytes)], layout_.Tag(SlotAt(i)),
                   kSlotTagBytes);
     }
-    // Counted before the write, so that a file left half-written is deleted too.
+    // Registered and counted before the file is made, so that a file left half-written is
+    // deleted too, by the clean-up or by a signal that ends the program.
+    const std::string name = RunFileName(run_number);
+    const HostPath host = ResolveForCreate(name);
+    run_file_registrations_.push_back(host.error == kOk ? RegisterTransientFile(host.path) : -1);
     ++run_files_;
-    return WriteArrayFile(RunFileName(run_number), tags_.data(), count, kSlotTagBytes);
+    return WriteArrayFile(name, tags_.data(), count, kSlotTagBytes);
   }
 
-  // Loads the next `count` tags of `run` into the slots from fill_ on, in tag order, with their
-  // keys re-read from the data file by record number. The records are fetched in the order of
-  // their numbers and only their key spans are read: a stretch of wanted records that lie close
-  // together in one read, from the key span of its first to that of its last; a gap wider than
-  // kReadThroughBytes starts a new read, since reading it through costs more.
+  // Loads the next `count` tags of `run` into the slots at positions fill_ on, in tag order,
+  // with their keys re-read from the data file by record number.
   int Load(MergeRun& run, std::int64_t count) {
     tags_.resize(static_cast<std::size_t>(count * kSlotTagBytes));
     if (int code = ReadBytes(run.handle, tags_.data(), tags_.size()); code != kOk) {
       return code;
     }
-    // Each wanted record as its number (high half) and its place in the load (low half).
-    wanted_.resize(static_cast<std::size_t>(count));
+    // The run files are this sort's own, but a tag changed meanwhile must not lead the loads
+    // outside the records or the merge outside its runs.
+    const auto run_number = static_cast<std::int16_t>(&run - runs_.data() + 1);
     for (std::int64_t i = 0; i < count; ++i) {
-      auto number = static_cast<std::uint32_t>(GetInt32(&tags_[i * kSlotTagBytes]));
-      wanted_[static_cast<std::size_t>(i)] = std::uint64_t{number} << 32 | std::uint64_t(i);
-    }
-    SortByHighHalf(wanted_, scratch_);
-    auto number_of = [&](std::size_t k) {
-      return std::int64_t{static_cast<std::int32_t>(wanted_[k] >> 32)};
-    };
-    const std::int64_t span_bytes = layout_.key_span_bytes();
-    const auto block_bytes = static_cast<std::int64_t>(block_.size());
-    for (std::size_t k = 0; k < wanted_.size();) {
-      std::int64_t start = number_of(k);
-      std::size_t end = k + 1;
-      while (end < wanted_.size() &&
-             (number_of(end) - number_of(end - 1)) * record_len_ - span_bytes <=
-                 kReadThroughBytes &&
-             (number_of(end) - start) * record_len_ + span_bytes <= block_bytes) {
-        ++end;
+      const std::uint8_t* tag = &tags_[static_cast<std::size_t>(i * kSlotTagBytes)];
+      std::int32_t number = GetInt32(tag);
+      if (number < first_record_ || number - first_record_ >= count_ ||
+          GetInt16(tag + 4) != run_number) {
+        return kInputPastEnd;
       }
-      std::int64_t bytes = (number_of(end - 1) - start) * record_len_ + span_bytes;
-      std::int64_t offset = (start - 1) * record_len_ + layout_.key_span_offset();
-      if (int code = ReadBytesAt(input_, offset, block_.data(), static_cast<std::size_t>(bytes));
+    }
+    int code = kOk;
+    if (records_.data() != nullptr) {
+      MappedFill fill{this, count, 0};
+      code = ReadMappedBytes(
+          [](void* context) {
+            auto* f = static_cast<MappedFill*>(context);
+            f->sorter->FillLoadFromMapping(f->count);
+          },
+          &fill);
+    } else {
+      code = LoadByReads(count);
+    }
+    if (code != kOk) {
+      return code;
+    }
+    RankEntries(Entries(fill_, count), slots_.data(), slot_bytes_, layout_.slot_keys().front());
+    fill_ += count;
+    run.left -= count;
+    return kOk;
+  }
+
+  // The records of a load lie anywhere in their chunk, so each is fetched from memory a few
+  // records ahead of its use: the fetches then overlap instead of waiting one after another.
+  void FillLoadFromMapping(std::int64_t count) {
+    const std::uint8_t* first_span = records_.data() + layout_.key_span_offset();
+    auto span_of = [&](std::int64_t i) {
+      std::int32_t number = GetInt32(&tags_[static_cast<std::size_t>(i * kSlotTagBytes)]);
+      return first_span + static_cast<std::ptrdiff_t>(number - first_record_) * record_len_;
+    };
+    for (std::int64_t i = 0; i < std::min(count, kFetchAheadRecords); ++i) {
+      __builtin_prefetch(span_of(i));
+    }
+    for (std::int64_t i = 0; i < count; ++i) {
+      if (i + kFetchAheadRecords < count) {
+        __builtin_prefetch(span_of(i + kFetchAheadRecords));
+      }
+      const std::uint8_t* tag = &tags_[static_cast<std::size_t>(i * kSlotTagBytes)];
+      layout_.FillFromKeySpan(span_of(i), GetInt32(tag), GetInt16(tag + 4), SlotAt(fill_ + i));
+    }
+  }
+
+  int LoadByReads(std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::uint8_t* tag = &tags_[static_cast<std::size_t>(i * kSlotTagBytes)];
+      std::int32_t number = GetInt32(tag);
+      std::int64_t offset =
+          static_cast<std::int64_t>(number - 1) * record_len_ + layout_.key_span_offset();
+      if (int code = ReadBytesAt(input_, offset, block_.data(),
+                                 static_cast<std::size_t>(layout_.key_span_bytes()));
           code != kOk) {
         return code;
       }
-      for (; k < end; ++k) {
-        std::int64_t i = static_cast<std::int64_t>(wanted_[k] & 0xFFFFFFFFu);
-        auto number = static_cast<std::int32_t>(number_of(k));
-        layout_.FillFromKeySpan(block_.data() + (number - start) * record_len_, number,
-                                GetInt16(&tags_[i * kSlotTagBytes + 4]), Slot(fill_ + i));
-      }
+      layout_.FillFromKeySpan(block_.data(), number, GetInt16(tag + 4), SlotAt(fill_ + i));
     }
-    fill_ += count;
-    run.left -= count;
     return kOk;
   }
 
@@ -302,7 +385,15 @@ class Sorter {
       run.load = std::min(share, run.left);
       buffer_slots += run.load;
     }
-    slots_ = std::vector<std::uint8_t>(static_cast<std::size_t>(buffer_slots * slot_bytes_));
+    // The merge buffer takes the place of the chunk buffer, which is as large or larger except
+    // when the chunks hold one record each.
+    if (buffer_slots > most_per_chunk_) {
+      slots_.resize(static_cast<std::size_t>(buffer_slots * slot_bytes_));
+      entries_.resize(static_cast<std::size_t>(buffer_slots));
+    }
+    for (std::int64_t i = 0; i < buffer_slots; ++i) {
+      entries_[static_cast<std::size_t>(i)].index = static_cast<std::int32_t>(i);
+    }
     fill_ = 0;
     for (MergeRun& run : runs_) {
       if (int code = Load(run, run.load); code != kOk) {
@@ -312,11 +403,10 @@ class Sorter {
 
     std::int64_t written = 0;
     while (true) {
-      SortRecordsByKeys(slots_.data(), slot_bytes_, static_cast<std::int32_t>(buffer_slots),
-                        layout_.slot_keys());
+      OrderEntriesByKeys(Entries(0, buffer_slots), slots_.data(), slot_bytes_, layout_.slot_keys());
       bool refilled = false;
       for (std::int64_t i = 0; i < buffer_slots && !refilled; ++i) {
-        std::uint8_t* slot = Slot(i);
+        std::uint8_t* slot = SlotAt(i);
         std::int32_t record_number = layout_.RecordNumber(slot);
         std::int16_t run_number = layout_.RunNumber(slot);
         std::memset(layout_.Tag(slot), 0, kSlotTagBytes);
@@ -365,6 +455,7 @@ class Sorter {
     }
     for (int run = 1; run <= run_files_; ++run) {
       DeleteFile(RunFileName(run));
+      UnregisterTransientFile(run_file_registrations_[static_cast<std::size_t>(run - 1)]);
     }
     if (code != kOk) {
       DeleteFile(index_path_);
@@ -383,14 +474,15 @@ class Sorter {
 
   FileHandle input_ = kNoHandle;
   FileHandle index_ = kNoHandle;
+  FileMapping records_;              // records first_record_ to the last, when mappable
+  std::vector<std::uint8_t> block_;  // records read in one piece, when not
   std::vector<std::uint8_t> slots_;
-  std::vector<std::uint8_t> block_;    // records read in one piece
-  std::vector<std::uint8_t> tags_;     // the tags of one run file or one load
-  std::vector<std::uint64_t> wanted_;  // the records of one load by number
-  std::vector<std::uint64_t> scratch_;
+  std::vector<SortEntry> entries_;  // the slots in their current order
+  std::vector<std::uint8_t> tags_;  // the tags of one run file or one load; the index
   std::vector<std::uint8_t> index_block_;
   std::int64_t next_record_ = 0;
-  int run_files_ = 0;  // F
+  int run_files_ = 0;                        // F
+  std::vector<int> run_file_registrations_;  // of run file n at n - 1
   std::vector<MergeRun> runs_;
   std::int64_t fill_ = 0;  // next slot that a load writes
 };

@@ -4,11 +4,16 @@
 // counted from 1, in sorted order, no header). Also the in-memory sorts it is built on and the
 // count of files that can still be opened.
 //
-// The memory budget is the setting BRMK_SORT_MEMORY (bytes; default kDefaultSortMemoryBytes,
-// which holds the slots of 100,000 records with a 30-byte key); the engine keeps
-// kSortReserveBytes of it in reserve, and the in-memory sort takes at most 512 KB of working
-// space besides, the reading of the data file 256 KB. Run files "FileSort.<n>" are made in the
-// current directory while a sort runs and are gone when it returns.
+// The memory budget is the setting BRMK_SORT_MEMORY (bytes; default kDefaultSortMemoryBytes);
+// the engine keeps kSortReserveBytes of it in reserve, and the slots of a chunk, and later those
+// of the merge buffer in the same block, take at most the rest. The working space besides is
+// fixed: the entries that order the slots (16 bytes a slot, at most 512 KB), the tags of one run
+// file (at most 192 KB) and a block of the index being written (32 KB), and 256 KB more for
+// reading the data file where it cannot be mapped. The data file is read in place through a
+// read-only mapping of the records being sorted; its pages are shared with the page cache and
+// are not part of the budget. Run files "FileSort.<n>" are made in the current directory while
+// a sort runs, registered as transient files (transient_files.h) so that a signal that ends the
+// program removes them too, and are gone when it returns.
 
 #include <cstdint>
 #include <span>

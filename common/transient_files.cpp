@@ -10,7 +10,6 @@ namespace brmk {
 
 namespace {
 
-constexpr int kSlots = 128;
 constexpr std::size_t kPathBytes = 4096;
 
 // A slot is claimed by one thread (the programs are single-threaded, but the claim is atomic
@@ -22,7 +21,7 @@ struct Slot {
   char path[kPathBytes] = {};
 };
 
-std::array<Slot, kSlots> slots;
+std::array<Slot, kTransientFileSlots> slots;
 
 }  // namespace
 
@@ -30,7 +29,7 @@ int RegisterTransientFile(std::string_view host_path) {
   if (host_path.empty() || host_path.size() >= kPathBytes) {
     return -1;
   }
-  for (int i = 0; i < kSlots; ++i) {
+  for (int i = 0; i < kTransientFileSlots; ++i) {
     Slot& slot = slots[static_cast<std::size_t>(i)];
     bool expected = false;
     if (!slot.claimed.compare_exchange_strong(expected, true)) {
@@ -45,7 +44,7 @@ int RegisterTransientFile(std::string_view host_path) {
 }
 
 void UnregisterTransientFile(int slot_number) {
-  if (slot_number < 0 || slot_number >= kSlots) {
+  if (slot_number < 0 || slot_number >= kTransientFileSlots) {
     return;
   }
   Slot& slot = slots[static_cast<std::size_t>(slot_number)];

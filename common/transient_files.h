@@ -8,6 +8,10 @@
 
 namespace brmk {
 
+// Room for the most run files a sort can make (253, bounded by its open-file check) beside the
+// work files of the rewrite around it.
+inline constexpr int kTransientFileSlots = 384;
+
 // Registers a host path; returns a slot number for UnregisterTransientFile, or -1 when every
 // slot is taken (the file is then simply not removed by a signal).
 int RegisterTransientFile(std::string_view host_path);

@@ -8,6 +8,9 @@
 
 namespace brmk {
 
+// WaitForInput without a time limit.
+inline constexpr int kUntilInput = -1;
+
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
@@ -15,7 +18,8 @@ class ConsoleBackend {
   virtual void Present(const VideoMemory& video, const CursorState& cursor) = 0;
   // The next decoded key, or 0 when none is waiting. Never blocks.
   virtual int PollKey() = 0;
-  // Waits for input for at most `max_ticks` ticks (no busy loop).
+  // Waits for input for at most `max_ticks` ticks (no busy loop); kUntilInput waits until input
+  // arrives (a window change wakes it as well).
   virtual void WaitForInput(int max_ticks) = 0;
   // Sounds (or records) a note and waits out its duration on the clock (Clock().SleepTicks).
   virtual void Tone(int frequency_hz, int duration_ticks) = 0;

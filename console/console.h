@@ -28,14 +28,24 @@ struct CursorState {
 };
 
 // --- Start and end ----------------------------------------------------------------------------
+// How a program uses the console. An interactive program needs a terminal: standard input and
+// output when both are terminals, else the controlling terminal (/dev/tty); without one it ends
+// at once with a one-line message on standard error and a failure status. A batch (a program's
+// keywords, as cron runs them) draws on the terminal when its standard output is one, and
+// otherwise runs with the screen kept off-screen and no keyboard (standard input is never
+// taken for keys).
+enum class ConsoleUse { kInteractive, kBatch };
+
 // Starts the console with the backend chosen by BRMK_CONSOLE ("terminal", the default, or
-// "headless"), and loads BRMK_TYPEAHEAD into the type-ahead queue (removing the variable).
+// "headless") and `use`, installs the handling of the signals that end a program (the terminal
+// is put back, the transient files removed; common/ending_signals.h), and loads BRMK_TYPEAHEAD
+// into the type-ahead queue (removing the variable).
 //
 // BRMK_TYPEAHEAD holds keystrokes as bytes, at most 15 of them: a byte is a keystroke with that
 // character code, "%HH" (two hex digits) is the byte HH, and the byte 0 followed by a byte is one
 // extended keystroke with that byte as scan code (written "%00" and the byte, since the
 // environment cannot hold a NUL). So "INBRMK" is six keystrokes and "%00%3B" is F1.
-void StartConsole();
+void StartConsole(ConsoleUse use = ConsoleUse::kInteractive);
 // Ends the console: restores the terminal, then performs the hand-over when the type-ahead queue
 // starts with a program name and Enter: the program is looked up case-insensitively beside the
 // running executable, then on PATH, and exec'd in the current directory with the rest of the
@@ -97,13 +107,19 @@ void Cls();
 void WriteTeletype(std::string_view text);
 
 // --- Keyboard, time and sound -----------------------------------------------------------------
-// 0 when no key is waiting, else the key code (the type-ahead queue comes first).
+// 0 when no key is waiting, else the key code (the type-ahead queue comes first). The screen is
+// presented first, at most once a tick: a loop that polls between pieces of work (a search, a
+// listing) shows its progress without drawing every step. Video memory always holds every
+// update, and every wait below presents the last state; work that runs long without calling
+// the console presents first.
 int GetKey();
-// Waits for a key, giving up the time slice between polls.
+// Waits for a key, sleeping until one arrives (for a screen with nothing else due: a screen
+// that shows a clock or watches a file polls with GetKey and GiveUpSlice instead).
 int WaitKey();
 // Discards every waiting key.
 void FlushKeys();
-// Hands the rest of the time slice over: an idle wait for input of at most one tick.
+// Hands the rest of the time slice over: an idle wait for input of at most one tick (the
+// screen is presented first).
 void GiveUpSlice();
 // Waits until the tick counter has changed n times (the screen is presented first).
 void WaitTicks(int ticks);
@@ -122,7 +138,7 @@ int DisplayKind();
 // True for the kinds that select the monochrome image and attributes (1, 2, 4, 6, 8).
 bool IsMonochromeKind(int kind);
 
-// Draws the video memory on the terminal now (done before every key wait by itself).
+// Draws the video memory on the terminal now (done before every wait by itself).
 void Present();
 
 }  // namespace brmk

@@ -13,6 +13,8 @@ void ResetClosingMessage();
 // Writes the closing message to standard error and forgets it (FinishConsole, after the
 // terminal is restored).
 void WriteClosingMessage();
+// Present, unless the screen was presented during the current tick.
+void PresentAtMostOncePerTick();
 // Replaces the type-ahead queue with key codes as GetKey returns them (at most 15 are kept).
 void SetTypeAheadQueue(const std::vector<int>& keys);
 

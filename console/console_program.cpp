@@ -7,12 +7,12 @@
 namespace brmk {
 
 int RunConsoleProgram(int argc, const char* const* argv, const ProgramIdentity& identity,
-                      ProgramBody body) {
+                      ProgramBody body, ConsoleUseOfTail use_of_tail) {
   if (const std::optional<int> answered = AnswerInformationOption(argc, argv, identity)) {
     return *answered;
   }
   const std::string command_tail = CommandTail(argc, argv);
-  StartConsole();
+  StartConsole(use_of_tail != nullptr ? use_of_tail(command_tail) : ConsoleUse::kInteractive);
   return FinishConsole(body(command_tail));
 }
 

@@ -14,4 +14,5 @@ set(BRMK_CONSOLE_CORE_SOURCES
   key_script.cpp
   screen_dump.cpp
   headless_backend.cpp
+  off_screen_backend.cpp
 )

@@ -185,9 +185,13 @@ void HeadlessBackend::WaitForInput(int max_ticks) {
   }
   s.empty_polls = 0;
   std::int64_t ticks = max_ticks;
-  // A key that follows a {wait} arrives when the wait is over.
   if (!s.script.empty() && s.script.front().kind == ScriptStep::kWait) {
-    ticks = std::min<std::int64_t>(ticks, s.script.front().value);
+    // A key that follows a {wait} arrives when the wait is over.
+    const std::int64_t wait = s.script.front().value;
+    ticks = max_ticks < 0 ? wait : std::min<std::int64_t>(ticks, wait);
+  } else if (max_ticks < 0) {
+    // Waiting until input arrives after the script has run out: the grace before exhaustion.
+    ticks = kIdleTicksBeforeExhausted;
   }
   s.Advance(ticks, true);
   s.CheckExhausted();

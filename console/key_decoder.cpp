@@ -62,22 +62,22 @@ constexpr std::array<ExtendedCodes, static_cast<int>(Extended::kCount)> kExtende
     {key::kF1 - 7, key::kShiftF1 - 7, key::kCtrlF1 - 7, key::kAltF1 - 7},
     {key::kF1 - 8, key::kShiftF1 - 8, key::kCtrlF1 - 8, key::kAltF1 - 8},
     {key::kF1 - 9, key::kShiftF1 - 9, key::kCtrlF1 - 9, key::kAltF1 - 9},
-    {key::kF11, -135, -137, -139},
-    {key::kF12, -136, -138, -140},
-    {key::kUp, key::kUp, key::kCtrlUp, -152},
-    {key::kDown, key::kDown, key::kCtrlDown, -160},
-    {key::kLeft, key::kLeft, key::kCtrlLeft, -155},
-    {key::kRight, key::kRight, key::kCtrlRight, -157},
-    {key::kHome, key::kHome, key::kCtrlHome, -151},
-    {key::kEnd, key::kEnd, key::kCtrlEnd, -159},
-    {key::kIns, key::kIns, -146, -162},
-    {key::kDel, key::kDel, -147, -163},
-    {key::kPgUp, key::kPgUp, key::kCtrlPgUp, -153},
-    {key::kPgDn, key::kPgDn, key::kCtrlPgDn, -161},
+    {key::kF11, key::kShiftF11, key::kCtrlF11, key::kAltF11},
+    {key::kF12, key::kShiftF12, key::kCtrlF12, key::kAltF12},
+    {key::kUp, key::kUp, key::kCtrlUp, key::kAltUp},
+    {key::kDown, key::kDown, key::kCtrlDown, key::kAltDown},
+    {key::kLeft, key::kLeft, key::kCtrlLeft, key::kAltLeft},
+    {key::kRight, key::kRight, key::kCtrlRight, key::kAltRight},
+    {key::kHome, key::kHome, key::kCtrlHome, key::kAltHome},
+    {key::kEnd, key::kEnd, key::kCtrlEnd, key::kAltEnd},
+    {key::kIns, key::kIns, key::kCtrlIns, key::kAltIns},
+    {key::kDel, key::kDel, key::kCtrlDel, key::kAltDel},
+    {key::kPgUp, key::kPgUp, key::kCtrlPgUp, key::kAltPgUp},
+    {key::kPgDn, key::kPgDn, key::kCtrlPgDn, key::kAltPgDn},
     {key::kShiftTab, key::kShiftTab, key::kShiftTab, key::kShiftTab},
 }};
 static_assert(kExtendedCodes[static_cast<int>(Extended::kF10)].plain == key::kF10);
-static_assert(kExtendedCodes[static_cast<int>(Extended::kF10)].alt == -113);
+static_assert(kExtendedCodes[static_cast<int>(Extended::kF10)].alt == key::kAltF1 - 9);
 
 // Alt wins over Ctrl, Ctrl over Shift, as the PC keyboard reports them.
 int ExtendedCode(Extended extended, int modifiers) {
@@ -305,19 +305,19 @@ KeyDecodeResult NeedMore() {
   return {};
 }
 
-// Alt with a printable character: letters, digits (1..9, 0 give -120..-129), '-' and '='.
+// Alt with a printable character: letters, digits, '-' and '='.
 int AltCharacter(char character) {
   if (character >= '1' && character <= '9') {
-    return -120 - (character - '1');
+    return key::kAlt1 - (character - '1');
   }
   if (character == '0') {
-    return -129;
+    return key::kAlt0;
   }
   if (character == '-') {
-    return -130;
+    return key::kAltMinus;
   }
   if (character == '=') {
-    return -131;
+    return key::kAltEquals;
   }
   return key::AltLetter(character);
 }

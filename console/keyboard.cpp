@@ -103,8 +103,8 @@ int GetKey() {
     type_ahead.pop_front();
     return key;
   }
-  // Whatever the program drew is shown before it looks for a key.
-  Present();
+  // What the program drew is shown before it looks for a key, at most once a tick.
+  PresentAtMostOncePerTick();
   return Backend().PollKey();
 }
 
@@ -114,7 +114,8 @@ int WaitKey() {
     if (key != 0) {
       return key;
     }
-    GiveUpSlice();
+    Present();
+    Backend().WaitForInput(kUntilInput);
   }
 }
 
@@ -124,6 +125,7 @@ void FlushKeys() {
 }
 
 void GiveUpSlice() {
+  Present();
   Backend().WaitForInput(1);
 }
 

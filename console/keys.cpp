@@ -7,8 +7,9 @@ namespace {
 
 // BIOS scan code of the key of each letter A..Z.
 constexpr std::array<int, 26> kLetterScanCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
+    -kAltA, -kAltB, -kAltC, -kAltD, -kAltE, -kAltF, -kAltG, -kAltH, -kAltI,
+    -kAltJ, -kAltK, -kAltL, -kAltM, -kAltN, -kAltO, -kAltP, -kAltQ, -kAltR,
+    -kAltS, -kAltT, -kAltU, -kAltV, -kAltW, -kAltX, -kAltY, -kAltZ,
 };
 static_assert(kLetterScanCodes.size() == 26);
 

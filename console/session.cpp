@@ -8,11 +8,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/clock.h"
+#include "common/ending_signals.h"
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/console_internal.h"
 #include "console/hand_over.h"
 #include "console/headless_backend.h"
+#include "console/off_screen_backend.h"
 #include "console/terminal_backend.h"
 
 namespace brmk {
@@ -23,12 +26,32 @@ constexpr int kProgramNotFound = 127;
 
 std::unique_ptr<ConsoleBackend> backend;
 int display_kind = 0;  // 0 until determined
+bool presented = false;
+std::int64_t presented_at_tick = 0;  // when `presented`: the tick of the last present
+
+// The backend of a program that is not driven by a test: the terminal, or for a batch without
+// one the off-screen screen.
+std::unique_ptr<ConsoleBackend> RealBackend(ConsoleUse use) {
+  if (use == ConsoleUse::kBatch && !isatty(STDOUT_FILENO)) {
+    return MakeOffScreenBackend();
+  }
+  TerminalOpening opening = OpenTerminal();
+  if (opening.backend != nullptr) {
+    return std::move(opening.backend);
+  }
+  if (use == ConsoleUse::kBatch) {
+    return MakeOffScreenBackend();
+  }
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, opening.refusal.c_str());
+  std::exit(kNoTerminalStatus);
+}
 
 }  // namespace
 
 void SetConsoleBackend(std::unique_ptr<ConsoleBackend> new_backend) {
   backend = std::move(new_backend);
   display_kind = 0;
+  presented = false;
 }
 
 ConsoleBackend& Backend() {
@@ -39,7 +62,7 @@ ConsoleBackend& Backend() {
   return *backend;
 }
 
-void StartConsole() {
+void StartConsole(ConsoleUse use) {
   const char* kind = std::getenv("BRMK_CONSOLE");
   if (kind != nullptr && std::string_view(kind) == "headless") {
     std::string error;
@@ -50,8 +73,9 @@ void StartConsole() {
     }
     SetConsoleBackend(std::move(headless));
   } else {
-    SetConsoleBackend(MakeTerminalBackend());
+    SetConsoleBackend(RealBackend(use));
   }
+  InstallEndingSignalHandlers();
   const char* type_ahead = std::getenv("BRMK_TYPEAHEAD");
   if (type_ahead != nullptr) {
     SetTypeAheadQueue(DecodeTypeAhead(type_ahead));
@@ -117,6 +141,14 @@ bool IsMonochromeKind(int kind) {
 
 void Present() {
   Backend().Present(Video(), Cursor());
+  presented = true;
+  presented_at_tick = Clock().Ticks();
+}
+
+void PresentAtMostOncePerTick() {
+  if (!presented || Clock().Ticks() != presented_at_tick) {
+    Present();
+  }
 }
 
 }  // namespace brmk

@@ -1,14 +1,15 @@
-// The terminal backend: ncursesw for output, raw bytes from the terminal for keys.
+// The terminal backend: the terminal's own description (terminfo) for output, raw bytes from
+// the terminal for keys.
 //
-// Output: the cells that changed since the last present are drawn as the Unicode glyphs of
-// their CP437 codes, in colour pairs allocated as needed; the 80 x 25 area sits at the top
-// left, and while the terminal is smaller a centred notice replaces it. Keys: the terminal is in
-// raw mode without keypad translation; the bytes are read here and decoded by DecodeKey, with
-// the lone-Esc timeout. Window changes arrive through SIGWINCH and a self-pipe, so that a wait
-// wakes up and redraws.
+// Output: TerminalPainter writes the cells that changed since the last present; the 80 x 25
+// area sits at the top left, and while the terminal is smaller a centred notice replaces it
+// (after one request to an xterm-compatible terminal to resize itself). Keys: the terminal is
+// in raw mode; the bytes are read here and decoded by DecodeKey, with the lone-Esc timeout.
+// Window changes arrive through SIGWINCH and a self-pipe, so that a wait wakes up and redraws.
+// A signal that ends the program puts the terminal back through the bytes and modes kept in
+// `emergency` below.
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,9 +17,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -26,26 +27,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-// curses must come after the standard headers: it defines macros such as `timeout`.
-#include <curses.h>
-#include <term.h>
+#include <vector>
 
 #include "common/clock.h"
-#include "console/cp437.h"
+#include "common/ending_signals.h"
 #include "console/terminal_backend.h"
 #include "console/terminal_device.h"
 #include "console/terminal_keys.h"
-#include "console/terminal_style.h"
+#include "console/terminal_painter.h"
 
 namespace brmk {
 namespace {
 
-// The write end of the self-pipe of the live backend, for the SIGWINCH handler.
+// The write end of the self-pipe of the live backend, for the SIGWINCH handler, and the flag
+// that spares a key poll the read of the pipe.
 volatile sig_atomic_t g_wake_write_fd = -1;
+volatile sig_atomic_t g_window_changed = 0;
 
 void OnWindowChange(int /*signal*/) {
   const int saved_errno = errno;
+  g_window_changed = 1;
   const int fd = g_wake_write_fd;
   if (fd >= 0) {
     const char byte = 1;
@@ -55,62 +56,100 @@ void OnWindowChange(int /*signal*/) {
   errno = saved_errno;
 }
 
+// What a signal handler needs to put the terminal back: its modes at start and the bytes that
+// leave the screen. Changed only while the ending signals are deferred.
+struct EmergencyRestore {
+  int fd = -1;  // -1: nothing to put back
+  termios modes{};
+  std::array<char, 1024> bytes{};
+  std::size_t length = 0;
+};
+EmergencyRestore emergency;
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return;
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+// Async-signal-safe: write() and tcsetattr() only.
+void RestoreTerminalForEnding() {
+  if (emergency.fd < 0) {
+    return;
+  }
+  WriteAll(emergency.fd, emergency.bytes.data(), emergency.length);
+  tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
+}
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
-// The glyphs need a UTF-8 character type; only LC_CTYPE is set, so that number formatting
-// stays that of the C locale.
-void UseUtf8Locale() {
-  if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
-    return;
-  }
-  std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-// A string capability of the terminal, or nullptr when it has none (tigetstr gives -1 for a
-// name that is not a string capability).
-const char* StringCapability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) {
-    return nullptr;
-  }
-  return value;
-}
-
 // Bytes read from the terminal per read call, and read calls per poll of the keyboard.
 constexpr int kReadChunkBytes = 256;
 constexpr int kMaxReadsPerPoll = 16;
 
-// DECSCUSR shapes: blinking block and blinking underline, as the PC cursor blinks.
-constexpr int kBlinkingBlock = 1;
-constexpr int kBlinkingUnderline = 3;
+// How long the start waits for a terminal to follow the request to resize itself.
+constexpr int kResizeWaitMs = 250;
 
-constexpr char kNoticeFormat[] = "Terminal needs 80x25 (now %dx%d)";
+// CAN: a terminal that was in the middle of a control sequence when a signal came drops it, so
+// that the bytes after it are read as they are meant.
+constexpr char kCancelSequence[] = "\x18";
+
+std::vector<std::string> NoticeLines(int columns, int rows) {
+  char size[64];
+  std::snprintf(size, sizeof size, "Terminal needs 80x25 (now %dx%d)", columns, rows);
+  return {size, "Make the window larger; a tmux status line takes a row."};
+}
+
+// Raw bytes: no echo, no line editing, no signals from keys (Ctrl-C, Ctrl-\ and Ctrl-Z are
+// keys), no translation of CR, eight bits, no flow control.
+termios RawModes(const termios& modes) {
+  termios raw = modes;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag = (raw.c_cflag & ~(CSIZE | PARENB)) | CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
 
 class TerminalBackend final : public ConsoleBackend {
  public:
-  TerminalBackend(SCREEN* screen, FILE* output, FILE* input, int wake_read_fd, int wake_write_fd,
-                  const struct sigaction& previous_winch)
-      : screen_(screen),
-        output_(output),
-        input_(input),
-        input_fd_(fileno(input)),
-        output_fd_(fileno(output)),
+  TerminalBackend(int input_fd, int output_fd, const termios& modes, const TerminalStrings& strings,
+                  int wake_read_fd, int wake_write_fd, const struct sigaction& previous_winch)
+      : input_fd_(input_fd),
+        output_fd_(output_fd),
+        saved_modes_(modes),
+        strings_(strings),
+        painter_(strings),
         wake_read_fd_(wake_read_fd),
         wake_write_fd_(wake_write_fd),
         previous_winch_(previous_winch) {
-    capabilities_.has_colours = has_colors();
-    if (capabilities_.has_colours) {
-      start_color();
-      capabilities_.colour_count = COLORS;
+    capabilities_ = CapabilitiesOf(strings_);
+    ReadSize();
+    tcsetattr(input_fd_, TCSANOW, &raw_modes_);
+    if (!Fits()) {
+      AskForFullSize();
     }
-    set_shape_ = StringCapability("Ss");
-    reset_shape_ = StringCapability("Se");
-    erase();
-    refresh();
+    std::string out;
+    painter_.Acquire(rows_, out);
+    Write(out);
+    SetEndingCleanup(RestoreTerminalForEnding);
+    UpdateEmergency();
+    if (!Fits()) {
+      DrawNotice();
+    }
   }
 
   ~TerminalBackend() override { Shutdown(); }
@@ -122,29 +161,37 @@ class TerminalBackend final : public ConsoleBackend {
     if (shut_down_) {
       return;
     }
+    // Kept for a redraw: after a window change, and when the terminal is taken back.
+    video_ = video;
+    cursor_ = cursor;
+    have_video_ = true;
     if (left_) {
-      // Shown when the terminal is taken back.
-      shown_ = video;
-      shown_cursor_ = cursor;
-      have_video_ = true;
       return;
     }
     ServiceWindowChange();
-    Draw(video, cursor);
+    Draw();
   }
 
+  // A loop may poll between records of a long search: the terminal is read at most once a
+  // millisecond, which a typist cannot tell from always.
   int PollKey() override {
     if (shut_down_ || left_) {
       return 0;
     }
     ServiceWindowChange();
-    ReadInput();
-    return keys_.Next(NowMs());
+    const std::int64_t now_ms = NowMs();
+    if (now_ms != input_read_ms_) {
+      input_read_ms_ = now_ms;
+      ReadInput();
+    }
+    return keys_.Next(now_ms);
   }
 
   void WaitForInput(int max_ticks) override {
     int timeout_ms =
-        max_ticks <= 0 ? 0 : static_cast<int>(std::ceil(max_ticks * 1000.0 / kTicksPerSecond));
+        max_ticks < 0
+            ? -1
+            : static_cast<int>(std::ceil(std::max(max_ticks, 0) * 1000.0 / kTicksPerSecond));
     if (shut_down_ || left_) {
       if (timeout_ms > 0) {
         poll(nullptr, 0, timeout_ms);
@@ -157,9 +204,14 @@ class TerminalBackend final : public ConsoleBackend {
     if (keys_.KeyReady(now_ms)) {
       return;
     }
+    if (!input_open_ && max_ticks < 0) {
+      // The terminal is gone and the program waits for a key that cannot come: it ends as it
+      // does when the hang-up signal arrives.
+      EndProcessNow(128 + SIGHUP);
+    }
     const int escape_ms = keys_.MsUntilTimeout(now_ms);
     if (escape_ms >= 0) {
-      timeout_ms = std::min(timeout_ms, escape_ms);
+      timeout_ms = timeout_ms < 0 ? escape_ms : std::min(timeout_ms, escape_ms);
     }
     std::array<pollfd, 2> fds = {
         {{input_open_ ? input_fd_ : -1, POLLIN, 0}, {wake_read_fd_, POLLIN, 0}}};
@@ -168,10 +220,13 @@ class TerminalBackend final : public ConsoleBackend {
     ReadInput();
   }
 
-  // The bell once; the console waits out the duration itself.
-  void Tone(int /*frequency_hz*/, int /*duration_ticks*/) override {
+  // The bell once, then the note's duration.
+  void Tone(int /*frequency_hz*/, int duration_ticks) override {
     if (!shut_down_ && !left_) {
-      beep();
+      Write(strings_.bell_sound.empty() ? std::string("\a") : strings_.bell_sound);
+    }
+    if (duration_ticks > 0) {
+      Clock().SleepTicks(duration_ticks);
     }
   }
 
@@ -181,9 +236,7 @@ class TerminalBackend final : public ConsoleBackend {
     if (shut_down_ || left_) {
       return;
     }
-    RestoreCursor();
-    def_prog_mode();
-    endwin();
+    GiveBack();
     left_ = true;
   }
 
@@ -191,9 +244,17 @@ class TerminalBackend final : public ConsoleBackend {
     if (shut_down_ || !left_) {
       return;
     }
-    reset_prog_mode();
     left_ = false;
-    UpdateSize();
+    tcsetattr(input_fd_, TCSANOW, &raw_modes_);
+    ReadSize();
+    std::string out;
+    painter_.Acquire(rows_, out);
+    Write(out);
+    UpdateEmergency();
+    notice_shown_ = false;
+    if (have_video_ || !Fits()) {
+      Draw();
+    }
   }
 
   void Shutdown() override {
@@ -201,157 +262,101 @@ class TerminalBackend final : public ConsoleBackend {
       return;
     }
     if (!left_) {
-      RestoreCursor();
-      endwin();
+      GiveBack();
+    }
+    if (asked_resize_ && rows_ == kScreenRows && columns_ == kScreenColumns) {
+      Write(WindowSizeRequest(old_rows_, old_columns_));
     }
     shut_down_ = true;
-    delscreen(screen_);
-    std::fclose(output_);
-    std::fclose(input_);
+    {
+      const DeferEndingSignals deferred;
+      emergency.fd = -1;
+      SetEndingCleanup(nullptr);
+    }
     g_wake_write_fd = -1;
     sigaction(SIGWINCH, &previous_winch_, nullptr);
     close(wake_read_fd_);
     close(wake_write_fd_);
+    close(input_fd_);
+    if (output_fd_ != input_fd_) {
+      close(output_fd_);
+    }
   }
 
  private:
-  static constexpr int kUnknownShape = -1;
-
-  static bool SameCursor(const CursorState& a, const CursorState& b) {
-    return a.row == b.row && a.column == b.column && a.visible == b.visible &&
-           a.first_scan_line == b.first_scan_line && a.last_scan_line == b.last_scan_line;
-  }
-
-  bool Fits() const { return LINES >= kScreenRows && COLS >= kScreenColumns; }
+  bool Fits() const { return rows_ >= kScreenRows && columns_ >= kScreenColumns; }
 
   // Pre: not left and not shut down.
-  void Draw(const VideoMemory& video, const CursorState& cursor) {
-    // The console presents before every key poll: an unchanged screen costs nothing.
-    if (screen_matches_ && video == shown_ && SameCursor(cursor, shown_cursor_)) {
-      return;
-    }
-    shown_cursor_ = cursor;
+  void Draw() {
+    std::string out;
     if (!Fits()) {
-      shown_ = video;
-      have_video_ = true;
       if (!notice_shown_) {
         DrawNotice();
       }
       return;
     }
-    if (notice_shown_) {
-      erase();
-      notice_shown_ = false;
-      screen_matches_ = false;
+    notice_shown_ = false;
+    if (!have_video_ || painter_.Shows(video_, cursor_)) {
+      return;
     }
-    for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
-      const int offset = cell * 2;
-      if (screen_matches_ && video[offset] == shown_[offset] &&
-          video[offset + 1] == shown_[offset + 1]) {
-        continue;
-      }
-      DrawCell(cell, video[offset], video[offset + 1]);
-    }
-    shown_ = video;
-    have_video_ = true;
-    screen_matches_ = true;
-    const CursorShape shape = ShapeOfCursor(cursor);
-    if (shape != CursorShape::kHidden) {
-      move(cursor.row - 1, cursor.column - 1);
-    }
-    refresh();
-    ApplyCursorShape(shape);
-  }
-
-  void DrawCell(int cell, std::uint8_t character, std::uint8_t attribute) {
-    const CellStyle style = StyleOfAttribute(attribute, capabilities_);
-    const char32_t glyph = style.hidden || character == 0 ? U' ' : Cp437ToUnicode(character);
-    const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-    attr_t attributes = A_NORMAL;
-    if (style.bold) {
-      attributes |= A_BOLD;
-    }
-    if (style.blink) {
-      attributes |= A_BLINK;
-    }
-    if (style.reverse) {
-      attributes |= A_REVERSE;
-    }
-    if (style.underline) {
-      attributes |= A_UNDERLINE;
-    }
-    const short pair = capabilities_.has_colours ? PairOf(style) : 0;
-    cchar_t drawn;
-    setcchar(&drawn, text, attributes, pair, nullptr);
-    mvadd_wch(cell / kScreenColumns, cell % kScreenColumns, &drawn);
-  }
-
-  // The colour pair of the style's colours, allocated on first use; pair 0 (the terminal's
-  // default colours) once the terminal's pairs are used up.
-  short PairOf(const CellStyle& style) {
-    short& pair = pairs_[style.foreground * 16 + style.background];
-    if (pair == 0 && next_pair_ < COLOR_PAIRS) {
-      if (init_pair(next_pair_, static_cast<short>(style.foreground),
-                    static_cast<short>(style.background)) == OK) {
-        pair = next_pair_;
-      }
-      ++next_pair_;
-    }
-    return pair;
+    painter_.Paint(video_, cursor_, rows_, out);
+    Write(out);
   }
 
   void DrawNotice() {
-    erase();
-    char text[64];
-    std::snprintf(text, sizeof text, kNoticeFormat, COLS, LINES);
-    const int length = static_cast<int>(std::strlen(text));
-    mvaddnstr(LINES / 2, std::max(0, (COLS - length) / 2), text, COLS);
-    refresh();
-    ApplyCursorShape(CursorShape::kHidden);
+    std::string out;
+    painter_.PaintNotice(NoticeLines(columns_, rows_), rows_, columns_, out);
+    Write(out);
     notice_shown_ = true;
-    screen_matches_ = false;
   }
 
-  void ApplyCursorShape(CursorShape shape) {
-    const int wanted = static_cast<int>(shape);
-    if (wanted == applied_shape_) {
-      return;
+  // The terminal as the program found it: attributes, cursor, normal screen, modes.
+  void GiveBack() {
+    std::string out;
+    painter_.Release(rows_, out);
+    Write(out);
+    tcsetattr(input_fd_, TCSANOW, &saved_modes_);
+    const DeferEndingSignals deferred;
+    emergency.length = 0;  // the modes are still put back: a child may have changed them
+  }
+
+  // Asks an xterm-compatible terminal to become 80 x 25 and waits a moment for it to follow.
+  // Other terminals ignore the request; the notice then asks for a larger window.
+  void AskForFullSize() {
+    asked_resize_ = true;
+    old_rows_ = rows_;
+    old_columns_ = columns_;
+    Write(WindowSizeRequest(kScreenRows, kScreenColumns));
+    pollfd fd = {wake_read_fd_, POLLIN, 0};
+    poll(&fd, 1, kResizeWaitMs);
+    DrainWakeUps();
+    ReadSize();
+  }
+
+  // The bytes a signal handler writes: a cancelled control sequence, the screen given back,
+  // and the old window size when it was changed at start.
+  void UpdateEmergency() {
+    std::string out = kCancelSequence;
+    TerminalPainter painter(strings_);
+    painter.Release(rows_, out);
+    if (asked_resize_ && rows_ == kScreenRows && columns_ == kScreenColumns) {
+      out += WindowSizeRequest(old_rows_, old_columns_);
     }
-    applied_shape_ = wanted;
-    if (shape == CursorShape::kHidden) {
-      curs_set(0);
-      return;
-    }
-    if (set_shape_ != nullptr) {
-      curs_set(1);
-      const int shape_number = shape == CursorShape::kBlock ? kBlinkingBlock : kBlinkingUnderline;
-      EmitCapability(tiparm(set_shape_, shape_number));
-      return;
-    }
-    if (shape == CursorShape::kUnderline || curs_set(2) == ERR) {
-      curs_set(1);
+    const DeferEndingSignals deferred;
+    emergency.fd = output_fd_;
+    emergency.modes = saved_modes_;
+    emergency.length = std::min(out.size(), emergency.bytes.size());
+    std::memcpy(emergency.bytes.data(), out.data(), emergency.length);
+  }
+
+  void Write(const std::string& bytes) {
+    if (output_open_) {
+      WriteAll(output_fd_, bytes.data(), bytes.size());
     }
   }
 
-  // Puts the terminal's own cursor back (visible, its default shape).
-  void RestoreCursor() {
-    if (reset_shape_ != nullptr) {
-      EmitCapability(reset_shape_);
-    }
-    curs_set(1);
-    applied_shape_ = kUnknownShape;
-  }
-
-  // Pre: curses has flushed its own output (refresh), so the order of bytes is kept.
-  void EmitCapability(const char* sequence) {
-    if (sequence == nullptr) {
-      return;
-    }
-    std::fputs(sequence, output_);
-    std::fflush(output_);
-  }
-
-  // Reads what the terminal has sent without blocking.
+  // Reads what the terminal has sent without blocking. While the notice is shown the keys are
+  // dropped: they would act on a screen that cannot be seen.
   void ReadInput() {
     for (int reads = 0; input_open_ && reads < kMaxReadsPerPoll; ++reads) {
       pollfd fd = {input_fd_, POLLIN, 0};
@@ -359,7 +364,7 @@ class TerminalBackend final : public ConsoleBackend {
         return;
       }
       if ((fd.revents & POLLIN) == 0) {
-        // Hung up or failed: no more keys will come; waits then only sleep.
+        // Hung up or failed: no more keys will come.
         input_open_ = false;
         return;
       }
@@ -372,101 +377,111 @@ class TerminalBackend final : public ConsoleBackend {
         input_open_ = false;
         return;
       }
-      keys_.Add(std::string_view(buffer, static_cast<std::size_t>(count)), NowMs());
+      if (Fits()) {
+        keys_.Add(std::string_view(buffer, static_cast<std::size_t>(count)), NowMs());
+      } else {
+        keys_ = TerminalKeyReader();
+      }
     }
   }
 
-  // Handles a window change signalled through the self-pipe.
-  void ServiceWindowChange() {
+  bool DrainWakeUps() {
     char buffer[64];
     bool signalled = false;
     while (read(wake_read_fd_, buffer, sizeof buffer) > 0) {
       signalled = true;
     }
-    if (signalled) {
-      UpdateSize();
-    }
+    return signalled;
   }
 
-  // Takes the terminal's present size and redraws everything.
-  void UpdateSize() {
+  // Handles a window change signalled through the self-pipe: the new size, drawn anew.
+  void ServiceWindowChange() {
+    if (g_window_changed == 0) {
+      return;
+    }
+    g_window_changed = 0;
+    if (!DrainWakeUps()) {
+      return;
+    }
+    ReadSize();
+    UpdateEmergency();
+    painter_.Invalidate();
+    notice_shown_ = false;
+    Draw();
+  }
+
+  void ReadSize() {
     winsize size{};
     if (ioctl(output_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-      resize_term(size.ws_row, size.ws_col);
-    }
-    clearok(curscr, TRUE);
-    erase();
-    screen_matches_ = false;
-    notice_shown_ = false;
-    applied_shape_ = kUnknownShape;
-    if (have_video_) {
-      const VideoMemory video = shown_;
-      Draw(video, shown_cursor_);
-    } else if (!Fits()) {
-      DrawNotice();
-    } else {
-      refresh();
+      rows_ = size.ws_row;
+      columns_ = size.ws_col;
     }
   }
 
-  SCREEN* screen_;
-  FILE* output_;
-  FILE* input_;
   int input_fd_;
   int output_fd_;
+  termios saved_modes_;
+  termios raw_modes_ = RawModes(saved_modes_);
+  TerminalStrings strings_;
+  TerminalCapabilities capabilities_;
+  TerminalPainter painter_;
   int wake_read_fd_;
   int wake_write_fd_;
   struct sigaction previous_winch_;
-  TerminalCapabilities capabilities_;
-  const char* set_shape_ = nullptr;    // terminfo Ss (cursor shape), when the terminal has it
-  const char* reset_shape_ = nullptr;  // terminfo Se
   TerminalKeyReader keys_;
 
-  VideoMemory shown_{};  // what the last present showed
-  CursorState shown_cursor_;
-  bool have_video_ = false;
-  bool screen_matches_ = false;  // the terminal shows `shown_` (no full redraw needed)
-  bool notice_shown_ = false;
-  int applied_shape_ = kUnknownShape;
+  int rows_ = kScreenRows;
+  int columns_ = kScreenColumns;
+  bool asked_resize_ = false;  // the start asked the terminal to become 80 x 25
+  int old_rows_ = 0;           // its size before
+  int old_columns_ = 0;
 
-  std::array<short, 256> pairs_{};  // colour pair of foreground * 16 + background; 0 none yet
-  short next_pair_ = 1;
+  VideoMemory video_{};  // what the program last presented
+  CursorState cursor_;
+  bool have_video_ = false;
+  bool notice_shown_ = false;
 
   bool input_open_ = true;
+  std::int64_t input_read_ms_ = -1;  // when PollKey last read the terminal
+  bool output_open_ = true;
   bool left_ = false;
   bool shut_down_ = false;
 };
 
-// Raw bytes: no translation of CR, eight bits, no flow control. (curses' meta() is not used
-// for the eighth bit: it would switch xterm to sending Alt as bit 7 instead of an ESC prefix.)
-void MakeInputRaw(int input_fd) {
-  termios modes{};
-  if (tcgetattr(input_fd, &modes) != 0) {
-    return;
-  }
-  modes.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF);
-  modes.c_cflag = (modes.c_cflag & ~CSIZE) | CS8;
-  tcsetattr(input_fd, TCSANOW, &modes);
-}
-
 }  // namespace
 
 std::unique_ptr<ConsoleBackend> MakeTerminalBackendOn(int input_fd, int output_fd,
-                                                      const char* terminal_type) {
-  UseUtf8Locale();
-  FILE* output = fdopen(fcntl(output_fd, F_DUPFD_CLOEXEC, 0), "w");
-  FILE* input = fdopen(fcntl(input_fd, F_DUPFD_CLOEXEC, 0), "r");
-  int wake[2] = {-1, -1};
-  if (output == nullptr || input == nullptr || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    if (output != nullptr) {
-      std::fclose(output);
-    }
-    if (input != nullptr) {
-      std::fclose(input);
+                                                      const char* terminal_type,
+                                                      std::string* refusal) {
+  std::string reason;
+  TerminalStrings strings;
+  termios modes{};
+  if (!LoadTerminalStrings(terminal_type, output_fd, strings, reason)) {
+    if (refusal != nullptr) {
+      *refusal = reason;
     }
     return nullptr;
   }
-  // Installed before curses starts, so that curses keeps its hands off SIGWINCH.
+  if (tcgetattr(input_fd, &modes) != 0) {
+    if (refusal != nullptr) {
+      *refusal = "the keyboard is not a terminal";
+    }
+    return nullptr;
+  }
+  const int input = fcntl(input_fd, F_DUPFD_CLOEXEC, 0);
+  const int output = input_fd == output_fd ? input : fcntl(output_fd, F_DUPFD_CLOEXEC, 0);
+  int wake[2] = {-1, -1};
+  if (input < 0 || output < 0 || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    for (const int fd : {input, output == input ? -1 : output}) {
+      if (fd >= 0) {
+        close(fd);
+      }
+    }
+    if (refusal != nullptr) {
+      *refusal = std::string("cannot use the terminal: ") + std::strerror(errno);
+    }
+    return nullptr;
+  }
   struct sigaction action {};
   struct sigaction previous {};
   action.sa_handler = OnWindowChange;
@@ -474,37 +489,36 @@ std::unique_ptr<ConsoleBackend> MakeTerminalBackendOn(int input_fd, int output_f
   action.sa_flags = SA_RESTART;
   g_wake_write_fd = wake[1];
   sigaction(SIGWINCH, &action, &previous);
+  return std::make_unique<TerminalBackend>(input, output, modes, strings, wake[0], wake[1],
+                                           previous);
+}
 
-  SCREEN* screen = newterm(terminal_type, output, input);
-  if (screen == nullptr) {
-    g_wake_write_fd = -1;
-    sigaction(SIGWINCH, &previous, nullptr);
-    close(wake[0]);
-    close(wake[1]);
-    std::fclose(output);
-    std::fclose(input);
-    return nullptr;
+TerminalOpening OpenTerminal() {
+  TerminalOpening opening;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    opening.backend = MakeTerminalBackendOn(STDIN_FILENO, STDOUT_FILENO, nullptr, &opening.refusal);
+    return opening;
   }
-  set_term(screen);
-  raw();
-  noecho();
-  nonl();
-  keypad(stdscr, FALSE);
-  intrflush(stdscr, FALSE);
-  MakeInputRaw(fileno(input));
-  def_prog_mode();
-  return std::make_unique<TerminalBackend>(screen, output, input, wake[0], wake[1], previous);
+  // As pagers and editors do: the keyboard and screen of the controlling terminal.
+  const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty < 0) {
+    opening.refusal =
+        "no terminal: standard input or output is not a terminal, and there is no controlling "
+        "terminal (/dev/tty)";
+    return opening;
+  }
+  opening.backend = MakeTerminalBackendOn(tty, tty, nullptr, &opening.refusal);
+  close(tty);
+  return opening;
 }
 
 std::unique_ptr<ConsoleBackend> MakeTerminalBackend() {
-  std::unique_ptr<ConsoleBackend> backend =
-      MakeTerminalBackendOn(STDIN_FILENO, STDOUT_FILENO, nullptr);
-  if (backend == nullptr) {
-    const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "cannot use the terminal (TERM=%s)\n", type != nullptr ? type : "");
-    std::exit(1);
+  TerminalOpening opening = OpenTerminal();
+  if (opening.backend == nullptr) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, opening.refusal.c_str());
+    std::exit(kNoTerminalStatus);
   }
-  return backend;
+  return std::move(opening.backend);
 }
 
 }  // namespace brmk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "common/text.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/ui/saved_area.h"
+#include "console/ui/yes_no.h"
 #include "mkbktext/line_editor.h"
 #include "mkbktext/prompt_file.h"
 #include "mkbktext/prompt_table.h"
@@ -38,8 +41,6 @@ constexpr int kBlankAttribute = 0x07;
 constexpr int kBlinkingExampleAttribute = 0xF0;
 constexpr int kBlinkBit = 0x80;
 
-constexpr int kF4Key = -62;  // F1..F10 are -59..-68
-
 // DrawBox styles.
 constexpr int kDoubleHorizontalBox = 3;  // ╒═╕ │ ╘═╛
 constexpr int kDoubleVerticalBox = 4;    // ╓─╖ ║ ╙─╜
@@ -67,8 +68,8 @@ struct Editor {
   FileHandle file = kNoHandle;
   int current = 0;        // 0-based: record current + 1
   int last_exit_key = 0;  // the exit key of the last field edit
-  std::vector<std::uint8_t> start_screen;
-  int start_row = 1, start_column = 1;
+  // The screen and cursor the editor found, put back when it leaves.
+  std::optional<SavedScreenArea> start_screen;
 };
 
 std::string RightAligned(std::string_view text, std::size_t width) {
@@ -122,23 +123,22 @@ void DrawHeaderAndHelp() {
 
 // Puts the start-up screen and cursor back (the cursor one row up, as the command interpreter
 // goes on from the line below it), and empties the keyboard.
-int Leave(const Editor& editor) {
+int Leave(Editor& editor) {
   if (editor.file != kNoHandle) {
     CloseFile(editor.file);
   }
-  RestoreRect(1, 1, kScreenRows, kScreenColumns, editor.start_screen);
-  Locate(std::max(1, editor.start_row - 1), editor.start_column, true);
+  editor.start_screen->RestoreForCommandLine();
   FlushKeys();
   return 0;
 }
 
-// The ANSI create prompt; true when the user wants the file created.
+// The ANSI create prompt; true when the user wants the file created: Y, or Enter on the Y
+// shown. Esc and every other key answer No.
 bool AskToCreate(const Editor& editor) {
   Locate(7, 10);
   WriteTeletype("\x1b[1;32;40m`" + editor.path + "' not found! \x1b[1;33mCreate it now (y/n)? " +
                 "\x1b[1;33;41mY\x1b[D\x1b[0m");
-  int key = WaitKey();
-  return key != 'N' && key != 'n';
+  return AnswersYes({.default_yes = true, .strict = true}, WaitKey());
 }
 
 void ShowCommandLineMessage() {
@@ -203,7 +203,8 @@ void Jump(Editor& editor) {
   }
 }
 
-// F1: every record back to its default, after a "Y".
+// F1: every record back to its default, after a "Y" typed, or Enter on the "Y" the field
+// holds. Esc, and every other key that ends the field, answer No.
 void ResetAll(Editor& editor) {
   ClearEditRows();
   PrintAt("Reset *all* records to the default (y/n)?", 9, 3, editor.colours.main_box);
@@ -212,7 +213,7 @@ void ResetAll(Editor& editor) {
   int active_length = 0;
   editor.last_exit_key = EditLine(field, active_length, {.upper_case = true},
                                   editor.colours.main_box, kEditingAttribute, 9, 45);
-  if (field != "Y") {
+  if (!AnswersYes({.default_yes = field == "Y", .strict = true}, editor.last_exit_key)) {
     return;
   }
   ClearEditRows();
@@ -235,7 +236,8 @@ bool RecordContains(const Editor& editor, int record_number, const std::string& 
 // on which the search began.
 void TextSearch(Editor& editor) {
   const int start_record = editor.current;
-  std::vector<std::uint8_t> saved_rows = SaveRect(13, 1, 22, kScreenColumns);
+  // The cursor is left as the search leaves it: its shape carries the typing mode on.
+  SavedScreenArea saved_rows({13, 1, 22, kScreenColumns}, SavedCursor::kLeftAlone);
   ClearBox(13, 1, 22, kScreenColumns, kBlankAttribute);
   DrawBox(13, 1, 16, kScreenColumns, kDoubleVerticalBox, editor.colours.label);
   PrintAt("Enter text to find:", 14, 3, editor.colours.main_box);
@@ -268,7 +270,7 @@ void TextSearch(Editor& editor) {
       editor.current = n - 1;
       PrintAt("ESC  = Exit search mode;   ENTER  = Repeats Search", 15, 13, kNoticeAttribute);
       int exit_key = VisitRecord(editor, n);
-      if (exit_key == kF4Key) {
+      if (exit_key == key::kF4) {
         WriteStoredDefault(editor.file, editor.table, n);
         --n;  // the restored record is examined again
       } else if (exit_key == key::kEsc) {
@@ -283,7 +285,7 @@ void TextSearch(Editor& editor) {
     }
   }
 
-  RestoreRect(13, 1, 22, kScreenColumns, saved_rows);
+  saved_rows.Restore();
   editor.current = start_record;
 }
 
@@ -331,7 +333,7 @@ void RecordLoop(Editor& editor) {
       case key::kF3:
         Jump(editor);
         break;
-      case kF4Key:
+      case key::kF4:
         WriteStoredDefault(editor.file, editor.table, editor.current + 1);
         break;
       case key::kEsc:
@@ -359,9 +361,7 @@ int RunEditor(std::string_view command_tail) {
   if (IsMonochromeKind(DisplayKind())) {
     editor.colours = kMonochromeSet;
   }
-  editor.start_screen = SaveRect(1, 1, kScreenRows, kScreenColumns);
-  editor.start_row = Cursor().row;
-  editor.start_column = Cursor().column;
+  editor.start_screen.emplace();
   editor.path = PathFromCommandTail(command_tail);
   bool exists = !editor.path.empty() && FileExists(editor.path);
 

@@ -2,18 +2,15 @@
 // a field and per PgDn to the next user, against a full redraw of the form. The form runs on
 // a pseudo-terminal; its keys come from a script.
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "bench/bench_bbs.h"
 #include "bench/pty_terminal.h"
 #include "brmksm/bbs/sig_data.h"
 #include "brmksm/edit_users/edit_users.h"
@@ -23,11 +20,8 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/headless_backend.h"
-#include "tests/support/bbs_builders.h"
 
 namespace {
-
-namespace b = brmk::builders;
 
 constexpr int kUsers = 50;
 constexpr int kPgDns = 20;
@@ -78,52 +72,6 @@ class ScriptedTerminal : public brmk::ConsoleBackend {
   std::vector<std::int64_t> marks_;
 };
 
-// A BBS of kUsers users in a temporary directory that stands for drive C: (empty when no
-// directory could be made).
-std::string WriteBbs() {
-  char pattern[] = "/tmp/brmk-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    return {};
-  }
-  std::string root = pattern;
-  setenv("BRMK_DRIVES", ("C=" + root).c_str(), 1);
-  const std::filesystem::path bbs = std::filesystem::path(root) / "BBS";
-  b::WriteHostFile(bbs / "NODE1/SRCONFIG", b::SrconfigText({{3, "C:\\BBS"},
-                                                            {135, "C:\\BBS\\"},
-                                                            {154, "C:\\BBS\\QXUSERS.INF"},
-                                                            {170, "C:\\BBS\\SIGS\\SIG0000.@@@"},
-                                                            {171, "C:\\BBS\\SIGS\\SIG0000.lst"},
-                                                            {172, "C:\\BBS\\USERS"},
-                                                            {216, "C:\\BBS\\SIGS.DAT"},
-                                                            {222, "C:\\BBS\\"}}));
-  b::Bytes users;
-  b::Bytes qx;
-  for (int i = 1; i <= kUsers; ++i) {
-    b::UserFields user;
-    user.name = "USER NUMBER " + std::to_string(i * 7919 % 1000);
-    user.city_state = "CITY " + std::to_string(i) + ", ST";
-    user.password = "PASS" + std::to_string(i);
-    user.data_phone = "555-01" + std::to_string(10 + i);
-    user.security_level = 10 + i;
-    user.times_called = i * 13;
-    user.last_called = "960" + std::to_string(100 + i % 28 + 1).substr(1);
-    user.total_bytes_downloaded = i * 12345.0;
-    user.extended_record = i;
-    const b::Bytes record = b::UsersRecord(user);
-    users.insert(users.end(), record.begin(), record.end());
-    b::ExtendedUserFields extended;
-    extended.street1 = std::to_string(i) + " MAIN STREET";
-    const b::Bytes qx_record = b::QxusersRecord(extended);
-    qx.insert(qx.end(), qx_record.begin(), qx_record.end());
-  }
-  b::WriteHostFile(bbs / "USERS", users);
-  b::WriteHostFile(bbs / "QXUSERS.INF", qx);
-  b::WriteHostFile(bbs / "SIGS/SIG0000.@@@", b::SigFile(std::vector<brmk::Conference>(3)));
-  b::WriteHostFile(bbs / "SIGS.DAT", b::SigList({"MAIN"}));
-  b::WriteHostFile(bbs / "NODEINFO.DAT", b::NodeInfo(std::vector<b::NodeRecord>(2)));
-  return root;
-}
-
 bool LoadProgram() {
   brmk::brmksm::ProgramState& state = brmk::brmksm::Program();
   if (brmk::ReadMaintenanceConfig("C:\\BBS\\NODE1\\SRCONFIG", state.config).status !=
@@ -153,8 +101,8 @@ void Report(const char* what, const std::vector<std::int64_t>& bytes) {
 }  // namespace
 
 int main() {
-  const std::string root = WriteBbs();
-  if (root.empty() || !LoadProgram()) {
+  const brmk::bench::BenchBbs bbs(kUsers);
+  if (!bbs.ok() || !LoadProgram()) {
     std::fprintf(stderr, "the demo files could not be loaded\n");
     return 1;
   }
@@ -166,8 +114,13 @@ int main() {
   }
 
   // The city field, cleared, the typing, then PgDn after PgDn.
-  std::string script = "{Down}{wait 1}{A-c}";
-  script += kTyped;
+  // A tick between keys, as a person types: each key is shown before the next one comes
+  // (keys that arrive within one tick are shown together).
+  std::string script = "{Down}{wait 1}{A-c}{wait 1}";
+  for (const char typed : std::string(kTyped)) {
+    script += typed == ' ' ? std::string("{Space}") : std::string(1, typed);
+    script += "{wait 1}";
+  }
   script += "{Enter}{wait 1}";
   for (int i = 0; i < kPgDns; ++i) {
     script += "{PgDn}{wait 1}";
@@ -202,7 +155,6 @@ int main() {
     per_pgdn.push_back(marks[k + 1] - marks[k]);
   }
   scripted.Shutdown();
-  std::filesystem::remove_all(root);
 
   std::printf("Edit Users terminal output (xterm-256color, 80x25)\n");
   std::printf("  %-28s %8lld bytes\n",

@@ -9,6 +9,7 @@
 #include "common/files.h"
 #include "common/srconfig.h"
 #include "console/console.h"
+#include "console/ui/timed_notice.h"
 
 namespace brmk::brmksm {
 
@@ -50,14 +51,14 @@ NodeCheck CheckNodeStatusFile(const std::string& dos_path) {
 
 void ShowNodesInUse() {
   const bool monochrome = Program().monochrome;
-  const std::vector<std::uint8_t> saved = SaveRect(11, 1, 15, kScreenColumns);
   const int box_attribute = monochrome ? 0x70 : 0x5E;
-  ClearBox(11, 12, 15, 68, box_attribute);
-  DrawBox(12, 14, 14, 66, 3, box_attribute);
-  PrintAt(" ALL Nodes must be down to perform this function! ", 13, 15, monochrome ? 0x0F : 0x74);
-  ErrorTone();
-  WaitTicks(kMessageTicks);
-  RestoreRect(11, 1, 15, kScreenColumns, saved);
+  ShowTimedNotice({.saved = ScreenRect{11, 1, 15, kScreenColumns},
+                   .box = NoticeBox{{11, 12, 15, 68}, {12, 14, 14, 66}, 3, box_attribute},
+                   .text = " ALL Nodes must be down to perform this function! ",
+                   .row = 13,
+                   .column = 15,
+                   .attribute = monochrome ? 0x0F : 0x74,
+                   .ticks = kMessageTicks});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "brmksm/bbs/sig_data.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/records/user_records.h"
+#include "brmksm/records/users_record.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "console/console.h"

@@ -5,8 +5,6 @@
 
 namespace brmk::brmksm {
 
-inline constexpr int kUserRecordBytes = 400;
-
 // Closes and reopens USERS (SRCONFIG line 172) for reading and writing, shared, creating it
 // when it does not exist, and sets the record count (an empty file counts as one record, and
 // the current user's extended record number becomes 1); then reopens the current SIG file for

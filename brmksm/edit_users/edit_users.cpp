@@ -8,7 +8,8 @@
 #include "brmksm/edit_users/name_prompt.h"
 #include "brmksm/edit_users/search_users.h"
 #include "brmksm/edit_users/user_form_fields.h"
-#include "brmksm/fields/field_editor.h"
+#include "brmksm/fields/field_editing.h"
+#include "brmksm/fields/form.h"
 #include "brmksm/menu/operations.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/records/user_records.h"
@@ -44,37 +45,6 @@ void DrawSecondPage() {
   ShowImage(images::Brmksm(state.monochrome ? kSecondPageMonoImage : kSecondPageColourImage),
             RowOffset(6));
   ShowSecondPageFields();
-}
-
-struct WalkResult {
-  FieldResult result;
-  int field = 0;  // the field the command was given in
-};
-
-// Edits the fields of the page from `field` on, forward and back with wrap, until a command.
-WalkResult WalkFields(bool second_page, int field) {
-  const int count = FormFieldCount(second_page);
-  for (;;) {
-    const std::optional<FieldResult> result = EditFormField(second_page, field);
-    if (!result) {
-      continue;
-    }
-    switch (result->exit) {
-      case FieldExit::kNext:
-        field = (field + 1) % count;
-        break;
-      case FieldExit::kPrevious:
-        field = (field + count - 1) % count;
-        break;
-      case FieldExit::kCommand:
-        return {*result, field};
-    }
-  }
-}
-
-bool IsMove(std::string_view command) {
-  return command == "N" || command == "P" || command == "CPD" || command == "CPU" ||
-         command == "T" || command == "B";
 }
 
 std::string Blanks(int width) {
@@ -155,7 +125,7 @@ int RunSubScreen(const UserSubScreen& screen) {
     return 0;
   }
   ProgramState& state = Program();
-  for (std::string move = screen(); !move.empty(); move = screen()) {
+  for (ScreenCommand move = screen(); move != ScreenCommand::kNone; move = screen()) {
     state.current_record = MovedRecord(move, state.current_record, state.user_files.record_count);
     if (const int error = ReadUserRecord(state.user_files, state.user, state.current_record);
         error != 0) {
@@ -167,45 +137,107 @@ int RunSubScreen(const UserSubScreen& screen) {
 
 constexpr Flow kEndProgram{Next::kEnd, 1};
 
-}  // namespace
+// How the form goes on after a command.
+enum class Then {
+  kStart,         // read the current record and show it on a first page drawn anew
+  kReadUser,      // read the current record and show it
+  kShowUser,      // show the user in memory again
+  kShowUserAnew,  // show it on a first page drawn anew
+  kSameField,     // go on editing in the field the command was given in
+  kLeave,         // leave the form
+};
 
-std::int32_t MovedRecord(std::string_view command, std::int32_t current, std::int32_t count) {
-  if (command == "N" || command == "CPD") {
-    const std::int32_t moved = current + (command == "N" ? 1 : kRecordsPerBigMove);
-    return moved > count ? 1 : moved;
-  }
-  if (command == "P" || command == "CPU") {
-    const std::int32_t moved = current - (command == "P" ? 1 : kRecordsPerBigMove);
-    return moved < 1 ? count : moved;
-  }
-  if (command == "T") {
-    return 1;
-  }
-  if (command == "B") {
-    return count;
-  }
-  return current;
+struct Outcome {
+  Then then = Then::kShowUser;
+  FormResult left;  // with kLeave
+};
+
+Outcome EndProgram() {
+  return {Then::kLeave, {FormEnd::kMainMenu, kEndProgram}};
 }
 
-UserSubScreens& SubScreens() {
-  static UserSubScreens screens;
-  return screens;
+Outcome TogglePage(ScreenCommand /*command*/) {
+  UserForm().second_page = !UserForm().second_page;
+  return {Then::kShowUser};
 }
 
-FormResult RunUserForm() {
+Outcome Move(ScreenCommand command) {
+  ProgramState& state = Program();
+  state.current_record = MovedRecord(command, state.current_record, state.user_files.record_count);
+  return {Then::kReadUser};
+}
+
+Outcome Add(ScreenCommand /*command*/) {
+  return {AddUser() ? Then::kShowUser : Then::kSameField};
+}
+
+Outcome Delete(ScreenCommand /*command*/) {
+  return DeleteUser() == 0 ? Outcome{Then::kShowUser} : EndProgram();
+}
+
+Outcome Search(ScreenCommand command) {
+  const bool repeat = command == ScreenCommand::kRepeatSearch;
+  const Flow searched = repeat ? RepeatSearch() : SearchUsers(/*repeat=*/false);
+  if (searched.next != Next::kMainMenu) {
+    return {Then::kLeave, {FormEnd::kMainMenu, searched}};
+  }
+  if (!repeat) {
+    UserSearch().found_by_name = false;
+  }
+  return {Then::kReadUser};
+}
+
+Outcome SubScreen(ScreenCommand command) {
+  const UserSubScreen& screen =
+      command == ScreenCommand::kConferences ? SubScreens().conferences : SubScreens().finance;
+  return RunSubScreen(screen) == 0 ? Outcome{Then::kShowUserAnew} : EndProgram();
+}
+
+// Esc: back to the name prompt, or, when users were added, through the index rebuild to the
+// main menu.
+Outcome Leave(ScreenCommand /*command*/) {
+  UserForm().second_page = false;
+  if (Program().added_users.empty()) {
+    return {Then::kLeave, {FormEnd::kNamePrompt, kBackToMenu}};
+  }
+  return {Then::kLeave, {FormEnd::kMainMenu, CreateUserIndexFiles()}};
+}
+
+struct FormCommand {
+  ScreenCommand command;
+  Outcome (*run)(ScreenCommand command);
+};
+
+// The commands of the form; the commands of other screens (F10) leave editing in the same
+// field.
+constexpr FormCommand kFormCommands[] = {
+    {ScreenCommand::kTogglePage, TogglePage}, {ScreenCommand::kNextRecord, Move},
+    {ScreenCommand::kPreviousRecord, Move},   {ScreenCommand::kForward20, Move},
+    {ScreenCommand::kBack20, Move},           {ScreenCommand::kFirstRecord, Move},
+    {ScreenCommand::kLastRecord, Move},       {ScreenCommand::kAddUser, Add},
+    {ScreenCommand::kDeleteUser, Delete},     {ScreenCommand::kSearch, Search},
+    {ScreenCommand::kRepeatSearch, Search},   {ScreenCommand::kConferences, SubScreen},
+    {ScreenCommand::kFinance, SubScreen},     {ScreenCommand::kLeave, Leave},
+};
+
+Outcome RunCommand(ScreenCommand command) {
+  for (const FormCommand& entry : kFormCommands) {
+    if (entry.command == command) {
+      return entry.run(command);
+    }
+  }
+  return {Then::kSameField};
+}
+
+FormResult RunForm() {
   ProgramState& state = Program();
   UserFormState& form = UserForm();
   FieldEditorState& editor = FieldEditor();
-  form.second_page = false;
-  form.new_user = false;
-  editor.user_shown = true;
-  bool read = true;
-  bool anew = true;
-  bool redraw = true;
+  Then then = Then::kStart;
   int field = 0;
   for (;;) {
-    if (redraw) {
-      if (read) {
+    if (then != Then::kSameField) {
+      if (then == Then::kStart || then == Then::kReadUser) {
         if (ReadUserRecord(state.user_files, state.user, state.current_record) != 0) {
           return {FormEnd::kMainMenu, kEndProgram};
         }
@@ -213,18 +245,14 @@ FormResult RunUserForm() {
         // prompt, into a search question).
         editor.modified = false;
       }
-      DrawFirstPage(anew);
+      DrawFirstPage(then == Then::kStart || then == Then::kShowUserAnew);
       if (form.second_page) {
         DrawSecondPage();
       }
       field = 0;
     }
-    editor.second_page = form.second_page;
-    const WalkResult walked = WalkFields(form.second_page, field);
-    const std::string command = walked.result.command;
-    read = false;
-    anew = false;
-    redraw = true;
+    const WalkEnd walked = WalkForm(PageFields(form.second_page), field, FormFieldContext());
+    field = walked.field;
 
     if (form.new_user) {
       form.new_user = false;
@@ -233,7 +261,6 @@ FormResult RunUserForm() {
         // Dropped: nothing is written, and the record count comes down again.
         state.user_files.record_count -= 1;
         editor.modified = false;
-        editor.user_shown = false;
         return {FormEnd::kNamePrompt, kBackToMenu};
       }
       state.added_users += name[0];
@@ -245,48 +272,52 @@ FormResult RunUserForm() {
       editor.modified = false;
     }
 
-    if (command == "TOG") {
-      form.second_page = !form.second_page;
-    } else if (IsMove(command)) {
-      state.current_record =
-          MovedRecord(command, state.current_record, state.user_files.record_count);
-      read = true;
-    } else if (command == "A") {
-      if (!AddUser()) {
-        redraw = false;
-        field = walked.field;
-      }
-    } else if (command == "D") {
-      if (DeleteUser() != 0) {
-        return {FormEnd::kMainMenu, kEndProgram};
-      }
-    } else if (command == "S" || command == "R") {
-      const Flow searched = command == "S" ? SearchUsers(/*repeat=*/false) : RepeatSearch();
-      if (searched.next != Next::kMainMenu) {
-        return {FormEnd::kMainMenu, searched};
-      }
-      if (command == "S") {
-        UserSearch().found_by_name = false;
-      }
-      read = true;
-    } else if (command == "M" || command == "F") {
-      if (RunSubScreen(command == "M" ? SubScreens().conferences : SubScreens().finance) != 0) {
-        return {FormEnd::kMainMenu, kEndProgram};
-      }
-      anew = true;
-    } else if (command.empty()) {
-      form.second_page = false;
-      editor.user_shown = false;
-      if (state.added_users.empty()) {
-        return {FormEnd::kNamePrompt, kBackToMenu};
-      }
-      return {FormEnd::kMainMenu, CreateUserIndexFiles()};
-    } else {
-      // Commands of other screens (F10): editing goes on in the same field.
-      redraw = false;
-      field = walked.field;
+    const Outcome outcome = RunCommand(walked.result.command);
+    if (outcome.then == Then::kLeave) {
+      return outcome.left;
     }
+    then = outcome.then;
   }
+}
+
+}  // namespace
+
+std::int32_t MovedRecord(ScreenCommand command, std::int32_t current, std::int32_t count) {
+  switch (command) {
+    case ScreenCommand::kNextRecord:
+    case ScreenCommand::kForward20: {
+      const std::int32_t moved =
+          current + (command == ScreenCommand::kNextRecord ? 1 : kRecordsPerBigMove);
+      return moved > count ? 1 : moved;
+    }
+    case ScreenCommand::kPreviousRecord:
+    case ScreenCommand::kBack20: {
+      const std::int32_t moved =
+          current - (command == ScreenCommand::kPreviousRecord ? 1 : kRecordsPerBigMove);
+      return moved < 1 ? count : moved;
+    }
+    case ScreenCommand::kFirstRecord:
+      return 1;
+    case ScreenCommand::kLastRecord:
+      return count;
+    default:
+      return current;
+  }
+}
+
+UserSubScreens& SubScreens() {
+  static UserSubScreens screens;
+  return screens;
+}
+
+FormResult RunUserForm() {
+  UserFormState& form = UserForm();
+  form.second_page = false;
+  form.new_user = false;
+  const FormResult result = RunForm();
+  // The page is the form's own: whatever ended the form, the next one starts on the first.
+  form.second_page = false;
+  return result;
 }
 
 Flow EditUsers() {

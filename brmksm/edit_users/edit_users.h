@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <string_view>
 
+#include "brmksm/fields/screen_command.h"
 #include "brmksm/program/flow.h"
 
 namespace brmk::brmksm {
@@ -16,14 +15,14 @@ inline constexpr int kFirstPageMonoImage = 10;
 inline constexpr int kSecondPageColourImage = 11;
 inline constexpr int kSecondPageMonoImage = 12;
 
-// The record a move command leads to from `current` of `count` records: "N" next, "P"
-// previous, "CPD" 20 on, "CPU" 20 back (past either end: the first or the last record), "T"
-// the first, "B" the last. Any other command keeps `current`.
-std::int32_t MovedRecord(std::string_view command, std::int32_t current, std::int32_t count);
+// The record a move command leads to from `current` of `count` records: next, previous, 20 on,
+// 20 back (past either end: the first or the last record), the first, the last. Any other
+// command keeps `current`.
+std::int32_t MovedRecord(ScreenCommand command, std::int32_t current, std::int32_t count);
 
 // A screen the form hands the user over to (conference registrations, financial data): it
-// returns the move command it was left with ("N", "P", "CPD", "CPU"), or empty.
-using UserSubScreen = std::function<std::string()>;
+// returns the move command it was left with (next, previous, 20 on, 20 back), or kNone.
+using UserSubScreen = std::function<ScreenCommand()>;
 struct UserSubScreens {
   UserSubScreen conferences;  // Alt+M
   UserSubScreen finance;      // Alt+F

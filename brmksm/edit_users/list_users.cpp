@@ -1,12 +1,12 @@
 #include "brmksm/edit_users/list_users.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <string>
 
-#include "brmksm/bbs/user_files.h"
 #include "brmksm/program/program_state.h"
+#include "brmksm/records/field_bytes.h"
+#include "brmksm/records/users_record.h"
 #include "brmksm_images.h"
 #include "common/files.h"
 #include "console/console.h"
@@ -25,17 +25,14 @@ constexpr int kPageBackRecords = 30;
 // name, 5 blanks, city and state, 5 blanks, the security level in 3 columns, 4 blanks and the
 // date last called as mm/dd/yy. A record that cannot be read shows as zero bytes.
 std::string ListLine(std::int32_t record) {
-  std::array<std::uint8_t, kUserRecordBytes> bytes{};
-  ReadRecord(Program().user_files.users, record, bytes.size(), bytes.data());
-  const auto text = [&](int offset, int width) {
-    return std::string(bytes.begin() + offset, bytes.begin() + offset + width);
-  };
+  UsersRecord raw{};
+  ReadRecord(Program().user_files.users, record, sizeof raw, &raw);
   char level[8];
-  std::snprintf(level, sizeof level, "%3d", bytes[107]);
-  const std::string yymmdd = text(87, 6);
-  return text(0, 25) + std::string(5, ' ') + text(25, 24) + std::string(5, ' ') + level +
-         std::string(4, ' ') + yymmdd.substr(2, 2) + "/" + yymmdd.substr(4, 2) + "/" +
-         yymmdd.substr(0, 2);
+  std::snprintf(level, sizeof level, "%3d", raw.security_level);
+  const std::string yymmdd = FieldBytesText(raw.last_called);
+  return FieldBytesText(raw.name) + std::string(5, ' ') + FieldBytesText(raw.city_state) +
+         std::string(5, ' ') + level + std::string(4, ' ') + yymmdd.substr(2, 2) + "/" +
+         yymmdd.substr(4, 2) + "/" + yymmdd.substr(0, 2);
 }
 
 void PaintLine(int line, int attribute) {

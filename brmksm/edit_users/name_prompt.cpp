@@ -8,7 +8,7 @@
 #include "brmksm/edit_users/list_users.h"
 #include "brmksm/edit_users/search_users.h"
 #include "brmksm/edit_users/user_form_fields.h"
-#include "brmksm/fields/field_editor.h"
+#include "brmksm/fields/text_field_editor.h"
 #include "brmksm/program/program_state.h"
 #include "common/text.h"
 #include "console/console.h"
@@ -61,8 +61,6 @@ PromptOutcome NamePrompt() {
     search.index_position = 0;
     search.shown_record = 0;
     search.found_by_name = false;
-    FieldEditor().user_shown = false;
-    FieldEditor().second_page = false;
     FieldEditor().help_context = 1;
     std::string typed;
     Locate(kQuestionRow, kNameColumn);

@@ -1,6 +1,5 @@
 #include "brmksm/edit_users/search_users.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,13 +7,16 @@
 #include "brmksm/bbs/user_files.h"
 #include "brmksm/edit_users/edit_users_state.h"
 #include "brmksm/edit_users/user_form_fields.h"
-#include "brmksm/fields/field_editor.h"
+#include "brmksm/fields/text_field_editor.h"
 #include "brmksm/program/program_state.h"
+#include "brmksm/records/users_record.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/ui/screen_cells.h"
+#include "console/ui/timed_notice.h"
 
 namespace brmk::brmksm {
 namespace {
@@ -58,23 +60,12 @@ std::string SearchedText(std::string text) {
   return text.substr(0, text.find('\0'));
 }
 
-// Writes `text` from (row, column) on, keeping the attribute of every cell.
-void PrintKeepingAttributes(std::string_view text, int row, int column) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int c = column + static_cast<int>(i);
-    const std::size_t offset =
-        static_cast<std::size_t>(row - 1) * 160 + static_cast<std::size_t>(c - 1) * 2;
-    const int attribute = Video()[offset + 1];
-    PrintAt(text.substr(i, 1), row, c, attribute);
-  }
-}
-
 bool Matches(const UserSearchState& search, const std::string& text, int level,
-             const std::array<std::uint8_t, kUserRecordBytes>& record) {
+             const UsersRecord& record) {
   if (search.mode == SearchMode::kSecurityLevel) {
-    return record[107] == level;
+    return record.security_level == level;
   }
-  return std::string_view(reinterpret_cast<const char*>(record.data()), record.size()).find(text) !=
+  return std::string_view(reinterpret_cast<const char*>(&record), sizeof record).find(text) !=
          std::string_view::npos;
 }
 
@@ -106,9 +97,9 @@ Flow SearchUsers(bool repeat) {
   const std::string count_text = " of " + std::to_string(state.user_files.record_count);
   for (std::int32_t record = start; record <= state.user_files.record_count; ++record) {
     PrintKeepingAttributes(" " + std::to_string(record) + count_text, kPromptRow, 41);
-    std::array<std::uint8_t, kUserRecordBytes> bytes{};
-    ReadRecord(state.user_files.users, record, bytes.size(), bytes.data());
-    if (Matches(search, text, level, bytes)) {
+    UsersRecord raw{};
+    ReadRecord(state.user_files.users, record, sizeof raw, &raw);
+    if (Matches(search, text, level, raw)) {
       state.current_record = record;
       search.progress = SearchProgress::kFound;
       break;
@@ -130,16 +121,24 @@ void SearchNotFound() {
   UserSearchState& search = UserSearch();
   const int attribute = state.attributes.field;
   ErrorTone();
+  // Keys typed at the message are thrown away, so that an Esc does not close the form.
   if (search.index_position == 0) {
-    PrintAt("Search was unsuccessful!", 22, 28, attribute);
-    WaitTicks(kMessageWaitTicks);
+    ShowTimedNotice({.text = "Search was unsuccessful!",
+                     .row = 22,
+                     .column = 28,
+                     .attribute = attribute,
+                     .error_tone = false,
+                     .ticks = kMessageWaitTicks});
   } else {
-    PrintAt("Search failed this time!", 23, 28, attribute);
-    WaitTicks(kMessageWaitTicks);
+    ShowTimedNotice({.text = "Search failed this time!",
+                     .row = 23,
+                     .column = 28,
+                     .attribute = attribute,
+                     .error_tone = false,
+                     .ticks = kMessageWaitTicks});
     PrintAt(std::string(35, ' '), 23, 23, attribute);
     state.current_record = search.shown_record;
   }
-  FlushKeys();
   search.progress = SearchProgress::kNone;
   if (state.current_record == 0) {
     state.current_record = 1;

@@ -10,116 +10,36 @@
 #include "brmksm/fields/date_field.h"
 #include "brmksm/program/program_state.h"
 #include "common/day_numbers.h"
-#include "common/text.h"
 #include "console/console.h"
 
 namespace brmk::brmksm {
 namespace {
 
-enum class Field {
-  kName,
-  kCityState,
-  kPassword,
-  kDataPhone,
-  kVoicePhone,
-  kAccess,
-  kDeleted,
-  kExpireDate,
-  kLastCalled,
-  kMinutesToday,
-  kScreenLines,
-  kTimesCalled,
-  kProtocol,
-  kFilesToday,
-  kFilesUploaded,
-  kFilesDownloaded,
-  kBytesToday,
-  kBytesUploaded,
-  kBytesDownloaded,
-  kPrivateFilesOk,
-  kPrivateFilesAvailable,
-  kAlias,
-  kStreet1,
-  kStreet2,
-  kCity,
-  kPostalCode,
-  kMessagesLeft,
-  kBirthDate,
-  kSex,
-  kUserComment,
-  kSysopComment,
-  kState,
-  kCountry,
-  kClearScreen,
-  kScrollHeader,
-  kHighlight,
-  kStealth,
-};
-
-enum class Editor { kText, kUpperText, kNumber };
-
-struct FieldSpec {
-  Field field;
-  int help_context;
-  int row, column;
-  Editor editor;
-  int width;  // characters of a text field, integer digits of a number field
-};
-
-// The first page in cursor order.
-constexpr FieldSpec kFirstPage[] = {
-    {Field::kName, 1, 5, 20, Editor::kUpperText, 25},
-    {Field::kCityState, 2, 6, 20, Editor::kUpperText, 24},
-    {Field::kPassword, 3, 7, 20, Editor::kUpperText, 12},
-    {Field::kDataPhone, 4, 8, 20, Editor::kText, 13},
-    {Field::kVoicePhone, 5, 9, 20, Editor::kText, 13},
-    {Field::kAccess, 6, 10, 20, Editor::kNumber, 3},
-    {Field::kDeleted, 8, 11, 20, Editor::kUpperText, 1},
-    {Field::kExpireDate, 17, 12, 20, Editor::kUpperText, 8},
-    {Field::kLastCalled, 9, 13, 20, Editor::kText, 8},
-    {Field::kMinutesToday, 7, 14, 20, Editor::kNumber, 3},
-    {Field::kScreenLines, 15, 15, 20, Editor::kNumber, 2},
-    {Field::kTimesCalled, 14, 6, 67, Editor::kNumber, 5},
-    {Field::kProtocol, 16, 7, 67, Editor::kUpperText, 1},
-    {Field::kFilesToday, 25, 8, 67, Editor::kNumber, 4},
-    {Field::kFilesUploaded, 10, 9, 67, Editor::kNumber, 5},
-    {Field::kFilesDownloaded, 11, 10, 67, Editor::kNumber, 5},
-    {Field::kBytesToday, 21, 11, 67, Editor::kNumber, 9},
-    {Field::kBytesUploaded, 12, 12, 67, Editor::kNumber, 9},
-    {Field::kBytesDownloaded, 13, 13, 67, Editor::kNumber, 9},
-    {Field::kPrivateFilesOk, 19, 14, 69, Editor::kUpperText, 1},
-    {Field::kPrivateFilesAvailable, 20, 15, 69, Editor::kUpperText, 1},
-};
-static_assert(std::size(kFirstPage) == kFirstPageFieldCount);
-
-// The second page in cursor order.
-constexpr FieldSpec kSecondPage[] = {
-    {Field::kName, 1, 5, 20, Editor::kUpperText, 25},
-    {Field::kAlias, 34, 6, 20, Editor::kUpperText, 25},
-    {Field::kStreet1, 28, 7, 20, Editor::kUpperText, 40},
-    {Field::kStreet2, 29, 8, 20, Editor::kUpperText, 40},
-    {Field::kCity, 30, 9, 20, Editor::kUpperText, 25},
-    {Field::kPostalCode, 32, 10, 20, Editor::kUpperText, 10},
-    {Field::kMessagesLeft, 37, 11, 20, Editor::kNumber, 9},
-    {Field::kBirthDate, 35, 12, 20, Editor::kUpperText, 8},
-    {Field::kSex, 36, 13, 20, Editor::kUpperText, 1},
-    {Field::kUserComment, 40, 14, 10, Editor::kText, 66},
-    {Field::kSysopComment, 41, 15, 10, Editor::kText, 66},
-    {Field::kState, 31, 9, 60, Editor::kUpperText, 15},
-    {Field::kCountry, 33, 10, 60, Editor::kUpperText, 15},
-    {Field::kClearScreen, 38, 11, 60, Editor::kUpperText, 1},
-    {Field::kScrollHeader, 39, 12, 60, Editor::kUpperText, 1},
-    {Field::kHighlight, 42, 13, 60, Editor::kUpperText, 1},
-    {Field::kStealth, 49, 13, 74, Editor::kUpperText, 1},
-};
-static_assert(std::size(kSecondPage) == kSecondPageFieldCount);
+using Typed = const std::string&;
 
 // The comments hold 70 characters; the form shows and edits the first 66.
 constexpr std::size_t kCommentShownChars = 66;
-// Minutes used today outside this range are shown as 0.
+// Minutes used today outside this range are shown (and edited) as 0, and typed minutes outside
+// the wider range are stored as 0.
 constexpr int kMinutesShownLow = -100;
 constexpr int kMinutesShownHigh = 999;
+constexpr int kMinutesStoredLow = -200;
+constexpr int kMinutesStoredHigh = 1000;
+// Times called are shown as 30000 at most; above 32767 they become 32766, edited again.
 constexpr int kTimesCalledShownHigh = 30000;
+constexpr int kTimesCalledHigh = 32767;
+constexpr int kTimesCalledCut = 32766;
+// File counts are stored as 32000 at most.
+constexpr double kFileCountHigh = 32000;
+// A valid date is written at this column of its row.
+constexpr int kDateColumn = 20;
+
+UserFields& User() {
+  return Program().user.fields;
+}
+QxUserFields& Qx() {
+  return Program().user.qx;
+}
 
 std::string Trim(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -139,334 +59,304 @@ std::string YesNo(bool flag) {
   return flag ? "Y" : "N";
 }
 
-// The text fields of the user, by field; nullptr for the fields that are not plain texts.
-std::string* TextOf(Field field) {
-  UserFields& user = Program().user.fields;
-  QxUserFields& qx = Program().user.qx;
-  switch (field) {
-    case Field::kName:
-      return &user.name;
-    case Field::kCityState:
-      return &user.city_state;
-    case Field::kPassword:
-      return &user.password;
-    case Field::kDataPhone:
-      return &user.data_phone;
-    case Field::kVoicePhone:
-      return &user.voice_phone;
-    case Field::kDeleted:
-      return &user.deleted;
-    case Field::kExpireDate:
-      return &user.expiration;
-    case Field::kLastCalled:
-      return &user.last_called;
-    case Field::kProtocol:
-      return &user.protocol;
-    case Field::kAlias:
-      return &user.alias;
-    case Field::kStreet1:
-      return &qx.street1;
-    case Field::kStreet2:
-      return &qx.street2;
-    case Field::kCity:
-      return &qx.city;
-    case Field::kPostalCode:
-      return &qx.postal_code;
-    case Field::kBirthDate:
-      return &user.date_of_birth;
-    case Field::kSex:
-      return &qx.sex;
-    case Field::kUserComment:
-      return &qx.user_comment;
-    case Field::kSysopComment:
-      return &qx.sysop_comment;
-    case Field::kState:
-      return &qx.state;
-    case Field::kCountry:
-      return &qx.country;
-    case Field::kClearScreen:
-      return &qx.clear_screen;
-    case Field::kScrollHeader:
-      return &qx.scroll_header;
-    case Field::kHighlight:
-      return &qx.highlight;
-    default:
-      return nullptr;
-  }
+// --- What the fields store, and the rules after editing ---------------------------------------
+
+bool Keep(std::string& held, Typed typed) {
+  held = typed;
+  return true;
 }
 
-bool* FlagOf(Field field) {
-  UserFields& user = Program().user.fields;
-  switch (field) {
-    case Field::kPrivateFilesOk:
-      return &user.private_files_ok;
-    case Field::kPrivateFilesAvailable:
-      return &user.private_files_available;
-    case Field::kStealth:
-      return &user.stealth;
-    default:
-      return nullptr;
+// A changed name (leading and trailing blanks aside) marks the index files for a rebuild; with
+// `nodes_down`, only while every node is down: otherwise the old name stays and the field is
+// edited again.
+bool StoreName(Typed typed, bool nodes_down) {
+  std::string& name = User().name;
+  if (Trim(typed) != Trim(name)) {
+    if (nodes_down && !AllNodesDown()) {
+      return false;
+    }
+    Program().name_changed = true;
   }
+  name = typed;
+  return true;
 }
 
-// The value a number field holds (and shows), and storing a new one.
-double NumberOf(Field field) {
-  const UserFields& user = Program().user.fields;
-  switch (field) {
-    case Field::kAccess:
-      return user.security_level;
-    case Field::kMinutesToday:
-      return user.minutes_today < kMinutesShownLow || user.minutes_today > kMinutesShownHigh
-                 ? 0
-                 : user.minutes_today;
-    case Field::kScreenLines:
-      return user.screen_lines;
-    case Field::kTimesCalled:
-      return user.times_called;
-    case Field::kFilesToday:
-      return user.files_downloaded_today;
-    case Field::kFilesUploaded:
-      return user.files_uploaded;
-    case Field::kFilesDownloaded:
-      return user.files_downloaded;
-    case Field::kBytesToday:
-      return user.bytes_downloaded_today;
-    case Field::kBytesUploaded:
-      return user.total_bytes_uploaded;
-    case Field::kBytesDownloaded:
-      return user.total_bytes_downloaded;
-    case Field::kMessagesLeft:
-      return user.messages_left;
-    default:
-      return 0;
+// The date fields: a valid date becomes the text (and is written at column 20, and as yymmdd
+// when the field has a stored form); an invalid one empties the text, leaves the stored form as
+// it was and the typed text on the screen.
+bool StoreDate(const FormField& field, Typed typed, std::string& date, std::string* yymmdd) {
+  date = CheckDateText(typed);
+  if (date.empty()) {
+    return true;
   }
+  PrintAt(date, field.spec.row, kDateColumn, Program().attributes.field);
+  if (yymmdd != nullptr) {
+    *yymmdd = TextToYymmdd(date);
+  }
+  return true;
 }
 
-void StoreNumber(Field field, double value) {
-  UserFields& user = Program().user.fields;
-  const int whole = static_cast<int>(value);
-  switch (field) {
-    case Field::kAccess:
-      user.security_level = whole;
-      break;
-    case Field::kMinutesToday:
-      user.minutes_today = whole;
-      break;
-    case Field::kScreenLines:
-      user.screen_lines = whole;
-      break;
-    case Field::kTimesCalled:
-      user.times_called = whole;
-      break;
-    case Field::kFilesToday:
-      user.files_downloaded_today = whole;
-      break;
-    case Field::kFilesUploaded:
-      user.files_uploaded = whole;
-      break;
-    case Field::kFilesDownloaded:
-      user.files_downloaded = whole;
-      break;
-    case Field::kBytesToday:
-      user.bytes_downloaded_today = value;
-      break;
-    case Field::kBytesUploaded:
-      user.total_bytes_uploaded = value;
-      break;
-    case Field::kBytesDownloaded:
-      user.total_bytes_downloaded = value;
-      break;
-    case Field::kMessagesLeft:
-      user.messages_left = static_cast<std::int32_t>(value);
-      break;
-    default:
-      break;
-  }
+// The Y/N flags: "Y" sets the flag, anything else clears it; the field shows "Y" or "N".
+bool StoreFlag(const FormField& field, Typed typed, bool& flag) {
+  flag = typed == "Y";
+  PrintAt(YesNo(flag), field.spec.row, field.spec.column, Program().attributes.field);
+  return true;
 }
 
-// The text a field shows on its page.
-std::string ShownText(const FieldSpec& spec) {
-  const UserFields& user = Program().user.fields;
-  if (const bool* flag = FlagOf(spec.field)) {
-    return YesNo(*flag);
+// The comments: characters beyond the shown part stay as they were unless the shown part was
+// changed.
+bool StoreComment(Typed typed, std::string& comment) {
+  if (typed != comment.substr(0, kCommentShownChars)) {
+    comment = typed;
   }
-  switch (spec.field) {
-    case Field::kTimesCalled:
-      return RightAligned(std::min(user.times_called, kTimesCalledShownHigh), spec.width);
-    case Field::kMessagesLeft:
-      return std::to_string(user.messages_left);
-    case Field::kUserComment:
-    case Field::kSysopComment:
-      return TextOf(spec.field)->substr(0, kCommentShownChars);
-    default:
-      break;
-  }
-  if (spec.editor == Editor::kNumber) {
-    return RightAligned(NumberOf(spec.field), spec.width);
-  }
-  return *TextOf(spec.field);
+  return true;
 }
 
-void ShowField(const FieldSpec& spec) {
+// "Y" deletes (security level 0, shown at once); anything else is stored as "N".
+bool StoreDeleted(const FormField& field, Typed typed);
+
+// A new security level adds the automatic registrations it reaches, then is stored, and only
+// then checked: outside 0-255 the field is edited again.
+bool StoreSecurityLevel(const FormField& /*field*/, double typed) {
+  const int level = static_cast<int>(typed);
+  UserFields& user = User();
+  if (level != user.security_level) {
+    ApplyAutomaticRegistrations(Program().user_files, level, Program().user);
+    user.security_level = level;
+  }
+  return level >= 0 && level <= 255;
+}
+
+bool StoreTimesCalled(const FormField& /*field*/, double typed) {
+  if (typed > kTimesCalledHigh) {
+    User().times_called = kTimesCalledCut;
+    return false;
+  }
+  User().times_called = static_cast<int>(typed);
+  return true;
+}
+
+bool StoreFileCount(int& count, double typed) {
+  count = static_cast<int>(std::min(typed, kFileCountHigh));
+  return true;
+}
+
+bool StoreWhole(int& held, double typed) {
+  held = static_cast<int>(typed);
+  return true;
+}
+
+bool StoreBytes(double& held, double typed) {
+  held = typed;
+  return true;
+}
+
+// --- The tables ------------------------------------------------------------------------------
+
+constexpr FieldKind kText = FieldKind::kText;
+constexpr FieldKind kUpper = FieldKind::kUpperText;
+constexpr FieldKind kNumber = FieldKind::kNumber;
+
+// The first page in cursor order. Each field: {help context, row, column, editor, width}, then
+// how a text field's value is read and written back, or a number field's, and what it shows
+// when that is not the value read.
+constexpr FormField kFirstPage[] = {
+    {{1, 5, 20, kUpper, 25},
+     {[] { return User().name; }, [](const FormField&, Typed t) { return StoreName(t, true); }}},
+    {{2, 6, 20, kUpper, 24},
+     {[] { return User().city_state; },
+      [](const FormField&, Typed t) { return Keep(User().city_state, t); }}},
+    {{3, 7, 20, kUpper, 12},
+     {[] { return User().password; },
+      [](const FormField&, Typed t) { return Keep(User().password, t); }}},
+    {{4, 8, 20, kText, 13},
+     {[] { return User().data_phone; },
+      [](const FormField&, Typed t) { return Keep(User().data_phone, t); }}},
+    {{5, 9, 20, kText, 13},
+     {[] { return User().voice_phone; },
+      [](const FormField&, Typed t) { return Keep(User().voice_phone, t); }}},
+    {{6, 10, 20, kNumber, 3},
+     {},
+     {[]() -> double { return User().security_level; }, StoreSecurityLevel}},
+    {{8, 11, 20, kUpper, 1}, {[] { return User().deleted; }, StoreDeleted}},
+    {{17, 12, 20, kUpper, 8},
+     {[] { return User().expiration; },
+      [](const FormField& f, Typed t) {
+        return StoreDate(f, t, User().expiration, &User().expiration_yymmdd);
+      }}},
+    {{9, 13, 20, kText, 8},
+     {[] { return User().last_called; },
+      [](const FormField& f, Typed t) {
+        return StoreDate(f, t, User().last_called, &User().last_called_yymmdd);
+      }}},
+    {{7, 14, 20, kNumber, 3},
+     {},
+     {[]() -> double {
+        const int minutes = User().minutes_today;
+        return minutes < kMinutesShownLow || minutes > kMinutesShownHigh ? 0 : minutes;
+      },
+      [](const FormField&, double t) {
+        const bool wild = t < kMinutesStoredLow || t > kMinutesStoredHigh;
+        return StoreWhole(User().minutes_today, wild ? 0 : t);
+      }}},
+    {{15, 15, 20, kNumber, 2},
+     {},
+     {[]() -> double { return User().screen_lines; },
+      [](const FormField&, double t) { return StoreWhole(User().screen_lines, t); }}},
+    {{14, 6, 67, kNumber, 5},
+     {},
+     {[]() -> double { return User().times_called; }, StoreTimesCalled},
+     [] { return RightAligned(std::min(User().times_called, kTimesCalledShownHigh), 5); }},
+    {{16, 7, 67, kUpper, 1},
+     {[] { return User().protocol; },
+      [](const FormField&, Typed t) { return Keep(User().protocol, t); }}},
+    {{25, 8, 67, kNumber, 4},
+     {},
+     {[]() -> double { return User().files_downloaded_today; },
+      [](const FormField&, double t) { return StoreFileCount(User().files_downloaded_today, t); }}},
+    {{10, 9, 67, kNumber, 5},
+     {},
+     {[]() -> double { return User().files_uploaded; },
+      [](const FormField&, double t) { return StoreFileCount(User().files_uploaded, t); }}},
+    {{11, 10, 67, kNumber, 5},
+     {},
+     {[]() -> double { return User().files_downloaded; },
+      [](const FormField&, double t) { return StoreFileCount(User().files_downloaded, t); }}},
+    {{21, 11, 67, kNumber, 9},
+     {},
+     {[] { return User().bytes_downloaded_today; },
+      [](const FormField&, double t) { return StoreBytes(User().bytes_downloaded_today, t); }}},
+    {{12, 12, 67, kNumber, 9},
+     {},
+     {[] { return User().total_bytes_uploaded; },
+      [](const FormField&, double t) { return StoreBytes(User().total_bytes_uploaded, t); }}},
+    {{13, 13, 67, kNumber, 9},
+     {},
+     {[] { return User().total_bytes_downloaded; },
+      [](const FormField&, double t) { return StoreBytes(User().total_bytes_downloaded, t); }}},
+    {{19, 14, 69, kUpper, 1},
+     {[] { return YesNo(User().private_files_ok); },
+      [](const FormField& f, Typed t) { return StoreFlag(f, t, User().private_files_ok); }}},
+    {{20, 15, 69, kUpper, 1},
+     {[] { return YesNo(User().private_files_available); },
+      [](const FormField& f, Typed t) { return StoreFlag(f, t, User().private_files_available); }}},
+};
+static_assert(std::size(kFirstPage) == kFirstPageFieldCount);
+
+// The Access field, shown again when Deleted makes the level 0.
+constexpr const FormField& kAccessField = kFirstPage[5];
+
+// The second page in cursor order.
+constexpr FormField kSecondPage[] = {
+    {{1, 5, 20, kUpper, 25},
+     {[] { return User().name; }, [](const FormField&, Typed t) { return StoreName(t, false); }}},
+    {{34, 6, 20, kUpper, 25},
+     {[] { return User().alias; },
+      [](const FormField&, Typed t) { return Keep(User().alias, t); }}},
+    {{28, 7, 20, kUpper, 40},
+     {[] { return Qx().street1; },
+      [](const FormField&, Typed t) { return Keep(Qx().street1, t); }}},
+    {{29, 8, 20, kUpper, 40},
+     {[] { return Qx().street2; },
+      [](const FormField&, Typed t) { return Keep(Qx().street2, t); }}},
+    {{30, 9, 20, kUpper, 25},
+     {[] { return Qx().city; }, [](const FormField&, Typed t) { return Keep(Qx().city, t); }}},
+    {{32, 10, 20, kUpper, 10},
+     {[] { return Qx().postal_code; },
+      [](const FormField&, Typed t) { return Keep(Qx().postal_code, t); }}},
+    {{37, 11, 20, kNumber, 9},
+     {},
+     {[]() -> double { return User().messages_left; },
+      [](const FormField&, double t) {
+        User().messages_left = static_cast<std::int32_t>(t);
+        return true;
+      }},
+     [] { return std::to_string(User().messages_left); }},
+    {{35, 12, 20, kUpper, 8},
+     {[] { return User().date_of_birth; },
+      [](const FormField& f, Typed t) { return StoreDate(f, t, User().date_of_birth, nullptr); }}},
+    {{36, 13, 20, kUpper, 1},
+     {[] { return Qx().sex; }, [](const FormField&, Typed t) { return Keep(Qx().sex, t); }}},
+    {{40, 14, 10, kText, 66},
+     {[] { return Qx().user_comment.substr(0, kCommentShownChars); },
+      [](const FormField&, Typed t) { return StoreComment(t, Qx().user_comment); }}},
+    {{41, 15, 10, kText, 66},
+     {[] { return Qx().sysop_comment.substr(0, kCommentShownChars); },
+      [](const FormField&, Typed t) { return StoreComment(t, Qx().sysop_comment); }}},
+    {{31, 9, 60, kUpper, 15},
+     {[] { return Qx().state; }, [](const FormField&, Typed t) { return Keep(Qx().state, t); }}},
+    {{33, 10, 60, kUpper, 15},
+     {[] { return Qx().country; },
+      [](const FormField&, Typed t) { return Keep(Qx().country, t); }}},
+    {{38, 11, 60, kUpper, 1},
+     {[] { return Qx().clear_screen; },
+      [](const FormField&, Typed t) { return Keep(Qx().clear_screen, t); }}},
+    {{39, 12, 60, kUpper, 1},
+     {[] { return Qx().scroll_header; },
+      [](const FormField&, Typed t) { return Keep(Qx().scroll_header, t); }}},
+    {{42, 13, 60, kUpper, 1},
+     {[] { return Qx().highlight; },
+      [](const FormField&, Typed t) { return Keep(Qx().highlight, t); }}},
+    {{49, 13, 74, kUpper, 1},
+     {[] { return YesNo(User().stealth); },
+      [](const FormField& f, Typed t) { return StoreFlag(f, t, User().stealth); }}},
+};
+static_assert(std::size(kSecondPage) == kSecondPageFieldCount);
+
+// In colour every field shows in the field attribute; in monochrome texts are bright and
+// numbers normal.
+void ShowField(const FormField& field) {
   const ProgramState& state = Program();
   int attribute = state.attributes.field;
   if (state.monochrome) {
-    attribute = spec.editor == Editor::kNumber ? 0x07 : 0x0F;
+    attribute = field.spec.kind == FieldKind::kNumber ? 0x07 : 0x0F;
   }
-  PrintAt(ShownText(spec), spec.row, spec.column, attribute);
+  PrintAt(ShownText(field), field.spec.row, field.spec.column, attribute);
 }
 
-const FieldSpec& FirstPageSpec(Field field) {
-  return *std::find_if(std::begin(kFirstPage), std::end(kFirstPage),
-                       [field](const FieldSpec& spec) { return spec.field == field; });
-}
-
-const FieldSpec& SpecOf(bool second_page, int index) {
-  return second_page ? kSecondPage[index] : kFirstPage[index];
-}
-
-// The date fields: a valid date becomes the value (and is written at column 20); an invalid
-// one empties the value and leaves the typed text on the screen.
-void CheckDateField(const FieldSpec& spec, std::string& value) {
-  const std::string date = CheckDateText(value);
-  value = date;
-  if (date.empty()) {
-    return;
+bool StoreDeleted(const FormField& field, Typed typed) {
+  UserFields& user = User();
+  if (typed == "Y") {
+    user.deleted = typed;
+    user.security_level = 0;
+    ShowField(kAccessField);
+  } else {
+    user.deleted.assign(1, 'N');
   }
-  PrintAt(date, spec.row, 20, Program().attributes.field);
-  UserFields& user = Program().user.fields;
-  if (spec.field == Field::kExpireDate) {
-    user.expiration_yymmdd = TextToYymmdd(date);
-  } else if (spec.field == Field::kLastCalled) {
-    user.last_called_yymmdd = TextToYymmdd(date);
-  }
-}
-
-std::optional<FieldResult> EditNumber(const FieldSpec& spec, const FieldContext& context) {
-  UserFields& user = Program().user.fields;
-  double value = NumberOf(spec.field);
-  const FieldResult result = EditNumberField(value, spec.column, spec.width, 0, context);
-  switch (spec.field) {
-    case Field::kAccess: {
-      const int level = static_cast<int>(value);
-      if (level != user.security_level) {
-        ApplyAutomaticRegistrations(Program().user_files, level, Program().user);
-        user.security_level = level;
-      }
-      if (level < 0 || level > 255) {
-        return std::nullopt;
-      }
-      return result;
-    }
-    case Field::kMinutesToday:
-      StoreNumber(spec.field, value < -200 || value > 1000 ? 0 : value);
-      break;
-    case Field::kTimesCalled:
-      if (value > 32767) {
-        StoreNumber(spec.field, 32766);
-        return std::nullopt;
-      }
-      StoreNumber(spec.field, value);
-      break;
-    case Field::kFilesToday:
-    case Field::kFilesUploaded:
-    case Field::kFilesDownloaded:
-      StoreNumber(spec.field, std::min(value, 32000.0));
-      break;
-    default:
-      StoreNumber(spec.field, value);
-      break;
-  }
-  return result;
-}
-
-// The first-page name: a changed name needs every node down, or the old name comes back.
-std::optional<FieldResult> EditName(const FieldSpec& spec, bool second_page,
-                                    const FieldContext& context) {
-  ProgramState& state = Program();
-  std::string& name = state.user.fields.name;
-  const std::string before = name;
-  const bool changed_before = state.name_changed;
-  const FieldResult result =
-      EditTextField(name, spec.column, spec.width, TextInput::kUpperCase, context);
-  if (Trim(name) == Trim(before)) {
-    return result;
-  }
-  state.name_changed = true;
-  if (!second_page && !AllNodesDown()) {
-    name = before;
-    // A change made earlier still needs its index rebuild.
-    state.name_changed = changed_before;
-    return std::nullopt;
-  }
-  return result;
-}
-
-std::optional<FieldResult> EditText(const FieldSpec& spec, const FieldContext& context) {
-  const TextInput input =
-      spec.editor == Editor::kUpperText ? TextInput::kUpperCase : TextInput::kAny;
-  if (bool* flag = FlagOf(spec.field)) {
-    std::string shown = YesNo(*flag);
-    const FieldResult result = EditTextField(shown, spec.column, spec.width, input, context);
-    *flag = shown == "Y";
-    PrintAt(YesNo(*flag), spec.row, spec.column, Program().attributes.field);
-    return result;
-  }
-  std::string& value = *TextOf(spec.field);
-  if (spec.field == Field::kUserComment || spec.field == Field::kSysopComment) {
-    std::string shown = value.substr(0, kCommentShownChars);
-    const FieldResult result = EditTextField(shown, spec.column, spec.width, input, context);
-    // Characters beyond the shown part stay as they were unless the shown part was changed.
-    if (shown != value.substr(0, kCommentShownChars)) {
-      value = shown;
-    }
-    return result;
-  }
-  const FieldResult result = EditTextField(value, spec.column, spec.width, input, context);
-  UserFields& user = Program().user.fields;
-  switch (spec.field) {
-    case Field::kDeleted:
-      if (value == "Y") {
-        user.security_level = 0;
-        ShowField(FirstPageSpec(Field::kAccess));
-      } else {
-        value.assign(1, 'N');
-      }
-      PrintAt(value, spec.row, spec.column, Program().attributes.field);
-      break;
-    case Field::kExpireDate:
-    case Field::kLastCalled:
-    case Field::kBirthDate:
-      CheckDateField(spec, value);
-      break;
-    default:
-      break;
-  }
-  return result;
+  PrintAt(user.deleted, field.spec.row, field.spec.column, Program().attributes.field);
+  return true;
 }
 
 }  // namespace
 
-int FormFieldCount(bool second_page) {
-  return second_page ? kSecondPageFieldCount : kFirstPageFieldCount;
+std::span<const FormField> PageFields(bool second_page) {
+  if (second_page) {
+    return kSecondPage;
+  }
+  return kFirstPage;
 }
 
 FieldContext FormFieldContext() {
   const ProgramState& state = Program();
-  return {state.attributes.editor_first, state.attributes.field, state.current_record,
-          state.user_files.record_count};
+  FieldContext context;
+  context.editing_attribute = state.attributes.editor_first;
+  context.field_attribute = state.attributes.field;
+  context.current_record = state.current_record;
+  context.record_count = state.user_files.record_count;
+  context.blank_control_codes = UserForm().second_page;
+  return context;
 }
 
 void ShowFirstPageFields() {
-  for (const FieldSpec& spec : kFirstPage) {
-    ShowField(spec);
+  for (const FormField& field : kFirstPage) {
+    ShowField(field);
   }
   ShowRecordLine();
 }
 
 void ShowSecondPageFields() {
-  for (const FieldSpec& spec : kSecondPage) {
-    ShowField(spec);
+  for (const FormField& field : kSecondPage) {
+    ShowField(field);
   }
 }
 
@@ -476,20 +366,6 @@ void ShowRecordLine() {
   std::snprintf(line, sizeof line, "%5d of %5d", static_cast<int>(state.current_record),
                 static_cast<int>(state.user_files.record_count));
   PrintAt(line, 5, 62, state.monochrome ? 0x07 : state.attributes.field);
-}
-
-std::optional<FieldResult> EditFormField(bool second_page, int index) {
-  const FieldSpec& spec = SpecOf(second_page, index);
-  FieldEditor().help_context = spec.help_context;
-  Locate(spec.row, spec.column);
-  const FieldContext context = FormFieldContext();
-  if (spec.field == Field::kName) {
-    return EditName(spec, second_page, context);
-  }
-  if (spec.editor == Editor::kNumber) {
-    return EditNumber(spec, context);
-  }
-  return EditText(spec, context);
 }
 
 }  // namespace brmk::brmksm

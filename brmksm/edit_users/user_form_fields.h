@@ -1,21 +1,23 @@
 #pragma once
-// The fields of the two Edit Users pages: where each one stands, how it is shown, which editor
-// edits it and the rule that applies after editing.
+// The fields of the two Edit Users pages as form tables: where each one stands, which editor
+// edits it, how it is shown, and how its value is read from the user in memory and written
+// back with the rule that applies after editing.
 
-#include <optional>
+#include <span>
 
-#include "brmksm/fields/field_editor.h"
+#include "brmksm/fields/form.h"
 
 namespace brmk::brmksm {
 
 inline constexpr int kFirstPageFieldCount = 21;
 inline constexpr int kSecondPageFieldCount = 17;
 
-// The number of fields of a page (first or second).
-int FormFieldCount(bool second_page);
+// The fields of a page (first or second) in cursor order.
+std::span<const FormField> PageFields(bool second_page);
 
-// What the editors need besides the field: the attributes of the current set and the record
-// position of the form.
+// The editors' context on the form and in its questions: the attributes of the current set,
+// the record position, and the page shown (the second page's QXUSERS.INF texts are edited with
+// their control codes as blanks).
 FieldContext FormFieldContext();
 
 // Writes every field of the page, and the record line, from the user in memory.
@@ -23,9 +25,5 @@ void ShowFirstPageFields();
 void ShowSecondPageFields();
 // "    5 of   500" at row 5, column 62.
 void ShowRecordLine();
-
-// Edits field `index` (0-based, in cursor order) of a page and applies its rule. Empty when the
-// rule wants the field edited again.
-std::optional<FieldResult> EditFormField(bool second_page, int index);
 
 }  // namespace brmk::brmksm

@@ -1,79 +1,85 @@
-// The number field editor: digits typed from the right as on a calculator while the field is
-// empty, overwritten in place otherwise, and the keys that leave the field.
+#include "brmksm/fields/number_field_editor.h"
+
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <string>
 
-#include "brmksm/fields/field_editor.h"
-#include "brmksm/fields/field_editor_internal.h"
+#include "brmksm/fields/field_editor_shared.h"
+#include "common/field_line.h"
 #include "console/console.h"
 #include "console/keys.h"
 
 namespace brmk::brmksm {
 namespace {
 
-// One number field while it is edited. Positions are 1-based: the integer digits, then the
-// point and the decimals when there are decimals.
-class NumberField {
+// One number field while it is edited: the integer digits, then the point and the decimals
+// when there are decimals.
+class NumberField final : public EditedField {
  public:
   NumberField(int row, int column, int integer_digits, int decimal_digits,
-              const FieldContext& context)
+              const FieldContext& context, double entry)
       : row_(row),
         column_(column),
         integer_digits_(integer_digits),
         decimal_digits_(decimal_digits),
-        width_(integer_digits + (decimal_digits > 0 ? decimal_digits + 1 : 0)),
-        context_(context) {}
+        context_(context),
+        entry_(entry),
+        line_("", integer_digits + (decimal_digits > 0 ? decimal_digits + 1 : 0)) {}
 
   // Starts (again) with `value`. False when the value does not fit the field.
   bool Start(double value);
   // Runs the keys until the field is left.
-  FieldResult Edit(double entry);
+  FieldResult Edit();
   // The text the field leaves: a value of 0 as blanks ending in "0" (and the zero decimals).
   std::string FinalText() const;
 
+  void Clear() override { Start(0); }
+  void Restore() override { Start(entry_); }
+
  private:
   // Returns true when the key leaves the field.
-  bool Key(int key, double entry, FieldResult& result);
+  bool Key(int key, FieldResult& result);
   void Digit(char digit);
-  void Draw() { PrintAt(text_, row_, column_, context_.editing_attribute); }
-  int PointPosition() const { return decimal_digits_ > 0 ? integer_digits_ + 1 : 0; }
-  char At(int position) const { return text_[position - 1]; }
+  void Draw() { PrintAt(line_.Text(), row_, column_, context_.editing_attribute); }
+  // The column of the point; -1 without decimals.
+  int PointPosition() const { return decimal_digits_ > 0 ? integer_digits_ : -1; }
 
   int row_, column_;
-  int integer_digits_, decimal_digits_, width_;
+  int integer_digits_, decimal_digits_;
   const FieldContext& context_;
-  std::string text_;
-  int cursor_ = 1;
+  double entry_;
+  FieldLine line_;  // always in overtype mode
   bool right_entry_ = false;
 };
 
 bool NumberField::Start(double value) {
-  std::string text = NumberFieldText(value, integer_digits_, decimal_digits_);
+  const std::string text = NumberFieldText(value, integer_digits_, decimal_digits_);
   if (text.empty()) {
     return false;
   }
-  text_ = text;
+  line_.Reset(text);
   right_entry_ = value > -1 && value < 1;
   if (right_entry_) {
-    cursor_ = integer_digits_;
+    line_.MoveTo(integer_digits_ - 1);
   } else {
-    cursor_ = static_cast<int>(text_.find_first_of("0123456789")) + 1;
+    line_.MoveTo(static_cast<int>(text.find_first_of("0123456789")));
   }
   Draw();
   return true;
 }
 
-FieldResult NumberField::Edit(double entry) {
+FieldResult NumberField::Edit() {
   FieldResult result;
   for (;;) {
-    if (cursor_ == PointPosition()) {
-      ++cursor_;
+    if (line_.Cursor() == PointPosition()) {
+      line_.Right();
     }
-    if (cursor_ > width_) {
+    if (line_.PastEnd()) {
       return result;
     }
-    ShowFieldCursor(row_, column_ + cursor_ - 1, false);
-    if (Key(WaitKey(), entry, result)) {
+    ShowFieldCursor(row_, column_ + line_.Cursor(), false);
+    if (Key(WaitKey(), result)) {
       return result;
     }
   }
@@ -81,24 +87,20 @@ FieldResult NumberField::Edit(double entry) {
 
 void NumberField::Digit(char digit) {
   if (right_entry_) {
-    // The integer digits up to the cursor move one place left; the leftmost one drops out.
-    for (int position = 1; position < cursor_; ++position) {
-      text_[position - 1] = At(position + 1);
-    }
-    text_[cursor_ - 1] = digit;
+    line_.EnterFromRight(digit);
     Draw();
-    if (At(1) != ' ') {
+    if (line_.At(0) != ' ') {
       right_entry_ = false;
-      ++cursor_;
+      line_.Right();
     }
     return;
   }
-  text_[cursor_ - 1] = digit;
-  PrintAt(std::string(1, digit), row_, column_ + cursor_ - 1, context_.editing_attribute);
-  ++cursor_;
+  const int at = line_.Cursor();
+  line_.Type(digit);
+  PrintAt(std::string(1, digit), row_, column_ + at, context_.editing_attribute);
 }
 
-bool NumberField::Key(int key, double entry, FieldResult& result) {
+bool NumberField::Key(int key, FieldResult& result) {
   FieldEditorState& state = FieldEditor();
   if (key >= '0' && key <= '9') {
     state.modified = true;
@@ -109,7 +111,7 @@ bool NumberField::Key(int key, double entry, FieldResult& result) {
     case '.':
       state.modified = true;
       if (decimal_digits_ > 0) {
-        cursor_ = PointPosition() + 1;
+        line_.MoveTo(PointPosition() + 1);
         right_entry_ = false;
       }
       return false;
@@ -119,13 +121,12 @@ bool NumberField::Key(int key, double entry, FieldResult& result) {
       return true;
     case key::kEsc:
       state.modified = true;
-      result = {FieldExit::kCommand, ""};
+      result = {FieldExit::kCommand, ScreenCommand::kLeave};
       return true;
     case key::kDel:
-      if (cursor_ == 1 || At(cursor_ - 1) == ' ') {
-        text_[cursor_ - 1] = ' ';
+      if (line_.AtFirst() || line_.At(line_.Cursor() - 1) == ' ') {
+        line_.Type(' ');
         Draw();
-        ++cursor_;
         right_entry_ = false;
         state.modified = true;
       }
@@ -136,60 +137,50 @@ bool NumberField::Key(int key, double entry, FieldResult& result) {
     case key::kDown:
       result.exit = FieldExit::kNext;
       return true;
-    case key::kLeft:
-      if (At(cursor_) != ' ' && At(cursor_) != '-' && cursor_ > 1) {
-        --cursor_;
-        if (cursor_ == PointPosition()) {
-          --cursor_;
-        }
+    case key::kLeft: {
+      const char under = line_.At(line_.Cursor());
+      if (under != ' ' && under != '-' && line_.Left() && line_.Cursor() == PointPosition()) {
+        line_.Left();
       }
       right_entry_ = false;
       return false;
+    }
     case key::kRight:
-      ++cursor_;
+      line_.Right();
       right_entry_ = false;
       return false;
-    case key::kAltC:
-      state.modified = true;
-      Start(0);
-      return false;
-    case key::kAltR:
-      state.modified = true;
-      Start(entry);
-      return false;
-    case key::kF1:
-    case key::kAltP:
-      // Help and printing are not part of the program yet.
-      return false;
     case key::kF10:
-      result = {FieldExit::kCommand, "F10"};
+      result = {FieldExit::kCommand, ScreenCommand::kRestoreAll};
       return true;
     case key::kShiftTab:
-      result = {FieldExit::kCommand, "TOG"};
+      result = {FieldExit::kCommand, ScreenCommand::kTogglePage};
       return true;
     default:
       break;
+  }
+  if (HandleSharedKey(key, *this)) {
+    return false;
   }
   if (key > 0) {
     // Any other character, Tab, Backspace, "-" and blank included.
     ShortBeep();
     return false;
   }
-  const std::string_view command = CommandOfKey(key);
-  if (command.empty()) {
+  const ScreenCommand command = CommandOfKey(key);
+  if (command == ScreenCommand::kNone) {
     return false;
   }
-  result = {FieldExit::kCommand, std::string(command)};
+  result = {FieldExit::kCommand, command};
   return true;
 }
 
 std::string NumberField::FinalText() const {
-  if (NumberOfText(text_) != 0) {
-    return text_;
+  if (NumberOfText(line_.Text()) != 0) {
+    return line_.Text();
   }
-  std::string zero = std::string(integer_digits_ - 1, ' ') + "0";
+  std::string zero = std::string(static_cast<std::size_t>(integer_digits_ - 1), ' ') + "0";
   if (decimal_digits_ > 0) {
-    zero += "." + std::string(decimal_digits_, '0');
+    zero += "." + std::string(static_cast<std::size_t>(decimal_digits_), '0');
   }
   return zero;
 }
@@ -199,21 +190,61 @@ std::string NumberField::FinalText() const {
 FieldResult EditNumberField(double& value, int column, int integer_digits, int decimal_digits,
                             const FieldContext& context) {
   const int row = Cursor().row;
-  NumberField field(row, column, std::max(1, integer_digits), decimal_digits, context);
   const double entry = value;
+  NumberField field(row, column, std::max(1, integer_digits), decimal_digits, context, entry);
   if (!field.Start(entry)) {
     return {};
   }
-  FieldResult result = field.Edit(entry);
+  FieldResult result = field.Edit();
 
   const std::string text = field.FinalText();
   value = NumberOfText(text);
-  Locate(row, column, false);
-  const LeavingColours colours = ColoursForLeaving(context);
-  SetColor(colours.foreground, colours.background);
-  PrintAt(text + " ", row, column, TeletypeAttribute());
-  FlushKeys();
+  LeaveField(row, column, text + " ", context, /*paint_around=*/false);
   return result;
+}
+
+std::string NumberFieldText(double value, int integer_digits, int decimal_digits) {
+  char formatted[64];
+  std::snprintf(formatted, sizeof formatted, "%.*f", decimal_digits, value);
+  std::string text = formatted;
+  std::string integer_part = text.substr(0, text.find('.'));
+  const std::string decimals = decimal_digits > 0 ? text.substr(text.find('.')) : std::string();
+  const bool negative = integer_part.starts_with('-');
+  if (negative && NumberOfText(text) == 0) {
+    integer_part.erase(0, 1);  // no "-0"
+  }
+  if (integer_part == "0" || integer_part == "-0") {
+    // The single "0" before the point stays blank. A value that rounds up to 1 keeps its "1",
+    // or leaving the field would store 0.
+    integer_part = integer_part.starts_with('-') ? "-" : "";
+  }
+  if (static_cast<int>(integer_part.size()) > integer_digits) {
+    return {};
+  }
+  return std::string(integer_digits - integer_part.size(), ' ') + integer_part + decimals;
+}
+
+double NumberOfText(std::string_view text) {
+  std::string number;
+  for (char c : text) {
+    if (c == ' ') {
+      continue;
+    }
+    const bool digit = c >= '0' && c <= '9';
+    const bool sign = c == '-' && number.empty();
+    const bool point = c == '.' && number.find('.') == std::string::npos;
+    if (!digit && !sign && !point) {
+      break;
+    }
+    number += c;
+  }
+  double value = 0;
+  const char* first = number.data();
+  if (number.starts_with('-')) {
+    ++first;
+  }
+  std::from_chars(first, number.data() + number.size(), value);
+  return number.starts_with('-') ? -value : value;
 }
 
 }  // namespace brmk::brmksm

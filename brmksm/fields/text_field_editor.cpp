@@ -1,85 +1,90 @@
-// The text field editor: overwrite and insert typing, the cursor keys, and the keys that leave
-// the field with an exit code and a command.
-#include <algorithm>
+#include "brmksm/fields/text_field_editor.h"
+
 #include <string>
 
-#include "brmksm/fields/field_editor.h"
-#include "brmksm/fields/field_editor_internal.h"
+#include "brmksm/fields/field_editor_shared.h"
+#include "common/field_line.h"
 #include "console/console.h"
 #include "console/keys.h"
 
 namespace brmk::brmksm {
 namespace {
 
-std::string WithoutTrailingBlanks(const std::string& text) {
+int TrimmedLength(const std::string& text) {
   const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  return end == std::string::npos ? 0 : static_cast<int>(end) + 1;
 }
 
-// One field while it is edited. Positions are 1-based; the cursor runs from 1 to width + 1.
-class TextField {
+// One field while it is edited. The line's length is the text length: the characters up to the
+// last one typed or kept.
+class TextField final : public EditedField {
  public:
-  TextField(int row, int column, int width, TextInput input, const FieldContext& context)
-      : row_(row), column_(column), width_(width), input_(input), context_(context) {}
+  TextField(int row, int column, int width, TextInput input, const FieldContext& context,
+            std::string entry)
+      : row_(row),
+        column_(column),
+        input_(input),
+        context_(context),
+        entry_(std::move(entry)),
+        line_(entry_, width) {}
 
-  // Starts (again) from `start`: working text, text length, cursor 1, insert off. False when
+  // Starts (again) from the value at entry: cursor on the first column, insert off. False when
   // the text is longer than the field.
-  bool Start(const std::string& start) {
-    const std::string text = WithoutTrailingBlanks(start);
-    if (static_cast<int>(text.size()) > width_) {
+  bool Start() {
+    if (TrimmedLength(entry_) > line_.Width()) {
       return false;
     }
-    length_ = static_cast<int>(text.size());
-    text_ = text + std::string(width_ - length_, ' ');
-    cursor_ = 1;
-    insert_ = false;
-    DrawFrom(1);
+    line_.Reset(entry_);
+    DrawFrom(0);
     return true;
   }
 
   // Runs the keys until the field is left.
-  FieldResult Edit(const std::string& entry);
+  FieldResult Edit();
 
-  // The value the field leaves: the text up to its length, padded to the width.
-  std::string Value() const {
-    return text_.substr(0, length_) + std::string(width_ - length_, ' ');
+  // The value the field leaves: the text up to its length, padded to the width (the line holds
+  // blanks beyond its length).
+  const std::string& Value() const { return line_.Text(); }
+
+  void Clear() override {
+    line_.Clear();
+    DrawFrom(0);
   }
+  void Restore() override { Start(); }
 
  private:
   // Returns true when the key leaves the field.
   bool Character(int character, FieldResult& result);
-  bool Extended(int key, const std::string& entry, FieldResult& result);
+  bool Extended(int key, FieldResult& result);
   void Type(char character);
   void DeleteAtCursor();
   void DrawFrom(int position) {
-    PrintAt(std::string_view(text_).substr(position - 1), row_, column_ + position - 1,
-            context_.editing_attribute);
+    PrintAt(std::string_view(line_.Text()).substr(static_cast<std::size_t>(position)), row_,
+            column_ + position, context_.editing_attribute);
   }
-  bool WithinText() const { return cursor_ <= length_; }
-  bool IsBlank(int position) const { return text_[position - 1] == ' '; }
+  bool WithinText() const { return line_.Cursor() < line_.Length(); }
+  bool SingleKey() const { return context_.mode == FieldMode::kSingleKey; }
 
-  int row_, column_, width_;
+  int row_, column_;
   TextInput input_;
   const FieldContext& context_;
-  std::string text_;
-  int length_ = 0;
-  int cursor_ = 1;
-  bool insert_ = false;
+  std::string entry_;
+  FieldLine line_;
 };
 
-FieldResult TextField::Edit(const std::string& entry) {
+FieldResult TextField::Edit() {
   FieldResult result;
   for (;;) {
-    if (insert_ && cursor_ > length_) {
-      insert_ = false;
+    if (line_.Inserting() && !WithinText()) {
+      line_.SetInsert(false);
     }
     // Typing into the last column moves on by itself.
-    if (cursor_ > width_) {
+    if (line_.PastEnd()) {
       return result;
     }
-    ShowFieldCursor(row_, column_ + cursor_ - 1, insert_);
+    ShowFieldCursor(row_, column_ + line_.Cursor(), line_.Inserting());
     const int key = WaitKey();
-    const bool leaves = key > 0 ? Character(key, result) : Extended(key, entry, result);
+    const bool leaves = key > 0 ? Character(key, result) : Extended(key, result);
     if (leaves) {
       return result;
     }
@@ -87,20 +92,18 @@ FieldResult TextField::Edit(const std::string& entry) {
 }
 
 bool TextField::Character(int character, FieldResult& result) {
-  FieldEditorState& state = FieldEditor();
-  state.modified = true;
-  if (state.single_key) {
+  FieldEditor().modified = true;
+  if (SingleKey()) {
     if (character > ' ') {
       character = 'X';
     }
     if (character != key::kEsc) {
-      result.command = "Z";
+      result.command = ScreenCommand::kOtherMark;
     }
   }
   switch (character) {
     case key::kBackspace:
-      if (cursor_ > 1) {
-        --cursor_;
+      if (line_.Left()) {
         DeleteAtCursor();
       }
       return false;
@@ -109,7 +112,7 @@ bool TextField::Character(int character, FieldResult& result) {
       result.exit = FieldExit::kNext;
       return true;
     case key::kEsc:
-      result = {FieldExit::kCommand, ""};
+      result = {FieldExit::kCommand, ScreenCommand::kLeave};
       return true;
     default:
       break;
@@ -125,40 +128,31 @@ bool TextField::Character(int character, FieldResult& result) {
     character -= 'a' - 'A';
   }
   Type(static_cast<char>(character));
-  // Overwriting the last column leaves through the width test of the loop; a field that insert
+  // Overwriting the last column leaves through the end test of the loop; a field that insert
   // mode fills is left here.
-  return insert_ && length_ >= width_;
+  return line_.Inserting() && line_.Length() >= line_.Width();
 }
 
 void TextField::Type(char character) {
-  if (insert_) {
-    text_.insert(static_cast<std::size_t>(cursor_ - 1), 1, character);
-    text_.resize(width_);
-    ++length_;
-    DrawFrom(cursor_);
+  const int at = line_.Cursor();
+  line_.Type(character);
+  if (line_.Inserting()) {
+    DrawFrom(at);
   } else {
-    text_[cursor_ - 1] = character;
-    if (length_ < cursor_) {
-      length_ = cursor_;
-    }
-    PrintAt(std::string(1, character), row_, column_ + cursor_ - 1, context_.editing_attribute);
+    PrintAt(std::string(1, character), row_, column_ + at, context_.editing_attribute);
   }
-  ++cursor_;
 }
 
 void TextField::DeleteAtCursor() {
   if (!WithinText()) {
     return;
   }
-  text_.erase(static_cast<std::size_t>(cursor_ - 1), 1);
-  text_ += ' ';
-  --length_;
-  DrawFrom(cursor_);
+  line_.Delete();
+  DrawFrom(line_.Cursor());
   FieldEditor().modified = true;
 }
 
-bool TextField::Extended(int key, const std::string& entry, FieldResult& result) {
-  FieldEditorState& state = FieldEditor();
+bool TextField::Extended(int key, FieldResult& result) {
   switch (key) {
     case key::kShiftTab:
     case key::kUp:
@@ -168,51 +162,39 @@ bool TextField::Extended(int key, const std::string& entry, FieldResult& result)
       result.exit = FieldExit::kNext;
       return true;
     case key::kLeft:
-      if (state.single_key) {
-        result = {FieldExit::kNext, "Z"};
+      if (SingleKey()) {
+        result = {FieldExit::kNext, ScreenCommand::kOtherMark};
         return true;
       }
-      if (cursor_ == 1) {
+      if (!line_.Left()) {
         result.exit = FieldExit::kPrevious;
         return true;
       }
-      --cursor_;
       return false;
     case key::kRight:
-      if (state.single_key) {
-        result = {FieldExit::kNext, "Z"};
+      if (SingleKey()) {
+        result = {FieldExit::kNext, ScreenCommand::kOtherMark};
         return true;
       }
-      ++cursor_;
+      line_.Right();
       return false;
     case key::kHome:
-      cursor_ = 1;
+      line_.Home();
       return false;
     case key::kEnd:
-      cursor_ = length_ + 1;
+      line_.MoveTo(line_.Length());
       return false;
     case key::kCtrlLeft:
-      // Back over the blanks before the cursor, then to the first character of that word.
-      while (cursor_ > 1 && IsBlank(cursor_ - 1)) {
-        --cursor_;
-      }
-      while (cursor_ > 1 && !IsBlank(cursor_ - 1)) {
-        --cursor_;
-      }
+      line_.WordLeft();
       return false;
     case key::kCtrlRight:
-      while (cursor_ <= length_ && !IsBlank(cursor_)) {
-        ++cursor_;
-      }
-      while (cursor_ <= length_ && IsBlank(cursor_)) {
-        ++cursor_;
-      }
+      line_.WordRight();
       return false;
     case key::kIns:
-      if (insert_) {
-        insert_ = false;
-      } else if (WithinText() && length_ < width_) {
-        insert_ = true;
+      if (line_.Inserting()) {
+        line_.SetInsert(false);
+      } else if (WithinText() && line_.Length() < line_.Width()) {
+        line_.SetInsert(true);
       }
       return false;
     case key::kDel:
@@ -220,44 +202,30 @@ bool TextField::Extended(int key, const std::string& entry, FieldResult& result)
       return false;
     case key::kCtrlEnd:
       // The field changes, so it counts as modified like any other change.
-      text_.replace(static_cast<std::size_t>(cursor_ - 1), std::string::npos,
-                    static_cast<std::size_t>(width_ - cursor_ + 1), ' ');
-      length_ = cursor_ - 1;
-      DrawFrom(cursor_);
-      state.modified = true;
-      return false;
-    case key::kAltC:
-      text_.assign(width_, ' ');
-      length_ = 0;
-      cursor_ = 1;
-      DrawFrom(1);
-      state.modified = true;
-      return false;
-    case key::kAltR:
-      state.modified = true;
-      Start(entry);
-      return false;
-    case key::kF1:
-    case key::kAltP:
-      // Help and printing are not part of the program yet.
+      line_.ClearToEnd();
+      DrawFrom(line_.Cursor());
+      FieldEditor().modified = true;
       return false;
     default:
       break;
   }
-  std::string_view command = CommandOfKey(key);
-  if (command.empty()) {
+  if (HandleSharedKey(key, *this)) {
     return false;
   }
-  if (!state.single_key) {
+  ScreenCommand command = CommandOfKey(key);
+  if (command == ScreenCommand::kNone) {
+    return false;
+  }
+  if (!SingleKey()) {
     const bool at_last =
         context_.current_record > 0 && context_.current_record >= context_.record_count;
-    if (key == key::kPgDn && at_last) {
-      command = "T";
-    } else if (key == key::kPgUp && context_.current_record == 1) {
-      command = "B";
+    if (command == ScreenCommand::kNextRecord && at_last) {
+      command = ScreenCommand::kFirstRecord;
+    } else if (command == ScreenCommand::kPreviousRecord && context_.current_record == 1) {
+      command = ScreenCommand::kLastRecord;
     }
   }
-  result = {FieldExit::kCommand, std::string(command)};
+  result = {FieldExit::kCommand, command};
   return true;
 }
 
@@ -265,13 +233,11 @@ bool TextField::Extended(int key, const std::string& entry, FieldResult& result)
 
 FieldResult EditTextField(std::string& value, int column, int width, TextInput input,
                           const FieldContext& context) {
-  FieldEditorState& state = FieldEditor();
   std::string entry = value;
   if (static_cast<int>(entry.size()) < width) {
-    entry.resize(width, ' ');
+    entry.resize(static_cast<std::size_t>(width), ' ');
   }
-  if (state.second_page) {
-    // QXUSERS.INF texts may hold NUL bytes and other codes that are edited as blanks.
+  if (context.blank_control_codes) {
     for (char& c : entry) {
       const auto code = static_cast<unsigned char>(c);
       if (code < 32 || code > 125) {
@@ -280,21 +246,15 @@ FieldResult EditTextField(std::string& value, int column, int width, TextInput i
     }
   }
   const int row = Cursor().row;
-  TextField field(row, column, width, input, context);
-  if (!field.Start(entry)) {
+  TextField field(row, column, width, input, context, entry);
+  if (!field.Start()) {
     return {};
   }
-  FieldResult result = field.Edit(entry);
+  FieldResult result = field.Edit();
 
-  const std::string stored = field.Value();
-  value = state.single_key ? stored.substr(0, 1) : stored;
-  Locate(row, column, false);
-  const LeavingColours colours = ColoursForLeaving(context);
-  SetColor(colours.foreground, colours.background);
-  PrintAt(value, row, column, TeletypeAttribute());
-  PaintBox(row, std::max(1, column - 1), row,
-           std::min(kScreenColumns, column + colours.paint_last_offset), colours.paint_attribute);
-  FlushKeys();
+  const std::string& stored = field.Value();
+  value = context.mode == FieldMode::kSingleKey ? stored.substr(0, 1) : stored;
+  LeaveField(row, column, value, context, /*paint_around=*/true);
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "brmksm/menu/main_menu.h"
 
-#include <cctype>
+#include <utility>
+#include <vector>
 
 #include "brmksm/bbs/user_files.h"
 #include "brmksm/edit_users/edit_users.h"
@@ -15,54 +16,23 @@ namespace brmk::brmksm {
 
 namespace {
 
-// Items in reading order: A, I, B, J, C, K, D, E, F, G, H.
-constexpr std::array<int, kMenuItemCount> kReadingOrder = {1, 9, 2, 10, 3, 11, 4, 5, 6, 7, 8};
-
-std::size_t ReadingPosition(int item) {
-  for (std::size_t i = 0; i < kReadingOrder.size(); ++i) {
-    if (kReadingOrder[i] == item) {
-      return i;
-    }
+// Items 1-8 (A-H) are rows 6-13, columns 11-40; items 9-11 (I-K) rows 6-8, columns 46-74.
+std::vector<BarMenuItem> MenuItems() {
+  std::vector<BarMenuItem> items;
+  for (int item = 1; item <= kMenuItemCount; ++item) {
+    items.push_back(item <= 8 ? BarMenuItem{item + 5, 11, 40} : BarMenuItem{item - 3, 46, 74});
   }
-  return 0;
-}
-
-// Items 1-8 are rows 6-13, columns 11-40; items 9-11 rows 6-8, columns 46-74.
-void PaintItem(int item, bool highlighted) {
-  const bool monochrome = Program().monochrome;
-  const int attribute = highlighted ? (monochrome ? 0x70 : 0x4E) : (monochrome ? 0x07 : 0x1A);
-  if (item <= 8) {
-    PaintBox(item + 5, 11, item + 5, 40, attribute);
-  } else {
-    PaintBox(item - 3, 46, item - 3, 74, attribute);
-  }
+  return items;
 }
 
 // Waits for the key that selects an item, or Esc. Returns the item, or 0 for Esc.
 int ChooseItem() {
-  int previous = 0;
-  int item = 1;
-  for (;;) {
-    if (previous != 0) {
-      PaintItem(previous, false);
-    }
-    PaintItem(item, true);
-    const MenuKeyResult result = HandleMenuKey(WaitKey(), item);
-    switch (result.kind) {
-      case MenuKeyResult::kExit:
-        return 0;
-      case MenuKeyResult::kSelect:
-        Program().menu_item = result.item;
-        return result.item;
-      case MenuKeyResult::kMove:
-        previous = item;
-        item = result.item;
-        Program().menu_item = item;
-        break;
-      case MenuKeyResult::kIgnore:
-        break;
-    }
-  }
+  const bool monochrome = Program().monochrome;
+  const BarMenuLook look = {monochrome ? 0x07 : 0x1A, monochrome ? 0x70 : 0x4E};
+  BarMenu menu = MainMenuBar(Program().menu_item);
+  const BarMenuResult result = RunBarMenu(menu, look);
+  Program().menu_item = result.item + 1;
+  return result.kind == BarMenuResult::kSelected ? result.item + 1 : 0;
 }
 
 Flow WithEditingSet(Flow (*operation)()) {
@@ -72,49 +42,18 @@ Flow WithEditingSet(Flow (*operation)()) {
 
 }  // namespace
 
-int NextItem(int item) {
-  return item % kMenuItemCount + 1;
-}
-
-int PreviousItem(int item) {
-  return item == 1 ? kMenuItemCount : item - 1;
-}
-
-int NextInReadingOrder(int item) {
-  return kReadingOrder[(ReadingPosition(item) + 1) % kReadingOrder.size()];
-}
-
-int PreviousInReadingOrder(int item) {
-  return kReadingOrder[(ReadingPosition(item) + kReadingOrder.size() - 1) % kReadingOrder.size()];
-}
-
-MenuKeyResult HandleMenuKey(int key, int item) {
-  if (key == key::kEsc) {
-    return {MenuKeyResult::kExit, item};
-  }
-  if (key == key::kEnter) {
-    return {MenuKeyResult::kSelect, item};
-  }
-  if (key > 0 && key < 128) {
-    const int letter = std::toupper(key);
-    if (letter >= 'A' && letter < 'A' + kMenuItemCount) {
-      return {MenuKeyResult::kSelect, letter - 'A' + 1};
-    }
-  }
-  switch (key) {
-    case key::kDown:
-      return {MenuKeyResult::kMove, NextItem(item)};
-    case key::kUp:
-      return {MenuKeyResult::kMove, PreviousItem(item)};
-    case key::kRight:
-    case key::kTab:
-      return {MenuKeyResult::kMove, NextInReadingOrder(item)};
-    case key::kLeft:
-    case key::kShiftTab:
-      return {MenuKeyResult::kMove, PreviousInReadingOrder(item)};
-    default:
-      return {MenuKeyResult::kIgnore, item};
-  }
+BarMenu MainMenuBar(int item) {
+  BarMenuRules rules = {.keys = {{key::kDown, BarAction::kNext},
+                                 {key::kUp, BarAction::kPrevious},
+                                 {key::kRight, BarAction::kNextInOrder},
+                                 {key::kTab, BarAction::kNextInOrder},
+                                 {key::kLeft, BarAction::kPreviousInOrder},
+                                 {key::kShiftTab, BarAction::kPreviousInOrder},
+                                 {key::kEnter, BarAction::kSelect},
+                                 {key::kEsc, BarAction::kReturn}},
+                        // A, I, B, J, C, K, D, E, F, G, H
+                        .reading_order = {0, 8, 1, 9, 2, 10, 3, 4, 5, 6, 7}};
+  return BarMenu(MenuItems(), std::move(rules), item - 1);
 }
 
 MenuActions StandardMenuActions() {

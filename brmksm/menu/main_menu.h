@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "brmksm/program/flow.h"
+#include "console/ui/bar_menu.h"
 
 namespace brmk::brmksm {
 
@@ -13,19 +14,11 @@ inline constexpr int kMenuItemCount = 11;
 inline constexpr int kMainMenuColourImage = 3;
 inline constexpr int kMainMenuMonoImage = 4;
 
-// Down and Up: the next and previous item, wrapping from 11 to 1 and back.
-int NextItem(int item);
-int PreviousItem(int item);
-// Right and Tab, Left and Shift+Tab: the reading order A, I, B, J, C, K, D, E, F, G, H, round.
-int NextInReadingOrder(int item);
-int PreviousInReadingOrder(int item);
-
-struct MenuKeyResult {
-  enum Kind { kIgnore, kMove, kSelect, kExit } kind = kIgnore;
-  int item = 0;  // the item highlighted or selected
-};
-// What a key does with `item` highlighted.
-MenuKeyResult HandleMenuKey(int key, int item);
+// The menu's bar over the eleven items, with `item` (1 to 11) highlighted: Down and Up go to
+// the next and previous item round; Right and Tab, Left and Shift+Tab through the reading
+// order A, I, B, J, C, K, D, E, F, G, H round; a letter A to K selects its item at once, Enter
+// the highlighted one; Esc is handed back. The bar menu counts items from 0 ([A]).
+BarMenu MainMenuBar(int item);
 
 // What each item does, [A] first.
 using MenuActions = std::array<std::function<Flow()>, kMenuItemCount>;

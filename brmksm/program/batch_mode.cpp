@@ -30,6 +30,12 @@ Flow RunKeyword(const BatchCommand& command, const BatchOperations& operations) 
   return kBackToMenu;
 }
 
+// True when a token of the option string is not empty: blanks, tabs and NULs before a token
+// are skipped and "/" separates tokens, so any other character makes one.
+bool HasKeyword(std::string_view option_string) {
+  return option_string.find_first_not_of(std::string_view(" \t\0/", 4)) != std::string_view::npos;
+}
+
 }  // namespace
 
 BatchOperations StandardBatchOperations() {
@@ -60,8 +66,11 @@ Flow BatchMode(std::string_view option_string, const BatchOperations& operations
       if (token_taken) {
         return kExitProgram;
       }
-      // Nothing but "/" so far: wait with the menu shown until a key ends the program.
-      GiveUpSlice();
+      if (!HasKeyword(option_string)) {
+        // Nothing but "/": wait with the menu shown until a key ends the program.
+        WaitKey();
+        return {Next::kEnd, 0};
+      }
       continue;
     }
     token_taken = true;

@@ -1,6 +1,8 @@
 #include "brmksm/program/startup.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "brmksm/bbs/sig_data.h"
@@ -82,7 +84,10 @@ Flow StartUp(std::string_view command_tail) {
       result.status != SrconfigStatus::kOk) {
     return ConfigurationFailure(result);
   }
-  state.user_files.end_program = [] { EndProgramNow(1); };
+  state.user_files.end_program = [](std::string_view message) {
+    SetClosingMessage({std::string(message)});
+    EndProgramNow(1);
+  };
   // The sharing check of a multitasking BBS always passes here: every open is shared and
   // record locks are always available.
 

@@ -124,7 +124,7 @@ void EndForUserFileFailure(UserFileSet& files, std::string_view message) {
   CloseIfOpen(files.qxusers);
   CloseIfOpen(files.sig_users);
   if (files.end_program) {
-    files.end_program();
+    files.end_program(message);
     return;
   }
   std::exit(FinishConsole(1));

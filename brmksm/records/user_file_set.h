@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "brmksm/records/sig_user_record.h"
@@ -34,9 +35,10 @@ struct UserFileSet {
   std::string sig_user_path;      // the SIG user file, as OpenSigUserFile named it
   std::int32_t record_count = 1;  // 400-byte records of USERS
 
-  // Ends the program after a user file could not be accessed; it closes whatever else the
-  // program holds open. Unset: the console is finished and the process exits with status 1.
-  std::function<void()> end_program;
+  // Ends the program after a user file could not be accessed, with the message shown; it
+  // closes whatever else the program holds open and repeats the message on standard error.
+  // Unset: the console is finished and the process exits with status 1.
+  std::function<void(std::string_view message)> end_program;
 };
 
 }  // namespace brmk

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "common/ending_signals.h"
 #include "common/errors.h"
 #include "common/srconfig.h"
 #include "common/text.h"
@@ -130,6 +131,8 @@ int ReadUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t record,
 }
 
 int WriteUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t record) {
+  // A signal that ends the program waits until the user's three records are written.
+  const DeferEndingSignals deferred;
   const int error = AccessExtRecord(files, user, Transfer::kWrite);
   if (error != 0) {
     return error;

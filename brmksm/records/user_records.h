@@ -40,7 +40,8 @@ int ReadUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t record,
 // Stores the current user into record `record` of USERS: writes its QXUSERS.INF record, puts
 // every field into the raw record (the kept ranges stay as read), writes its registration and
 // co-SysOp maps to the SIG user file (the whole SIG user record, with zero values and zero maps
-// 1 and 2, when new_sig_record is set), and writes the raw record (locked).
+// 1 and 2, when new_sig_record is set), and writes the raw record (locked). The signals that
+// end the program wait until it returns: a user is written whole or not at all.
 int WriteUserRecord(UserFileSet& files, CurrentUser& user, std::int32_t record);
 
 // Reads the QXUSERS.INF record of the user's extended record number into the user's fields

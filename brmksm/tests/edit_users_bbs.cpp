@@ -5,7 +5,7 @@
 #include "brmksm/bbs/sig_data.h"
 #include "brmksm/edit_users/edit_users.h"
 #include "brmksm/edit_users/edit_users_state.h"
-#include "brmksm/fields/field_editor.h"
+#include "brmksm/fields/field_editing.h"
 #include "brmksm/program/program_state.h"
 
 namespace brmk::brmksm::test {

@@ -84,5 +84,34 @@ TEST(EditUsersTerminal, ChangingTheCityOfAUserPickedFromTheListingChangesNothing
   EXPECT_EQ(bbs.File("BBS/QXUSERS.INF"), qx_before);
 }
 
+TEST(EditUsersTerminal, EscTypedAtTheSearchMessageDoesNotCloseTheForm) {
+  test::EditUsersBbs bbs(4);
+  const builders::Bytes users_before = bbs.File("BBS/USERS");
+  const builders::Bytes qx_before = bbs.File("BBS/QXUSERS.INF");
+
+  TmuxOptions options;
+  options.working_directory = bbs.small().Host("BBS/NODE1");
+  options.environment = {"BRMK_DRIVES=C=" + bbs.small().dir().path()};
+  TmuxSession tmux(ThroughShell(), options);
+  ASSERT_TRUE(tmux.Started());
+  ASSERT_TRUE(tmux.WaitForText("Press <ENTER> to Select or <ESC> to Exit")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendText("a"));
+  ASSERT_TRUE(tmux.WaitForText("USER LISTING")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+  ASSERT_TRUE(tmux.WaitForText("Enter Name. [L]= List users, [Q]= Quit?")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendText("nobody"));
+  ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+  ASSERT_TRUE(tmux.WaitForText("Search was unsuccessful!")) << tmux.Capture();
+  // Typed while the message is shown: thrown away with it.
+  ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+  ASSERT_TRUE(tmux.WaitForText("Record Number     1 of     4")) << tmux.Capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find("Record Number     1 of     4"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Enter Name."), std::string::npos) << screen;
+  EXPECT_EQ(bbs.File("BBS/USERS"), users_before);
+  EXPECT_EQ(bbs.File("BBS/QXUSERS.INF"), qx_before);
+}
+
 }  // namespace
 }  // namespace brmk::brmksm

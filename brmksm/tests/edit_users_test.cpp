@@ -62,18 +62,20 @@ FormRun RunForm(const EditUsersBbs& bbs, std::int32_t current, const std::string
 }
 
 TEST(MovedRecord, WrapsPastEitherEnd) {
+  using enum ScreenCommand;
   struct Case {
-    const char* command;
+    ScreenCommand command;
     std::int32_t current, count, moved;
   };
   const std::vector<Case> cases = {
-      {"N", 4, 10, 5},      {"N", 10, 10, 1},       {"P", 4, 10, 3},     {"P", 1, 10, 10},
-      {"CPD", 495, 500, 1}, {"CPD", 480, 500, 500}, {"CPU", 21, 500, 1}, {"CPU", 5, 500, 500},
-      {"T", 7, 10, 1},      {"B", 7, 10, 10},       {"X", 7, 10, 7},
+      {kNextRecord, 4, 10, 5},      {kNextRecord, 10, 10, 1},  {kPreviousRecord, 4, 10, 3},
+      {kPreviousRecord, 1, 10, 10}, {kForward20, 495, 500, 1}, {kForward20, 480, 500, 500},
+      {kBack20, 21, 500, 1},        {kBack20, 5, 500, 500},    {kFirstRecord, 7, 10, 1},
+      {kLastRecord, 7, 10, 10},     {kSearch, 7, 10, 7},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MovedRecord(c.command, c.current, c.count), c.moved)
-        << c.command << " from " << c.current;
+        << static_cast<int>(c.command) << " from " << c.current;
   }
 }
 
@@ -398,7 +400,7 @@ TEST(EditUsersForm, SubScreensComeBackWithAMoveOrToTheFirstPage) {
   std::vector<std::int32_t> seen;
   SubScreens().conferences = [&] {
     seen.push_back(Program().current_record);
-    return seen.size() == 1 ? std::string("N") : std::string();
+    return seen.size() == 1 ? ScreenCommand::kNextRecord : ScreenCommand::kNone;
   };
   const FormRun run = RunForm(bbs, 2, "{A-m}{wait 1}");
   ASSERT_TRUE(run.waited);

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "brmksm/fields/field_editor.h"
+#include "brmksm/fields/number_field_editor.h"
+#include "brmksm/fields/text_field_editor.h"
 #include "console/console.h"
 #include "tests/support/headless_driver.h"
 
@@ -125,7 +126,33 @@ TEST_F(FieldEditorTest, TextKeysGiveTheValueAndExit) {
     EXPECT_FALSE(run.waited) << c.name;
     EXPECT_EQ(run.value, Pad(c.value, c.width)) << c.name;
     EXPECT_EQ(run.result.exit, c.exit) << c.name;
-    EXPECT_EQ(run.result.command, "") << c.name;
+    EXPECT_EQ(run.result.command, ScreenCommand::kNone) << c.name;
+  }
+}
+
+TEST_F(FieldEditorTest, InsertModeNeverWritesPastTheField) {
+  struct Case {
+    const char* script;
+    const char* value;
+  };
+  const std::vector<Case> cases = {
+      {"{Ins}X", "XABCD"},
+      {"{Right}{Right}{Right}{Ins}X", "ABCXD"},
+      {"{Right}{Ins}XY", "AXBCD"},  // the field is full after X and is left
+  };
+  for (const Case& c : cases) {
+    HeadlessSession session(c.script + std::string("{dump}"));
+    TextRun run;
+    session.Run([&] {
+      PrintAt("#", kRow, kColumn + 5, 0x07);
+      Locate(kRow, 1);
+      std::string value = "ABCD";
+      run.result = EditTextField(value, kColumn, 5, TextInput::kAny, {});
+      run.value = value;
+    });
+    EXPECT_EQ(run.value, c.value) << c.script;
+    EXPECT_EQ(session.Parsed().TextAt(kRow, kColumn, 6), std::string(c.value) + "#") << c.script;
+    EXPECT_EQ(session.Parsed().AttrAt(kRow, kColumn + 5), "07") << c.script;
   }
 }
 
@@ -138,22 +165,35 @@ TEST_F(FieldEditorTest, DigitsOnlyRefusalsBeep) {
 }
 
 TEST_F(FieldEditorTest, CommandKeysLeaveWithTheirCommand) {
+  using enum ScreenCommand;
   struct Case {
     const char* script;
     FieldContext context;
-    const char* command;
+    ScreenCommand command;
   };
   const FieldContext middle{0x0E, 0x71, 5, 10};
   const FieldContext last{0x0E, 0x71, 10, 10};
   const FieldContext first{0x0E, 0x71, 1, 10};
   const std::vector<Case> cases = {
-      {"{Esc}", middle, ""},           {"{PgDn}", middle, "N"},    {"{PgUp}", middle, "P"},
-      {"{PgDn}", last, "T"},           {"{PgUp}", first, "B"},     {"{PgUp}", last, "P"},
-      {"{C-PgDn}", last, "CPD"},       {"{C-PgUp}", first, "CPU"}, {"{A-t}", middle, "T"},
-      {"{A-b}", middle, "B"},          {"{A-l}", middle, "R"},     {"{A-d}", middle, "D"},
-      {"{A-a}", middle, "A"},          {"{A-s}", middle, "S"},     {"{A-m}", middle, "M"},
-      {"{A-f}", middle, "F"},          {"{F2}", middle, "TOG"},    {"{PgDn}", FieldContext{}, "N"},
-      {"{PgUp}", FieldContext{}, "P"},
+      {"{Esc}", middle, kLeave},
+      {"{PgDn}", middle, kNextRecord},
+      {"{PgUp}", middle, kPreviousRecord},
+      {"{PgDn}", last, kFirstRecord},
+      {"{PgUp}", first, kLastRecord},
+      {"{PgUp}", last, kPreviousRecord},
+      {"{C-PgDn}", last, kForward20},
+      {"{C-PgUp}", first, kBack20},
+      {"{A-t}", middle, kFirstRecord},
+      {"{A-b}", middle, kLastRecord},
+      {"{A-l}", middle, kRepeatSearch},
+      {"{A-d}", middle, kDeleteUser},
+      {"{A-a}", middle, kAddUser},
+      {"{A-s}", middle, kSearch},
+      {"{A-m}", middle, kConferences},
+      {"{A-f}", middle, kFinance},
+      {"{F2}", middle, kTogglePage},
+      {"{PgDn}", FieldContext{}, kNextRecord},
+      {"{PgUp}", FieldContext{}, kPreviousRecord},
   };
   for (const Case& c : cases) {
     HeadlessSession session(c.script);
@@ -249,9 +289,9 @@ TEST_F(FieldEditorTest, LeavingColoursOfATextField) {
   };
   for (const Case& c : cases) {
     FieldEditor() = {};
-    FieldEditor().prompt_field = c.prompt;
     HeadlessSession session("{Enter}", c.display_kind);
-    const FieldContext context{0x0E, c.display_kind == 7 ? 0x71 : 0x07, 0, 0};
+    FieldContext context{0x0E, c.display_kind == 7 ? 0x71 : 0x07, 0, 0};
+    context.mode = c.prompt ? FieldMode::kPrompt : FieldMode::kForm;
     RunText(session, "ABCDEFGH", 8, TextInput::kAny, context);
     EXPECT_EQ(session.Parsed().TextAt(kRow, kColumn, 8), "ABCDEFGH") << c.name;
     EXPECT_EQ(session.Attrs(kRow).substr((18 - 1) * 2, 20), c.attributes) << c.name;
@@ -261,25 +301,30 @@ TEST_F(FieldEditorTest, LeavingColoursOfATextField) {
 }
 
 TEST_F(FieldEditorTest, SingleKeyModeGivesZAndX) {
+  using enum ScreenCommand;
   struct Case {
     const char* script;
     const char* value;
     FieldExit exit;
-    const char* command;
+    ScreenCommand command;
   };
   const std::vector<Case> cases = {
-      {"x", "X", FieldExit::kNext, "Z"},         {" ", " ", FieldExit::kNext, "Z"},
-      {"{Enter}", "X", FieldExit::kNext, "Z"},   {"{Esc}", "X", FieldExit::kCommand, ""},
-      {"{Left}", "X", FieldExit::kNext, "Z"},    {"{Right}", "X", FieldExit::kNext, "Z"},
-      {"{Down}", "X", FieldExit::kNext, ""},     {"{PgUp}", "X", FieldExit::kCommand, "P"},
-      {"{PgDn}", "X", FieldExit::kCommand, "N"},
+      {"x", "X", FieldExit::kNext, kOtherMark},
+      {" ", " ", FieldExit::kNext, kOtherMark},
+      {"{Enter}", "X", FieldExit::kNext, kOtherMark},
+      {"{Esc}", "X", FieldExit::kCommand, kLeave},
+      {"{Left}", "X", FieldExit::kNext, kOtherMark},
+      {"{Right}", "X", FieldExit::kNext, kOtherMark},
+      {"{Down}", "X", FieldExit::kNext, kNone},
+      {"{PgUp}", "X", FieldExit::kCommand, kPreviousRecord},
+      {"{PgDn}", "X", FieldExit::kCommand, kNextRecord},
   };
   for (const Case& c : cases) {
     FieldEditor() = {};
-    FieldEditor().single_key = true;
     HeadlessSession session(c.script);
-    const TextRun run =
-        RunText(session, "X", 1, TextInput::kUpperCase, FieldContext{0x0E, 0x71, 1, 1});
+    FieldContext context{0x0E, 0x71, 1, 1};
+    context.mode = FieldMode::kSingleKey;
+    const TextRun run = RunText(session, "X", 1, TextInput::kUpperCase, context);
     EXPECT_EQ(run.value, c.value) << c.script;
     EXPECT_EQ(run.result.exit, c.exit) << c.script;
     EXPECT_EQ(run.result.command, c.command) << c.script;
@@ -289,13 +334,13 @@ TEST_F(FieldEditorTest, SingleKeyModeGivesZAndX) {
   }
 }
 
-TEST_F(FieldEditorTest, SecondPageEditsControlCodesAsBlanks) {
-  FieldEditor().second_page = true;
+TEST_F(FieldEditorTest, QxusersTextsEditControlCodesAsBlanks) {
+  FieldContext qx_texts;
+  qx_texts.blank_control_codes = true;
   HeadlessSession session("{End}X{Enter}");
-  const TextRun run = RunText(session, std::string("A\0B\x7F", 4), 6);
+  const TextRun run = RunText(session, std::string("A\0B\x7F", 4), 6, TextInput::kAny, qx_texts);
   EXPECT_EQ(run.value, "A BX  ");
 
-  FieldEditor().second_page = false;
   HeadlessSession first_page("{Enter}");
   EXPECT_EQ(RunText(first_page, std::string("A\0B", 3), 4).value, std::string("A\0B ", 4));
 }
@@ -315,6 +360,7 @@ TEST_F(FieldEditorTest, NumberFieldTypesFromTheRightWhileEmpty) {
 }
 
 TEST_F(FieldEditorTest, NumberKeysGiveTheValueAndExit) {
+  using enum ScreenCommand;
   struct Case {
     const char* name;
     double start;
@@ -322,36 +368,37 @@ TEST_F(FieldEditorTest, NumberKeysGiveTheValueAndExit) {
     const char* script;
     double value;
     FieldExit exit;
-    const char* command;
+    ScreenCommand command;
   };
   const std::vector<Case> cases = {
-      {"a value overwrites from its first digit", 120, 5, 0, "9{Enter}", 920, FieldExit::kNext, ""},
-      {"Enter keeps the value", 4321, 5, 0, "{Enter}", 4321, FieldExit::kNext, ""},
-      {"a value that rounds up to 1 keeps it", 0.996, 3, 2, "{Enter}", 1, FieldExit::kNext, ""},
-      {"decimals typed after the point", 0, 3, 2, "12.5{Enter}", 12.5, FieldExit::kNext, ""},
+      {"a value overwrites from its first digit", 120, 5, 0, "9{Enter}", 920, FieldExit::kNext,
+       kNone},
+      {"Enter keeps the value", 4321, 5, 0, "{Enter}", 4321, FieldExit::kNext, kNone},
+      {"a value that rounds up to 1 keeps it", 0.996, 3, 2, "{Enter}", 1, FieldExit::kNext, kNone},
+      {"decimals typed after the point", 0, 3, 2, "12.5{Enter}", 12.5, FieldExit::kNext, kNone},
       {"the cursor steps over the point", 1.25, 3, 2, "{Right}3{Enter}", 1.35, FieldExit::kNext,
-       ""},
+       kNone},
       {"Left skips back over the point", 1.25, 3, 2, "{Right}{Left}7{Enter}", 7.25,
-       FieldExit::kNext, ""},
-      {"Del blanks leading digits", 12345, 5, 0, "{Del}{Del}{Enter}", 345, FieldExit::kNext, ""},
+       FieldExit::kNext, kNone},
+      {"Del blanks leading digits", 12345, 5, 0, "{Del}{Del}{Enter}", 345, FieldExit::kNext, kNone},
       {"Del behind a digit does nothing", 12345, 5, 0, "{Right}{Del}{Enter}", 12345,
-       FieldExit::kNext, ""},
+       FieldExit::kNext, kNone},
       {"Left does not move onto a blank", 5, 3, 0, "{Left}{Left}7{Enter}", 75, FieldExit::kNext,
-       ""},
-      {"Alt+C clears", 987, 5, 0, "{A-c}4{Enter}", 4, FieldExit::kNext, ""},
-      {"Alt+R restores", 987, 5, 0, "{A-c}4{A-r}{Enter}", 987, FieldExit::kNext, ""},
-      {"refused characters", 12, 5, 0, "{Left}-a {Tab}{BS}{Enter}", 12, FieldExit::kNext, ""},
-      {"Up", 7, 3, 0, "{Up}", 7, FieldExit::kPrevious, ""},
-      {"Down", 7, 3, 0, "{Down}", 7, FieldExit::kNext, ""},
-      {"Right past the end", 7, 3, 0, "{Right}", 7, FieldExit::kNext, ""},
-      {"Esc", 7, 3, 0, "{Esc}", 7, FieldExit::kCommand, ""},
-      {"Shift+Tab toggles the page", 7, 3, 0, "{S-Tab}", 7, FieldExit::kCommand, "TOG"},
-      {"F2", 7, 3, 0, "{F2}", 7, FieldExit::kCommand, "TOG"},
-      {"F10", 7, 3, 0, "{F10}", 7, FieldExit::kCommand, "F10"},
-      {"PgDn", 7, 3, 0, "{PgDn}", 7, FieldExit::kCommand, "N"},
-      {"Ctrl+PgUp", 7, 3, 0, "{C-PgUp}", 7, FieldExit::kCommand, "CPU"},
-      {"Alt+S", 7, 3, 0, "{A-s}", 7, FieldExit::kCommand, "S"},
-      {"ignored keys", 7, 3, 0, "{F1}{A-p}{Home}{Ins}{Enter}", 7, FieldExit::kNext, ""},
+       kNone},
+      {"Alt+C clears", 987, 5, 0, "{A-c}4{Enter}", 4, FieldExit::kNext, kNone},
+      {"Alt+R restores", 987, 5, 0, "{A-c}4{A-r}{Enter}", 987, FieldExit::kNext, kNone},
+      {"refused characters", 12, 5, 0, "{Left}-a {Tab}{BS}{Enter}", 12, FieldExit::kNext, kNone},
+      {"Up", 7, 3, 0, "{Up}", 7, FieldExit::kPrevious, kNone},
+      {"Down", 7, 3, 0, "{Down}", 7, FieldExit::kNext, kNone},
+      {"Right past the end", 7, 3, 0, "{Right}", 7, FieldExit::kNext, kNone},
+      {"Esc", 7, 3, 0, "{Esc}", 7, FieldExit::kCommand, kLeave},
+      {"Shift+Tab toggles the page", 7, 3, 0, "{S-Tab}", 7, FieldExit::kCommand, kTogglePage},
+      {"F2", 7, 3, 0, "{F2}", 7, FieldExit::kCommand, kTogglePage},
+      {"F10", 7, 3, 0, "{F10}", 7, FieldExit::kCommand, kRestoreAll},
+      {"PgDn", 7, 3, 0, "{PgDn}", 7, FieldExit::kCommand, kNextRecord},
+      {"Ctrl+PgUp", 7, 3, 0, "{C-PgUp}", 7, FieldExit::kCommand, kBack20},
+      {"Alt+S", 7, 3, 0, "{A-s}", 7, FieldExit::kCommand, kSearch},
+      {"ignored keys", 7, 3, 0, "{F1}{A-p}{Home}{Ins}{Enter}", 7, FieldExit::kNext, kNone},
   };
   for (const Case& c : cases) {
     HeadlessSession session(c.script);

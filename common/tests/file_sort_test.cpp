@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "common/file_sort_slots.h"
 #include "common/files.h"
 #include "common/text.h"
+#include "common/transient_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace brmk {
@@ -719,6 +721,173 @@ TEST_F(FileSortTest, RandomSortsMatchAnIndependentSort) {
   }
 }
 
+// The order in which the merge lists equal keys follows from its algorithm alone (the loads,
+// the refills and the quicksort of the buffer). These indexes, given as their FNV-1a hashes,
+// are what the engine has always written for these files, so that sorting the same file again
+// lists its ties as before; the cases go through many runs, refills near the ends of the runs, a
+// remainder chunk, several keys, case folding and a given range.
+TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
+  struct Case {
+    const char* name;
+    int count;
+    int record_len;
+    std::vector<SortKey> keys;
+    bool fold_case;
+    int spread;  // distinct values of each key
+    std::int64_t chunks;
+    std::int32_t first;  // 0: the whole file
+    std::int32_t last;
+    std::uint64_t index_hash;
+  };
+  const Case cases[] = {
+      {"text key, few values, 9 chunks",
+       5000,
+       20,
+       {{3, 12, 0}},
+       true,
+       7,
+       9,
+       0,
+       0,
+       0xa292bde7bc75aac4},
+      {"three keys, 17 chunks",
+       4000,
+       24,
+       {{0, kKeyInt16, 1}, {4, 3, 0}, {8, kKeyDouble, 0}},
+       false,
+       5,
+       17,
+       0,
+       0,
+       0xef9a1fe2bef0c760},
+      {"given range, 6 chunks", 4000, 16, {{2, 6, 1}}, false, 20, 6, 500, 3700, 0xbf5d8085d968d2df},
+      {"more than 32,767 records in the default budget",
+       70000,
+       8,
+       {{0, kKeyInt32, 0}},
+       false,
+       300,
+       1,
+       0,
+       0,
+       0x8cf72e2ced20be87},
+      {"chunks of one record, then a long remainder",
+       60,
+       4,
+       {{0, 1, 0}},
+       false,
+       3,
+       40,
+       0,
+       0,
+       0xb9da0c200f6a8719},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 random(99);
+    Bytes data(static_cast<std::size_t>(c.count) * c.record_len);
+    for (int i = 0; i < c.count; ++i) {
+      std::uint8_t* record = &data[static_cast<std::size_t>(i) * c.record_len];
+      for (int b = 0; b < c.record_len; ++b) {
+        record[b] = static_cast<std::uint8_t>('a' + random() % 3);
+      }
+      for (const SortKey& key : c.keys) {
+        const int value = static_cast<int>(random() % static_cast<unsigned>(c.spread));
+        std::uint8_t* field = record + key.offset;
+        if (key.length_or_type == kKeyInt16) {
+          PutInt16(field, value - c.spread / 2);
+        } else if (key.length_or_type == kKeyInt32) {
+          PutInt32(field, (value - c.spread / 2) * 70000);
+        } else if (key.length_or_type == kKeyDouble) {
+          const int centred = value - c.spread / 2;
+          const double real = centred / 8.0;
+          std::memcpy(field, &real, 8);
+        } else {
+          for (int b = 0; b < key.length_or_type; ++b) {
+            field[b] = static_cast<std::uint8_t>("aBbA"[(value >> b) & 3]);
+          }
+        }
+      }
+    }
+    WriteHostFile("DATA", data);
+    int key_width = 0;
+    for (const SortKey& key : c.keys) {
+      key_width += KeyWidth(key.length_or_type);
+    }
+    const int slot_bytes = SlotSizeFor(key_width);
+    const std::int32_t first_asked = c.first == 0 ? 1 : c.first;
+    const std::int32_t last_asked = c.last == 0 ? c.count : c.last;
+    SetBudget(c.chunks == 1 ? kDefaultSortMemoryBytes
+                            : std::max<std::int64_t>(BudgetForChunks(last_asked - first_asked + 1,
+                                                                     slot_bytes, c.chunks),
+                                                     kSortReserveBytes + 2 * slot_bytes));
+    // The records are read in place from a mapping of the file, or with reads where the file
+    // cannot be mapped; the index is the same.
+    for (bool mapped : {true, false}) {
+      SCOPED_TRACE(mapped ? "mapped" : "read");
+      if (!mapped) {
+        InjectFault("map", kDeviceError);
+      }
+      std::int32_t first = c.first;
+      std::int32_t last = c.last;
+      ASSERT_EQ(FileSort("DATA", "OUT.NDX", first, last, c.keys,
+                         static_cast<std::int16_t>(c.fold_case ? -c.record_len : c.record_len)),
+                0);
+      ClearFaults();
+      const std::vector<std::int32_t> index = ReadIndex("OUT.NDX");
+      ExpectSortedIndex(index, data, c.record_len, first_asked, last_asked, c.keys, c.fold_case);
+      std::uint64_t hash = 14695981039346656037u;
+      for (std::uint8_t byte : ReadHostFile("OUT.NDX")) {
+        hash = (hash ^ byte) * 1099511628211u;
+      }
+      EXPECT_EQ(hash, c.index_hash) << std::hex << "0x" << hash;
+    }
+  }
+}
+
+// A signal that ends the program while a sort runs removes the run files that exist at that
+// moment: each is registered as a transient file from its creation to its deletion. The child
+// sorts again and again; once a run file shows, it gets a signal whose handler removes the
+// registered files and exits with their number.
+TEST_F(FileSortTest, RunFilesAreRegisteredWhileTheyExist) {
+  const int count = 100000;
+  Bytes data(static_cast<std::size_t>(count) * 8);
+  std::mt19937 random(4);
+  for (int i = 0; i < count; ++i) {
+    PutInt32(&data[static_cast<std::size_t>(i) * 8], static_cast<std::int32_t>(random()));
+  }
+  WriteHostFile("DATA", data);
+  SetBudget(BudgetForChunks(count, 16, 8));
+  ASSERT_EQ(SortWhole({{0, kKeyInt32, 0}}, 8), 0);
+  EXPECT_EQ(TransientFileCount(), 0) << "a finished sort leaves nothing registered";
+
+  int registered = 0;
+  for (int attempt = 0; attempt < 5 && registered == 0; ++attempt) {
+    const pid_t child = fork();
+    if (child == 0) {
+      signal(SIGUSR1, [](int) {
+        const int files = TransientFileCount();
+        RemoveTransientFilesNow();
+        _exit(files);
+      });
+      while (true) {
+        SortWhole({{0, kKeyInt32, 0}}, 8);
+      }
+    }
+    for (int wait = 0; wait < 5000 && RunFiles().empty(); ++wait) {
+      usleep(1000);
+    }
+    kill(child, SIGUSR1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    registered = WEXITSTATUS(status);
+    EXPECT_TRUE(RunFiles().empty()) << registered << " registered";
+  }
+  EXPECT_GE(registered, 1);
+  EXPECT_LE(registered, 9);
+}
+
 // --- FileSort: failures ----------------------------------------------------------------------
 
 TEST_F(FileSortTest, MissingInputGives53AndTouchesNoFile) {
@@ -780,9 +949,10 @@ TEST_F(FileSortTest, RefusedSortsGiveTheirCodeAndLeaveNoIndex) {
   EXPECT_EQ(ReadIndex("OUT.NDX"), (std::vector<std::int32_t>{2, 1, 3}));
 }
 
-// Every file operation of a sort failing in turn, in memory and through run files: the sort
-// ends with the injected number (or 78 when the failing open is a handle count), leaves no
-// index and no run file, and a fault that is never reached lets the sort succeed.
+// Every file operation of a sort failing in turn, in memory and through run files, with the
+// records mapped and read: the sort ends with the injected number (or 78 when the failing open
+// is a handle count), leaves no index and no run file, and a fault that is never reached lets
+// the sort succeed.
 TEST_F(FileSortTest, EveryFailingFileOperationEndsTheSortCleanly) {
   const int count = 200;
   std::mt19937 random(9);
@@ -795,29 +965,55 @@ TEST_F(FileSortTest, EveryFailingFileOperationEndsTheSortCleanly) {
   WriteHostFile("DATA", data);
   const std::vector<SortKey> keys = {{0, 10, 0}};
   const int injected = kDeviceError;
-  for (std::int64_t chunks : {1, 4}) {
-    for (const char* routine : {"open", "create", "read", "write", "seek", "length"}) {
-      bool reached_the_end = false;
-      for (int skip = 0; skip < 2000 && !reached_the_end; ++skip) {
-        SetBudget(chunks == 1 ? kDefaultSortMemoryBytes : BudgetForChunks(count, 16, chunks));
-        WriteHostFile("OUT.NDX", Bytes(8, 1));
-        InjectFault(routine, injected, skip);
-        int code = SortWhole(keys, 16);
-        ClearFaults();
-        std::string where = std::string(routine) + " after " + std::to_string(skip) +
-                            (chunks == 1 ? " in memory" : " with run files");
-        ASSERT_TRUE(RunFiles().empty()) << where;
-        if (code == 0) {
-          reached_the_end = true;
-          ExpectSortedIndex(ReadIndex("OUT.NDX"), data, 16, 1, count, keys, false);
-          continue;
+  for (bool mapped : {true, false}) {
+    for (std::int64_t chunks : {1, 4}) {
+      for (const char* routine : {"open", "create", "read", "write", "seek", "length"}) {
+        bool reached_the_end = false;
+        for (int skip = 0; skip < 2000 && !reached_the_end; ++skip) {
+          SetBudget(chunks == 1 ? kDefaultSortMemoryBytes : BudgetForChunks(count, 16, chunks));
+          WriteHostFile("OUT.NDX", Bytes(8, 1));
+          if (!mapped) {
+            InjectFault("map", kBadFileHandle);
+          }
+          InjectFault(routine, injected, skip);
+          int code = SortWhole(keys, 16);
+          ClearFaults();
+          std::string where = std::string(routine) + " after " + std::to_string(skip) +
+                              (chunks == 1 ? " in memory" : " with run files") +
+                              (mapped ? ", mapped" : ", read");
+          ASSERT_TRUE(RunFiles().empty()) << where;
+          if (code == 0) {
+            reached_the_end = true;
+            ExpectSortedIndex(ReadIndex("OUT.NDX"), data, 16, 1, count, keys, false);
+            continue;
+          }
+          EXPECT_TRUE(code == injected ||
+                      (std::string(routine) == "open" && code == kTooManyOpenFiles))
+              << where << ": code " << code;
+          ASSERT_FALSE(fs::exists("OUT.NDX")) << where;
         }
-        EXPECT_TRUE(code == injected ||
-                    (std::string(routine) == "open" && code == kTooManyOpenFiles))
-            << where << ": code " << code;
-        ASSERT_FALSE(fs::exists("OUT.NDX")) << where;
+        EXPECT_TRUE(reached_the_end) << routine;
       }
-      EXPECT_TRUE(reached_the_end) << routine;
+    }
+  }
+}
+
+TEST_F(FileSortTest, ARangeTheFileDoesNotHoldWholeGives62) {
+  WriteHostFile("DATA", TextRecords({"E", "D", "C", "B", "A", "F", "G", "H", "I", "J"}, 4));
+  const SortKey keys[] = {{0, 1, 0}};
+  for (bool mapped : {true, false}) {
+    for (std::int64_t budget : {kDefaultSortMemoryBytes, BudgetForChunks(16, 8, 4)}) {
+      SCOPED_TRACE(std::string(mapped ? "mapped" : "read") + ", budget " + std::to_string(budget));
+      SetBudget(budget);
+      if (!mapped) {
+        InjectFault("map", kDeviceError);
+      }
+      std::int32_t first = 5;
+      std::int32_t last = 20;
+      EXPECT_EQ(FileSort("DATA", "OUT.NDX", first, last, keys, 4), kInputPastEnd);
+      ClearFaults();
+      EXPECT_FALSE(fs::exists("OUT.NDX"));
+      EXPECT_TRUE(RunFiles().empty());
     }
   }
 }

@@ -45,7 +45,7 @@ TEST_F(TransientFiles, FullTableRefusesAndFreedSlotsAreReused) {
        slot = RegisterTransientFile("/nonexistent/a")) {
     taken.push_back(slot);
   }
-  EXPECT_EQ(taken.size(), 128U);
+  EXPECT_EQ(taken.size(), static_cast<std::size_t>(kTransientFileSlots));
   UnregisterTransientFile(taken.back());
   EXPECT_EQ(RegisterTransientFile("/nonexistent/b"), taken.back());
   EXPECT_EQ(RegisterTransientFile(std::string(5000, 'x')), -1);

@@ -53,8 +53,12 @@ TEST(Keys, AltLettersAndFunctionKeysFollowTheBiosScanCodes) {
   EXPECT_EQ(key::AltLetter('1'), 0);
   EXPECT_EQ(key::AltLetter('A'), key::kAltA);
   EXPECT_EQ(key::AltLetter('P'), key::kAltP);
-  EXPECT_EQ(key::FunctionKey(1), key::kF1);
-  EXPECT_EQ(key::FunctionKey(10), key::kF10);
+  const int named[] = {key::kF1, key::kF2, key::kF3, key::kF4, key::kF5,
+                       key::kF6, key::kF7, key::kF8, key::kF9, key::kF10};
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(key::FunctionKey(n), -(58 + n)) << n;
+    EXPECT_EQ(key::FunctionKey(n), named[n - 1]) << n;
+  }
   EXPECT_EQ(key::ShiftFunctionKey(1), -84);
   EXPECT_EQ(key::ShiftFunctionKey(10), -93);
   EXPECT_EQ(key::CtrlFunctionKey(1), -94);

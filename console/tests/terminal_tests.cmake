@@ -20,3 +20,10 @@ add_dependencies(brmk_terminal_tmux_tests brmk_keycodes brmk_render_sample)
 target_compile_definitions(brmk_terminal_tmux_tests PRIVATE
   BRMK_KEYCODES_PATH="$<TARGET_FILE:brmk_keycodes>"
   BRMK_RENDER_SAMPLE_PATH="$<TARGET_FILE:brmk_render_sample>")
+
+# The terminal played by the test on a pseudo-terminal.
+brmk_test(brmk_terminal_pty_tests terminal_resize_test.cpp)
+target_link_libraries(brmk_terminal_pty_tests PRIVATE util)
+add_dependencies(brmk_terminal_pty_tests brmk_render_sample)
+target_compile_definitions(brmk_terminal_pty_tests PRIVATE
+  BRMK_RENDER_SAMPLE_PATH="$<TARGET_FILE:brmk_render_sample>")

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/keys.h"
@@ -60,9 +62,9 @@ std::vector<NamedKey> KeysToCheck() {
       {{"Z"}, 90},
       {{"7"}, 55},
       {{"M-A"}, key::kAltA},
-      {{"M-O"}, -24},
-      {{"M-1"}, -120},
-      {{"M-0"}, -129},
+      {{"M-O"}, key::kAltO},
+      {{"M-1"}, key::kAlt1},
+      {{"M-0"}, key::kAlt0},
       {{"-l", "\xC3\xA9"}, 130},
       {{"-l", "\xE2\x96\x91"}, 176},
   };
@@ -163,15 +165,24 @@ TEST(TerminalInTmux, DrawsGlyphsAndColoursAtTheirCells) {
   ASSERT_TRUE(session.WaitForText("\xE2\x96\xA0")) << session.Capture();  // ■
   EXPECT_EQ(session.CaptureCells()[11][0].foreground, 10);
 
-  // Smaller than 80 x 25: the notice, centred; back to 80 x 25: the screen again.
+  // Smaller than 80 x 25: the notice, centred, with the size needed and the tmux hint; a key
+  // typed meanwhile is dropped ("s" would hand the terminal over); back to 80 x 25: the screen
+  // again.
   ASSERT_TRUE(session.Resize(60, 20));
   ASSERT_TRUE(session.WaitForText("needs 80x25")) << session.Capture();
-  const std::string notice = "Terminal needs 80x25 (now 60x20)";
-  EXPECT_EQ(session.CaptureRow(11), std::string((60 - notice.size()) / 2, ' ') + notice);
+  const std::string size_line = "Terminal needs 80x25 (now 60x20)";
+  const std::string hint_line = "Make the window larger; a tmux status line takes a row.";
+  EXPECT_EQ(session.CaptureRow(10), std::string((60 - size_line.size()) / 2, ' ') + size_line);
+  EXPECT_EQ(session.CaptureRow(11), std::string((60 - hint_line.size()) / 2, ' ') + hint_line);
   EXPECT_EQ(session.Capture().find("Render sample"), std::string::npos);
+  ASSERT_TRUE(session.SendKeys({"s"}));
+  // The program reads the key while the notice is still shown.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(session.Resize(80, 25));
   ASSERT_TRUE(session.WaitForText("Render sample")) << session.Capture();
   EXPECT_EQ(session.Capture().find("needs 80x25"), std::string::npos);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(session.Capture().find("outside program"), std::string::npos) << session.Capture();
   EXPECT_EQ(session.CaptureRow(3), "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
   EXPECT_EQ(At(session.CaptureCells(), 25, 80).glyph, "*");
 

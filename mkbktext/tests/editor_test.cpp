@@ -186,9 +186,18 @@ TEST_F(EditorTest, ResetAllNeedsAYes) {
     const char* answer;
     bool resets;
   };
+  // Only Y, or Enter on the Y the field holds, resets; Esc and every other key answer No.
   const Case cases[] = {
-      {"N", false}, {"n", false}, {"x", false},      {"{Esc}", true},
-      {"Y", true},  {"y", true},  {"{Enter}", true},
+      {"N", false},
+      {"n", false},
+      {"x", false},
+      {"{Esc}", false},
+      {"{Up}", false},
+      {"{Right}", false},
+      {"{A-c}{Enter}", false},
+      {"Y", true},
+      {"y", true},
+      {"{Enter}", true},
   };
   for (const Case& c : cases) {
     CreateFile();
@@ -329,6 +338,12 @@ TEST_F(EditorTest, MissingFileIsCreatedAfterTheAnsiPrompt) {
   EXPECT_EQ(dir_.ReadFile("NEWTEXT").size(), 49120u);
 }
 
+TEST_F(EditorTest, EnterOnTheYShownCreatesTheFile) {
+  test::HeadlessSession session("{Enter}{Esc}");
+  EXPECT_FALSE(Run(session, "newtext"));
+  EXPECT_EQ(dir_.ReadFile("NEWTEXT").size(), 49120u);
+}
+
 TEST_F(EditorTest, CreatePromptWaitsWithTheCursorOnTheY) {
   test::HeadlessSession session("");
   EXPECT_TRUE(Run(session, "newtext"));
@@ -336,8 +351,8 @@ TEST_F(EditorTest, CreatePromptWaitsWithTheCursorOnTheY) {
   EXPECT_EQ(Cursor().column, 52);
 }
 
-TEST_F(EditorTest, AnsweringNCreatesNothingAndPutsTheScreenBack) {
-  for (const char* answer : {"n", "N"}) {
+TEST_F(EditorTest, AnsweringAnythingButYOrEnterCreatesNothingAndPutsTheScreenBack) {
+  for (const char* answer : {"n", "N", "{Esc}", "x", "{Down}"}) {
     test::HeadlessSession session(answer);
     PrintAt("C:\\BRMK>mkbktext newtext", 10, 1, 0x07);
     Locate(11, 1);

@@ -73,7 +73,7 @@ TEST(LineEditor, KeysInsideTheField) {
       {"tab ends", abc, "{Tab}", abc, 3, key::kTab},
       {"esc ends", abc, "Q{Esc}", "Qbc       ", 3, key::kEsc},
       {"f1 ends", abc, "{F1}", abc, 3, key::kF1},
-      {"f4 ends", abc, "{F4}", abc, 3, -62},
+      {"f4 ends", abc, "{F4}", abc, 3, key::kF4},
       {"up ends", abc, "{Up}", abc, 3, key::kUp},
       {"pgdn ends", abc, "{PgDn}", abc, 3, key::kPgDn},
       {"ctrl-pgup ends", abc, "{C-PgUp}", abc, 3, key::kCtrlPgUp},

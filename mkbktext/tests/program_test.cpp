@@ -71,5 +71,36 @@ TEST(MkbktextInTmux, CreateEditAndLeaveRestoresTheTerminal) {
   EXPECT_TRUE(session.WaitForExit());
 }
 
+TEST(MkbktextInTmux, EscAtTheResetQuestionChangesNoByteOfThePromptFile) {
+  test::TempDir dir;
+  ASSERT_EQ(test::RunHeadless({MKBKTEXT_PATH, "brmktext"}, "y{Esc}", dir.path()).exit_status, 0);
+  std::string file = dir.ReadFile("BRMKTEXT");
+  ASSERT_EQ(file.size(), 49120u);
+  file.replace(80, 80, Padded("Not the default"));  // a reset would put record 2 back
+  dir.WriteFile("BRMKTEXT", file);
+
+  test::TmuxOptions options;
+  options.working_directory = dir.path();
+  test::TmuxSession session(
+      {"/bin/sh", "-c", "\"$0\" brmktext; echo \"ended with $?\"; read line", MKBKTEXT_PATH},
+      options);
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.WaitForText("Record No.:   1")) << session.Capture();
+  ASSERT_TRUE(session.SendKeys({"F1"}));
+  ASSERT_TRUE(session.WaitForText("Reset *all* records to the default (y/n)? Y"))
+      << session.Capture();
+  // Leaving record 1 for the question has written it back; nothing may change from here on.
+  const std::string asked = dir.ReadFile("BRMKTEXT");
+  ASSERT_TRUE(session.SendKeys({"Escape"}));
+  ASSERT_TRUE(session.WaitForText("Screen Cleared to Prevent Burn-in")) << session.Capture();
+  ASSERT_TRUE(session.SendKeys({"Escape"}));
+  ASSERT_TRUE(session.WaitForText("ended with 0")) << session.Capture();
+  const std::string after = dir.ReadFile("BRMKTEXT");
+  EXPECT_EQ(after, asked);
+  EXPECT_EQ(after.substr(80, 80), Padded("Not the default"));
+  ASSERT_TRUE(session.SendKeys({"Enter"}));
+  EXPECT_TRUE(session.WaitForExit());
+}
+
 }  // namespace
 }  // namespace brmk

@@ -73,16 +73,13 @@ ScreenDump HeadlessRun::Final() const {
   return dumps.empty() ? ScreenDump{} : ParseScreenDump(dumps.back());
 }
 
-HeadlessRun RunHeadless(const std::vector<std::string>& argv, std::string_view script,
-                        const std::string& working_dir,
-                        const std::map<std::string, std::string>& extra_env, int timeout_seconds) {
+HeadlessRun RunProgram(const std::vector<std::string>& argv, const ProgramOptions& options) {
   HeadlessRun run;
   if (argv.empty()) {
-    ADD_FAILURE() << "RunHeadless without a program";
+    ADD_FAILURE() << "RunProgram without a program";
     return run;
   }
   TempDir files;
-  const std::string dump_path = files.Path("screens");
   const std::string out_path = files.Path("stdout");
   const std::string err_path = files.Path("stderr");
 
@@ -91,15 +88,12 @@ HeadlessRun RunHeadless(const std::vector<std::string>& argv, std::string_view s
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view variable(*entry);
     const std::string name(variable.substr(0, variable.find('=')));
-    if (name.starts_with("BRMK_") || extra_env.contains(name)) {
+    if (name.starts_with("BRMK_") || options.extra_env.contains(name)) {
       continue;
     }
     environment.emplace_back(variable);
   }
-  environment.push_back("BRMK_CONSOLE=headless");
-  environment.push_back("BRMK_KEYS=" + std::string(script));
-  environment.push_back("BRMK_SCREEN_DUMP=" + dump_path);
-  for (const auto& [name, value] : extra_env) {
+  for (const auto& [name, value] : options.extra_env) {
     environment.push_back(name);
     environment.back() += '=';
     environment.back() += value;
@@ -124,20 +118,24 @@ HeadlessRun RunHeadless(const std::vector<std::string>& argv, std::string_view s
     return run;
   }
   if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
+    if (options.own_session && setsid() < 0) {
+      _exit(126);
+    }
+    const int in = open(options.stdin_path.c_str(), O_RDONLY);
     const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
       _exit(126);
     }
-    if (!working_dir.empty() && chdir(working_dir.c_str()) != 0) {
+    if (!options.working_dir.empty() && chdir(options.working_dir.c_str()) != 0) {
       _exit(126);
     }
     execve(arg_pointers[0], arg_pointers.data(), envp.data());
     _exit(127);
   }
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
   int status = 0;
   for (;;) {
     const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -153,9 +151,25 @@ HeadlessRun RunHeadless(const std::vector<std::string>& argv, std::string_view s
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.dumps = SplitDumps(files.ReadFile("screens"));
   run.stdout_text = files.ReadFile("stdout");
   run.stderr_text = files.ReadFile("stderr");
+  return run;
+}
+
+HeadlessRun RunHeadless(const std::vector<std::string>& argv, std::string_view script,
+                        const std::string& working_dir,
+                        const std::map<std::string, std::string>& extra_env, int timeout_seconds) {
+  TempDir files;
+  const std::string dump_path = files.Path("screens");
+  ProgramOptions options;
+  options.working_dir = working_dir;
+  options.extra_env = extra_env;
+  options.extra_env["BRMK_CONSOLE"] = "headless";
+  options.extra_env["BRMK_KEYS"] = std::string(script);
+  options.extra_env["BRMK_SCREEN_DUMP"] = dump_path;
+  options.timeout_seconds = timeout_seconds;
+  HeadlessRun run = RunProgram(argv, options);
+  run.dumps = SplitDumps(files.ReadFile("screens"));
   return run;
 }
 

@@ -60,6 +60,20 @@ struct HeadlessRun {
   ScreenDump Final() const;
 };
 
+// How RunProgram starts a program.
+struct ProgramOptions {
+  std::string working_dir;                       // "" keeps the current directory
+  std::map<std::string, std::string> extra_env;  // e.g. {{"BRMK_DRIVES", "C=/tmp/x"}}
+  std::string stdin_path = "/dev/null";          // its standard input
+  bool own_session = false;  // a session of its own (setsid): no controlling terminal at all
+  int timeout_seconds = 60;  // then it is killed
+};
+
+// Runs a program (argv[0] is its path) and waits for it. Its environment is this process's
+// without any BRMK_ variable, plus `extra_env`; standard output and error are collected (the
+// result has no dumps).
+HeadlessRun RunProgram(const std::vector<std::string>& argv, const ProgramOptions& options);
+
 // Runs a program (argv[0] is its path) with BRMK_CONSOLE=headless, the key script in BRMK_KEYS
 // and a dump file, in `working_dir` (or the current directory when empty), and waits for it
 // (killed after `timeout_seconds`). The child's environment is this process's without any

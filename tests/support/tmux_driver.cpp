@@ -380,4 +380,15 @@ bool TmuxSession::Resize(int columns, int rows) {
                std::to_string(rows)});
 }
 
+bool TmuxSession::CopyOutputTo(const std::string& path) {
+  if (path.find('\'') != std::string::npos) {
+    return false;
+  }
+  return Tmux({"pipe-pane", "-O", "-t", kSessionName, "cat >> '" + path + "'"});
+}
+
+bool TmuxSession::StopCopyingOutput() {
+  return Tmux({"pipe-pane", "-t", kSessionName});
+}
+
 }  // namespace brmk::test

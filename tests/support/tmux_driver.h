@@ -73,6 +73,10 @@ class TmuxSession {
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Resizes the window (the program gets SIGWINCH).
   bool Resize(int columns, int rows);
+  // Appends everything the program writes to the terminal from now on to the file at `path`
+  // (tmux pipe-pane); StopCopyingOutput ends it.
+  bool CopyOutputTo(const std::string& path);
+  bool StopCopyingOutput();
 
  private:
   // Runs tmux on this session's socket; `output` gets its standard output. True on status 0.

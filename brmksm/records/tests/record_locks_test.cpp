@@ -168,6 +168,7 @@ TEST(RecordFailures, AFailedWriteEndsTheProgramWithItsFilesMessage) {
       ClearFaults();
     });
     EXPECT_TRUE(bbs.ended);
+    EXPECT_EQ(bbs.end_message, c.message);
     EXPECT_EQ(clock.RetryWaits(), kRecordRetries);
     EXPECT_EQ(session.Text(12).substr(0, c.message.size()), c.message);
   }

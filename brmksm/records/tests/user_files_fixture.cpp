@@ -152,7 +152,10 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
   files.auto_registration.assign(ConferenceMapBytes(conferences), 0);
   SetBit(files.auto_registration, 1);
   SetBit(files.auto_registration, 3);
-  files.end_program = [this] { ended = true; };
+  files.end_program = [this](std::string_view message) {
+    ended = true;
+    end_message = message;
+  };
   OpenFile(files.users_path, files.users);
   std::int64_t length = 0;
   FileLength(files.users, length);

@@ -1,0 +1,76 @@
+#include "common/file_mapping.h"
+
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/errors.h"
+
+namespace brmk {
+
+namespace {
+
+// Where a bus error goes while ReadMappedBytes runs its body (null otherwise).
+sigjmp_buf* bus_error_jump = nullptr;
+
+void OnBusError(int signal_number) {
+  if (bus_error_jump != nullptr) {
+    siglongjmp(*bus_error_jump, 1);
+  }
+  // A bus error outside a read of a mapping is a fault of its own: end as it would have.
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+}  // namespace
+
+FileMapping::~FileMapping() {
+  if (pages_ != nullptr) {
+    munmap(pages_, pages_bytes_);
+  }
+}
+
+int FileMapping::Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
+  if (int fault = TakeInjectedFault("map")) {
+    return SetLastFileError(fault);
+  }
+  const int fd = HostDescriptor(handle);
+  if (fd < 0) {
+    return SetLastFileError(kBadFileHandle);
+  }
+  const auto page_bytes = static_cast<std::int64_t>(sysconf(_SC_PAGESIZE));
+  const std::int64_t page_offset = offset / page_bytes * page_bytes;
+  const auto bytes = static_cast<std::size_t>(offset - page_offset + length_bytes);
+  void* pages = mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd, page_offset);
+  if (pages == MAP_FAILED) {
+    return SetLastFileError(ErrorFromErrno(errno));
+  }
+  pages_ = pages;
+  pages_bytes_ = bytes;
+  data_ = static_cast<const std::uint8_t*>(pages) + (offset - page_offset);
+  return SetLastFileError(kOk);
+}
+
+int ReadMappedBytes(void (*body)(void* context), void* context) {
+  struct sigaction action = {};
+  struct sigaction previous = {};
+  action.sa_handler = OnBusError;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGBUS, &action, &previous);
+  sigjmp_buf jump;
+  int error = kOk;
+  if (sigsetjmp(jump, 1) == 0) {
+    bus_error_jump = &jump;
+    body(context);
+  } else {
+    error = kInputPastEnd;
+  }
+  bus_error_jump = nullptr;
+  sigaction(SIGBUS, &previous, nullptr);
+  return error;
+}
+
+}  // namespace brmk

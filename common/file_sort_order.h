@@ -1,0 +1,33 @@
+#pragma once
+// The order of a set of fixed-length records by a key table, kept as entries that name the
+// records instead of moving them. The file sort engine keeps its chunks and its merge buffer in
+// this form, so that a sort moves 16-byte entries and the slots stay where they were written;
+// SortRecords and SortRecordsByKeys are the same sorts followed by one move of the records.
+
+#include <cstdint>
+#include <span>
+
+#include "common/file_sort.h"
+
+namespace brmk {
+
+// One record of a sort: its index among the records and a number made from its key that decides
+// most comparisons without touching the record.
+struct SortEntry {
+  std::uint64_t rank = 0;
+  std::int32_t index = 0;
+};
+static_assert(sizeof(SortEntry) == 16);
+
+// Sets the rank of every entry from the key `key` of the record it names.
+void RankEntries(std::span<SortEntry> entries, const std::uint8_t* records, int record_len_bytes,
+                 const SortKey& key);
+
+// Puts the entries in the order in which SortRecordsByKeys would leave the records they name,
+// were the records laid out in entry order: a quicksort on the first key (none for more than
+// 32,767 entries, as SortRecords), then every group of neighbours with equal bytes of key k on
+// key k + 1. Pre: the ranks are set for keys[0] (RankEntries); they are so again on return.
+void OrderEntriesByKeys(std::span<SortEntry> entries, const std::uint8_t* records,
+                        int record_len_bytes, std::span<const SortKey> keys);
+
+}  // namespace brmk
