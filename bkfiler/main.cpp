@@ -1,6 +1,7 @@
 // bkfiler: the file directory utility of the Brenmark BBS.
 
 #include "bkfiler/bkfiler.h"
+#include "bkfiler/start/command_line.h"
 #include "console/console_program.h"
 
 namespace {
@@ -18,8 +19,17 @@ constexpr char kUsage[] =
     "Environment: BRMK_DRIVES (drive letters to directories, e.g. C=/srv/bbs),\n"
     "BRMK_DISPLAY (colour or mono).\n";
 
+// "/SORT" (and "/LIST") run without the SysOp: without a terminal, off-screen.
+brmk::ConsoleUse UseOfTail(std::string_view command_tail) {
+  const brmk::bkfiler::FilerCommandLine command_line =
+      brmk::bkfiler::ParseCommandLine(command_tail);
+  return command_line.sort || command_line.list ? brmk::ConsoleUse::kBatch
+                                                : brmk::ConsoleUse::kInteractive;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return brmk::RunConsoleProgram(argc, argv, {"bkfiler", kUsage}, brmk::bkfiler::RunBkfiler);
+  return brmk::RunConsoleProgram(argc, argv, {"bkfiler", kUsage}, brmk::bkfiler::RunBkfiler,
+                                 UseOfTail);
 }

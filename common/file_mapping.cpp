@@ -34,7 +34,7 @@ FileMapping::~FileMapping() {
 }
 
 int FileMapping::Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
-  if (int fault = TakeInjectedFault("map")) {
+  if (DosError fault = TakeInjectedFault("map")) {
     return SetLastFileError(fault);
   }
   const int fd = HostDescriptor(handle);

@@ -10,6 +10,8 @@
 #include "bkfiler/program_state.h"
 #include "bkfiler/screen/messages.h"
 #include "console/console.h"
+#include "console/ui/press_a_key.h"
+#include "console/ui/saved_area.h"
 
 namespace brmk::bkfiler {
 
@@ -66,10 +68,15 @@ std::string Grouped(std::int64_t count) {
   return digits;
 }
 
-void ShowLineLimit() {
+void ShowLineLimit(bool batch) {
+  SavedScreenArea before;
   ErrorTone();
   PrintAt(" Maximum lines supported is 32,500 if *not* using XMS Memory! ", 12, 9, 0x4E);
   AddClosingLine("Maximum lines supported is 32,500 if *not* using XMS Memory!");
+  if (!batch) {
+    PressAKey(before);
+    StuffKeys("E");  // the main menu opens the defaults dialogue at once
+  }
 }
 
 }  // namespace
@@ -121,11 +128,7 @@ LoadResult LoadDirFile(const LoadRequest& request, DirFile& dir) {
   std::snprintf(count_text, sizeof count_text, "%5zu", scan.entry_starts.size());
   PrintAt(count_text, 3, 73, value);
   if (scan.line_count > kMostLinesWithoutExtendedMemory && !state.settings.allow_extended_memory) {
-    ShowLineLimit();
-    if (!request.batch) {
-      PressAKey();
-      StuffKeys("E");  // the main menu opens the defaults dialogue at once
-    }
+    ShowLineLimit(request.batch);
     return refuse(BackToMenu());
   }
   if (state.settings.allow_extended_memory) {

@@ -1,6 +1,5 @@
 #include "bkfiler/dirdata/save_dir.h"
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,8 @@
 #include "bkfiler/screen/messages.h"
 #include "bkfiler/sort/entry_order.h"
 #include "console/console.h"
+#include "console/ui/timed_notice.h"
+#include "console/ui/yes_no.h"
 
 namespace brmk::bkfiler {
 
@@ -20,21 +21,18 @@ std::string Quoted(std::string_view path) {
 }
 
 // "Changes have been made.  Make these permanent? " with "Y" offered; after a short pause the
-// keys typed meanwhile are thrown away and the next key answers. "N", and Esc, keep nothing.
+// keys typed meanwhile are thrown away and the next key answers, shown. Carrying the changes out
+// rewrites the DIR file (and the marks act on files), so only Y or Enter keeps them.
 bool KeepChanges() {
-  constexpr std::string_view kQuestion = "Changes have been made.  Make these permanent? ";
   constexpr int kRow = 8;
   constexpr int kColumn = 10;
+  constexpr std::string_view kQuestion = "Changes have been made.  Make these permanent? ";
   const int answer_column = kColumn + static_cast<int>(kQuestion.size());
-  PrintAt(kQuestion, kRow, kColumn, 0x0E);
-  PrintAt("Y", kRow, answer_column, 0x4F);
-  Locate(kRow, answer_column, true);
-  WaitTicks(kQuestionPauseTicks);
-  FlushKeys();
-  const int key = WaitKey();
-  const bool keep = key != key::kEsc && !(key > 0 && key < 128 && std::toupper(key) == 'N');
-  PrintAt(keep ? "Y" : "N", kRow, answer_column, 0x4F);
-  return keep;
+  DiscardKeysFor(kQuestionPauseTicks);
+  const YesNoReply reply =
+      AskYesNo({{true, true}, kQuestion, kRow, kColumn, 0x0E, answer_column, 0x4F});
+  PrintAt(reply.yes ? "Y" : "N", kRow, answer_column, 0x4F);
+  return reply.yes;
 }
 
 }  // namespace

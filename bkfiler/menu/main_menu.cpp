@@ -1,6 +1,6 @@
 #include "bkfiler/menu/main_menu.h"
 
-#include <cctype>
+#include <vector>
 
 #include "bkfiler/menu/menu_items.h"
 #include "bkfiler/program_state.h"
@@ -11,15 +11,9 @@ namespace brmk::bkfiler {
 
 namespace {
 
+constexpr int kFirstItemRow = 6;
 constexpr int kBarFirstColumn = 31;
 constexpr int kBarLastColumn = 56;
-
-// Item n stands on row n + 5.
-void PaintItem(int item, bool highlighted) {
-  const AttributeSet& attributes = Program().attributes;
-  PaintBox(item + 5, kBarFirstColumn, item + 5, kBarLastColumn,
-           highlighted ? attributes.menu_highlight : attributes.menu_normal);
-}
 
 void ShowMenu() {
   SetColor(7, 0);
@@ -28,65 +22,33 @@ void ShowMenu() {
   Locate(std::nullopt, std::nullopt, false);
 }
 
-// The item chosen, or 0 for Esc.
-int ChooseItem() {
-  int item = Program().menu_item;
-  PaintItem(item, true);
-  for (;;) {
-    const MenuKeyResult result = HandleMenuKey(WaitKey(), item);
-    switch (result.kind) {
-      case MenuKeyResult::kExit:
-        return 0;
-      case MenuKeyResult::kSelect:
-        return result.item;
-      case MenuKeyResult::kMove:
-        PaintItem(item, false);
-        item = result.item;
-        PaintItem(item, true);
-        break;
-      case MenuKeyResult::kIgnore:
-        break;
-    }
-  }
-}
-
 }  // namespace
 
-MenuKeyResult HandleMenuKey(int key, int item) {
-  switch (key) {
-    case key::kEsc:
-      return {MenuKeyResult::kExit, item};
-    case key::kEnter:
-      return {MenuKeyResult::kSelect, item};
-    case key::kDown:
-    case key::kRight:
-    case key::kTab:
-      return {MenuKeyResult::kMove, item % kMenuItemCount + 1};
-    case key::kUp:
-    case key::kLeft:
-    case key::kShiftTab:
-      return {MenuKeyResult::kMove, item == 1 ? kMenuItemCount : item - 1};
-    default:
-      break;
+BarMenu MainMenuBar(int current) {
+  std::vector<BarMenuItem> items;
+  for (int item = 0; item < kMenuItemCount; ++item) {
+    items.push_back({kFirstItemRow + item, kBarFirstColumn, kBarLastColumn});
   }
-  if (key > 0 && key < 128) {
-    const int letter = std::toupper(key);
-    if (letter >= 'A' && letter < 'A' + kMenuItemCount) {
-      return {MenuKeyResult::kSelect, letter - 'A' + 1};
-    }
-  }
-  return {MenuKeyResult::kIgnore, item};
+  BarMenuRules rules;
+  rules.keys = {{key::kDown, BarAction::kNext},     {key::kRight, BarAction::kNext},
+                {key::kTab, BarAction::kNext},      {key::kUp, BarAction::kPrevious},
+                {key::kLeft, BarAction::kPrevious}, {key::kShiftTab, BarAction::kPrevious},
+                {key::kEnter, BarAction::kSelect},  {key::kEsc, BarAction::kReturn}};
+  return BarMenu(std::move(items), std::move(rules), current);
 }
 
 Flow MainMenu() {
+  ProgramState& state = Program();
   for (;;) {
     ShowMenu();
-    const int item = ChooseItem();
-    if (item == 0) {
-      return kExitProgram;
+    BarMenu menu = MainMenuBar(state.menu_item - 1);
+    const BarMenuResult result =
+        RunBarMenu(menu, {state.attributes.menu_normal, state.attributes.menu_highlight});
+    if (result.kind != BarMenuResult::kSelected) {
+      return kExitProgram;  // Esc
     }
-    Program().menu_item = item;
-    if (const Flow flow = RunMenuItem(item); flow.next != Next::kMainMenu) {
+    state.menu_item = result.item + 1;
+    if (const Flow flow = RunMenuItem(state.menu_item); flow.next != Next::kMainMenu) {
       return flow;
     }
   }

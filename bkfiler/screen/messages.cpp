@@ -4,6 +4,8 @@
 
 #include "bkfiler/program_state.h"
 #include "console/console.h"
+#include "console/ui/press_a_key.h"
+#include "console/ui/saved_area.h"
 
 namespace brmk::bkfiler {
 
@@ -25,19 +27,8 @@ void PrintCentred(std::string_view text, int row, int attribute, int column, int
   PrintAt(text, row, column + (length < width ? (width - length) / 2 : 0), attribute);
 }
 
-void PressAKey(bool clear_rows) {
-  const std::vector<std::uint8_t> screen = SaveRect(1, 1, kScreenRows, kScreenColumns);
-  const CursorState cursor = Cursor();
-  if (clear_rows) {
-    ClearBox(24, 1, 25, kScreenColumns, 7);
-  }
-  PrintAt(" Press a Key ", 25, 34, 241);
-  WaitKey();
-  RestoreRect(1, 1, kScreenRows, kScreenColumns, screen);
-  Locate(cursor.row, cursor.column, cursor.visible, cursor.first_scan_line, cursor.last_scan_line);
-}
-
 void ShowFileError(std::string_view what, DosError error, bool batch) {
+  SavedScreenArea before;
   ErrorTone();
   PrintCentred(what, 10, 14);
   const std::string_view text = ErrorTextOf(error);
@@ -52,7 +43,7 @@ void ShowFileError(std::string_view what, DosError error, bool batch) {
   if (batch) {
     WaitTicks(kBatchErrorPauseTicks);
   } else {
-    PressAKey();
+    PressAKey(before);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The small screen routines that every part of the program uses: the status line, centred
-// texts, the report of a file error, and the "Press a Key" pause.
+// texts and the report of a file error.
 
 #include <string_view>
 
@@ -12,10 +12,6 @@ namespace brmk::bkfiler {
 void ShowStatus(std::string_view text);
 // `text` centred in the `width` columns from `column` on `row`.
 void PrintCentred(std::string_view text, int row, int attribute, int column = 1, int width = 80);
-
-// " Press a Key " at row 25, column 34 (rows 24 and 25 first cleared when `clear_rows`), a key
-// awaited, and the screen and cursor put back as they were.
-void PressAKey(bool clear_rows = true);
 
 // A file error: `what` centred at row 10 in yellow, and at row 15 "This error message is
 // related to: " and the text of `error` (the text in attribute 143), with the error tune; then

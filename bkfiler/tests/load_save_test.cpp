@@ -92,18 +92,22 @@ TEST_F(LoadSaveTest, AMissingDirFileIsRefusedBackToTheMenu) {
 }
 
 TEST_F(LoadSaveTest, AFailedBackupEndsTheProgramThroughItsExitSequence) {
-  HeadlessSession session("{Enter}");
+  HeadlessSession session("{wait 15}{dump}{Enter}");
   LoadResult result;
   InjectFault("create", kDiskFull);
   session.Run([&] { result = LoadDirFile(Request(), dir_); });
   ClearFaults();
   EXPECT_FALSE(result.loaded);
   EXPECT_EQ(result.flow.next, Next::kExit);
-  EXPECT_NE(session.Text(10).find("Error 61 creating/writing `C:\\BBS\\FILES\\UTILS.BAK'"),
-            std::string::npos)
-      << session.Screen();
-  EXPECT_NE(session.Text(15).find("This error message is related to: Disk is full"),
-            std::string::npos);
+  ASSERT_EQ(session.Dumps().size(), 1u);
+  const brmk::test::ScreenDump shown = brmk::test::ParseScreenDump(session.Dumps()[0]);
+  EXPECT_TRUE(shown.Contains("Error 61 creating/writing `C:\\BBS\\FILES\\UTILS.BAK'"))
+      << session.Dumps()[0];
+  const std::string related = shown.Text(15);
+  const std::size_t at = related.find("This error message is related to: Disk is full");
+  ASSERT_NE(at, std::string::npos) << related;
+  EXPECT_EQ(shown.AttrAt(15, static_cast<int>(at) + 36), "8F");
+  EXPECT_EQ(shown.TextAt(25, 34, 13), " Press a Key ");
   EXPECT_EQ(bbs_.Read("BBS/FILES/UTILS.DIR"), FilerBbs::DirText(FilerBbs::Entries()));
 }
 
@@ -143,7 +147,7 @@ TEST_F(LoadSaveTest, NoKeepsTheEntriesAddedFromDiskButNotTheEdits) {
   request.include_from_disk = true;
   request.on_disk = {{"NEW.ZIP", kAttrArchive, 321, 2004, 2, 29},
                      {"zebra.zip", kAttrArchive, 1, 2003, 5, 1}};
-  HeadlessSession session("{wait 6}n");
+  HeadlessSession session("{wait 10}n");
   EXPECT_FALSE(session.Run([&] {
     ASSERT_TRUE(LoadDirFile(request, dir_).loaded);
     EXPECT_TRUE(Program().dirs_changed);
@@ -160,7 +164,7 @@ TEST_F(LoadSaveTest, NoKeepsTheEntriesAddedFromDiskButNotTheEdits) {
 }
 
 TEST_F(LoadSaveTest, KeptChangesAreWrittenSortedWithoutTheDeletedEntry) {
-  HeadlessSession session("{wait 6}y");
+  HeadlessSession session("{wait 10}y");
   EXPECT_FALSE(session.Run([&] {
     ASSERT_TRUE(LoadDirFile(Request(), dir_).loaded);
     dir_.entries[1].action = kDeleteAction;  // APPLE.ARJ
@@ -174,17 +178,17 @@ TEST_F(LoadSaveTest, KeptChangesAreWrittenSortedWithoutTheDeletedEntry) {
 }
 
 TEST_F(LoadSaveTest, AFailingSortLeavesTheDirFileAndShowsTheCode) {
-  HeadlessSession session("{Enter}");
+  HeadlessSession session("{wait 15}{dump}{Enter}");
   session.Run([&] {
     ASSERT_TRUE(LoadDirFile(Request(), dir_).loaded);
     InjectFault("create", kTooManyOpenFiles, 1);  // the engine's index file
     EXPECT_EQ(SaveOrDiscard(dir_, {kSortByName, 0}, true, false), SaveOutcome::kFailed);
     ClearFaults();
   });
-  EXPECT_NE(session.Text(10).find("Error 78 sorting `C:\\BBS\\FILES\\UTILS.DIR'"),
-            std::string::npos)
-      << session.Screen();
-  EXPECT_NE(session.Text(15).find("Too many handles"), std::string::npos);
+  ASSERT_EQ(session.Dumps().size(), 1u);
+  const brmk::test::ScreenDump shown = brmk::test::ParseScreenDump(session.Dumps()[0]);
+  EXPECT_TRUE(shown.Contains("Error 78 sorting `C:\\BBS\\FILES\\UTILS.DIR'")) << session.Dumps()[0];
+  EXPECT_TRUE(shown.Contains("This error message is related to: Too many handles"));
   EXPECT_EQ(bbs_.Read("BBS/FILES/UTILS.DIR"), FilerBbs::DirText(FilerBbs::Entries()));
   EXPECT_EQ(dir_.handle, kNoHandle);
 }
