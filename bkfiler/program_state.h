@@ -38,7 +38,9 @@ struct ProgramState {
   std::string sig_file_path;
   SigFile sig;  // open for reading while the SIG is current
 
-  int menu_item = 1;  // the main-menu item chosen last
+  int menu_item = 1;          // the main-menu item chosen last
+  int chosen_conference = 0;  // the conference and the DIR chosen last in Edit DIR Files
+  int chosen_dir = 1;
 };
 
 ProgramState& Program();

@@ -23,8 +23,7 @@ bool IsFileLine(std::string_view line) {
 
 std::string DiskFileLine(std::string_view name, std::int64_t size_bytes, int year, int month,
                          int day) {
-  std::string line = ToUpperAscii(name);
-  line.resize(kFileNameColumns, ' ');
+  const std::string line = FittedText(ToUpperAscii(name), kFileNameColumns);
   char fields[48];
   std::snprintf(fields, sizeof fields, "  %7lld  %02d-%02d-%02d  ",
                 static_cast<long long>(std::clamp<std::int64_t>(size_bytes, 0, kLargestShownSize)),

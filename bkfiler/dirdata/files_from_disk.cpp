@@ -28,9 +28,7 @@ DosError AppendFilesFromDisk(FileHandle handle, const std::vector<FoundFile>& on
         !IsPlainFileName(file.name)) {
       continue;
     }
-    std::string name = ToUpperAscii(file.name);
-    name.resize(kFileNameColumns, ' ');
-    if (!scan.names.insert(name).second) {
+    if (!scan.names.insert(FittedText(ToUpperAscii(file.name), kFileNameColumns)).second) {
       continue;
     }
     starts.push_back(length_bytes + static_cast<std::int64_t>(text.size()) + 1);

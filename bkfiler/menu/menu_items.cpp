@@ -1,13 +1,15 @@
 #include "bkfiler/menu/menu_items.h"
 
+#include "bkfiler/edit/edit_dir_files.h"
+
 namespace brmk::bkfiler {
 
 Flow RunMenuItem(int item) {
-  switch (item) {
-    default:
-      // The items whose screens the program does not have return to the menu.
-      return kBackToMenu;
+  if (item == 1) {
+    return EditDirFiles();
   }
+  // The other items have no screens here: they come back to the menu at once.
+  return kBackToMenu;
 }
 
 }  // namespace brmk::bkfiler

@@ -20,18 +20,6 @@ struct BatchTally {
   bool failed = false;  // a DIR file could not be sorted
 };
 
-const DirSortOrder& OrderOf(DirKind kind) {
-  const Settings& settings = Program().settings;
-  switch (kind) {
-    case DirKind::kPublicUpload:
-      return settings.public_upload_order;
-    case DirKind::kPrivateUpload:
-      return settings.private_upload_order;
-    default:
-      return settings.dir_order;
-  }
-}
-
 // Sorts one DIR file. False when the program is to end (a key, at once; a failed backup,
 // through the exit sequence), with `ending` the flow that ends it.
 bool SortDir(int conference, const ConferenceDir& entry, BatchTally& tally, Flow& ending) {
@@ -58,8 +46,8 @@ bool SortDir(int conference, const ConferenceDir& entry, BatchTally& tally, Flow
     tally.failed = tally.failed || FileExists(entry.dir_file);
     return true;
   }
-  if (SaveOrDiscard(dir, OrderOf(entry.kind), /*sort_requested=*/true, /*batch=*/true) ==
-      SaveOutcome::kFailed) {
+  if (SaveOrDiscard(dir, SortOrderOf(Program().settings, entry.kind), /*sort_requested=*/true,
+                    /*batch=*/true) == SaveOutcome::kFailed) {
     tally.failed = true;
   }
   return true;

@@ -16,6 +16,18 @@ constexpr std::size_t kSmallestReadBytes = 3;
 
 }  // namespace
 
+const DirSortOrder& SortOrderOf(const Settings& settings, DirKind kind) {
+  switch (kind) {
+    case DirKind::kPublicUpload:
+      return settings.public_upload_order;
+    case DirKind::kPrivateUpload:
+      return settings.private_upload_order;
+    case DirKind::kListed:
+      break;
+  }
+  return settings.dir_order;
+}
+
 Settings ReadSettings(const std::string& host_path) {
   Settings settings;
   std::ifstream in(host_path, std::ios::binary);

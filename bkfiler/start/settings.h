@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bkfiler/dirdata/conference_dirs.h"
 #include "bkfiler/sort/sort_keys.h"
 
 namespace brmk::bkfiler {
@@ -41,6 +42,10 @@ struct Settings {
   std::string archive_utility;
   std::string gif_viewer;
 };
+
+// The sort order of a DIR of `kind`: the DIR settings for a DIR of DIR.LST, the public or the
+// private upload settings for the upload DIRs.
+const DirSortOrder& SortOrderOf(const Settings& settings, DirKind kind);
 
 // The settings in the file at the host path `host_path`; the defaults when it is missing or
 // 2 bytes or shorter (and, for a file that ends early, for the fields it does not hold).

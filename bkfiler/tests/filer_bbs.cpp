@@ -30,13 +30,26 @@ Conference FileConference(const std::string& name, const std::string& dir_lst) {
 
 FilerBbs::FilerBbs() : saved_directory_(std::filesystem::current_path().string()) {
   setenv("BRMK_DRIVES", ("C=" + dir_.path()).c_str(), 1);
+  // The lines brmksm needs too, so that it can hand over to bkfiler on this BBS.
   const std::map<int, std::string> lines = {{1, "FILER TEST BBS"},
                                             {2, std::string(100, '-')},
                                             {3, "C:\\BBS"},
+                                            {135, "C:\\BBS\\"},
+                                            {154, "C:\\BBS\\QXUSERS.INF"},
                                             {170, "C:\\BBS\\SIGS\\SIG0000.@@@"},
-                                            {216, "C:\\BBS\\SIGS.DAT"}};
+                                            {171, "C:\\BBS\\SIGS\\SIG0000.lst"},
+                                            {172, "C:\\BBS\\USERS"},
+                                            {216, "C:\\BBS\\SIGS.DAT"},
+                                            {222, "C:\\BBS\\"}};
   dir_.WriteFile("BBS/NODE1/SRCONFIG", b::SrconfigText(lines, 222));
   dir_.WriteBytes("BBS/SIGS.DAT", b::SigList({"Main", "Second"}));
+  b::UserFields sysop;
+  sysop.name = "SYSOP";
+  sysop.extended_record = 1;
+  dir_.WriteBytes("BBS/USERS", b::UsersRecord(sysop));
+  dir_.WriteFile("BBS/QXUSERS.INF", std::string(b::kUserRecordBytes, ' '));
+  dir_.WriteFile("BBS/SIGS/SIG0000.lst", b::TextLines({"Main", "", "Other"}));
+  dir_.WriteBytes("BBS/NODEINFO.DAT", b::NodeInfo(std::vector<b::NodeRecord>(2)));
 
   Conference main = FileConference("Main", "C:\\BBS\\FILES\\MAIN.LST");
   main.dlpath_lst_path = "C:\\BBS\\FILES\\MAIN.DLP";

@@ -8,7 +8,8 @@
 //       C:\BBS\FILES\PRIVATE.DIR, which does not exist;
 //     1 without files; 2 "Other": C:\BBS\FILES\OTHER.LST with OTHER.DIR;
 //   C:\BBS\SIGS\SIG0012.@@@ whose conference 3 has C:\BBS\FILES\SIG12.LST with SIG12.DIR.
-// Every DIR file holds a header and three entries out of order (DirText).
+// Every DIR file holds a header and three entries out of order (DirText). C:\BBS also holds the
+// files brmksm needs (USERS with one user, QXUSERS.INF, the SIG list C:\BBS\SIGS.DAT).
 
 #include <string>
 #include <vector>

@@ -11,12 +11,6 @@ namespace {
 constexpr std::size_t kDirListRecordBytes = 96;
 constexpr std::size_t kDownloadPathRecordBytes = 32;
 
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string padded(text.substr(0, width));
-  padded.resize(width, ' ');
-  return padded;
-}
-
 }  // namespace
 
 Bytes DirList(const std::vector<DirListRow>& rows) {
@@ -41,8 +35,8 @@ Bytes DownloadPathList(const std::vector<std::string>& directories) {
 std::string DirFileLine(std::string_view name, std::string_view size, std::string_view date,
                         std::string_view description) {
   const std::string size_text(size.substr(0, 7));
-  return Padded(name, 12) + "  " + std::string(7 - size_text.size(), ' ') + size_text + "  " +
-         Padded(date, 8) + "  " + std::string(description);
+  return FittedText(name, 12) + "  " + std::string(7 - size_text.size(), ' ') + size_text + "  " +
+         FittedText(date, 8) + "  " + std::string(description);
 }
 
 std::string DirContinuationLine(std::string_view text) {
