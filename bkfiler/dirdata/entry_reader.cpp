@@ -22,16 +22,18 @@ DosError EntryReader::Read(std::int64_t start, std::int64_t end, std::string_vie
                                            : std::max(kSmallWindowBytes, last - first);
     window_offset_ = file_length_bytes_ <= kWholeFileWindowBytes ? 0 : first;
     window_bytes_ = std::min(window_wanted, file_length_bytes_ - window_offset_);
-    window_.resize(static_cast<std::size_t>(window_bytes_));
-    std::size_t bytes_read = 0;
-    const DosError error =
-        ReadBytesAt(handle_, window_offset_, window_.data(), window_.size(), &bytes_read);
+    if (window_bytes_ > window_capacity_) {
+      window_.reset(new char[static_cast<std::size_t>(window_bytes_)]);
+      window_capacity_ = window_bytes_;
+    }
+    const DosError error = ReadBytesAt(handle_, window_offset_, window_.get(),
+                                       static_cast<std::size_t>(window_bytes_));
     if (error != kOk) {
       window_bytes_ = 0;
       return error;
     }
   }
-  bytes = std::string_view(window_.data() + (first - window_offset_),
+  bytes = std::string_view(window_.get() + (first - window_offset_),
                            static_cast<std::size_t>(last - first));
   return kOk;
 }

@@ -2,11 +2,11 @@
 // Reads byte ranges of an open DIR file through one window, so that passes over its entries
 // (keys for the sort, the copy into the new file) cost few reads: the window holds the whole
 // file when it is at most kWholeFileWindowBytes long, else kSmallWindowBytes from the range
-// last asked for.
+// last asked for. One reader serves every pass of a save, so that the file is read once.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "common/files.h"
 
@@ -27,7 +27,8 @@ class EntryReader {
  private:
   FileHandle handle_;
   std::int64_t file_length_bytes_;
-  std::vector<char> window_;
+  std::unique_ptr<char[]> window_;  // not cleared first: every byte used is read into it
+  std::int64_t window_capacity_ = 0;
   std::int64_t window_offset_ = 0;  // the file offset (from 0) of window_[0]
   std::int64_t window_bytes_ = 0;   // bytes of window_ that hold file data
 };

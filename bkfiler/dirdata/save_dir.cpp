@@ -56,8 +56,9 @@ SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_req
   }
   ShowStatus(" Creating Output Pointers ");
   ShowStatus(" Sorting Records ");
+  EntryReader reader(dir.handle, dir.length_bytes);
   std::vector<std::int32_t> entry_order;
-  if (const int code = OrderEntries(dir, order, entry_order); code != kOk) {
+  if (const int code = OrderEntries(dir, order, reader, entry_order); code != kOk) {
     ShowFileError(
         "Error " + std::to_string(code) + " sorting " + Quoted(dir.path) + " (left as it was)",
         static_cast<DosError>(code), batch);
@@ -66,7 +67,8 @@ SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_req
   }
   ShowStatus(" Writing New Dir File ");
   std::string failed_dos_path;
-  if (const DosError error = WriteSortedDir(dir, entry_order, failed_dos_path); error != kOk) {
+  if (const DosError error = WriteSortedDir(dir, entry_order, reader, failed_dos_path);
+      error != kOk) {
     ShowFileError(error == kSharingConflict
                       ? Quoted(dir.path) + " was changed by another program (left as it is)"
                       : "Error " + std::to_string(error) + " writing " + Quoted(failed_dos_path),

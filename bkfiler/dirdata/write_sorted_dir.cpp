@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "bkfiler/dirdata/dir_lines.h"
-#include "bkfiler/dirdata/entry_reader.h"
 #include "bkfiler/dirdata/sibling_path.h"
 #include "common/work_file.h"
 
@@ -22,7 +21,7 @@ std::string RewritePath(std::string_view dir_path) {
 }
 
 DosError WriteSortedDir(DirFile& dir, const std::vector<std::int32_t>& entry_order,
-                        std::string& failed_dos_path) {
+                        EntryReader& reader, std::string& failed_dos_path) {
   failed_dos_path = dir.path;
   if (const DosError error = CheckDirStillOurs(dir); error != kOk) {
     return error;
@@ -38,7 +37,6 @@ DosError WriteSortedDir(DirFile& dir, const std::vector<std::int32_t>& entry_ord
   if (const DosError error = file.Append(dir.header.data(), dir.header.size()); error != kOk) {
     return fail(error, "");
   }
-  EntryReader reader(dir.handle, dir.length_bytes);
   for (const std::int32_t number : entry_order) {
     const DirEntry& entry = dir.entries[static_cast<std::size_t>(number - 1)];
     if (!IsWritten(entry)) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "bkfiler/dirdata/entry_reader.h"
 #include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/file_sort.h"
@@ -33,14 +32,10 @@ class EngineIndexFile {
   int slot_;
 };
 
-int BuildKeys(const DirFile& dir, int method, std::vector<std::uint8_t>& keys) {
-  std::int64_t length_bytes = 0;
-  if (const int error = FileLength(dir.handle, length_bytes); error != kOk) {
-    return error;
-  }
+int BuildKeys(const DirFile& dir, int method, EntryReader& reader,
+              std::vector<std::uint8_t>& keys) {
   const auto key_bytes = static_cast<std::size_t>(KeyRecordBytes(method));
   keys.assign(dir.entries.size() * key_bytes, 0);
-  EntryReader reader(dir.handle, length_bytes);
   for (std::size_t i = 0; i < dir.entries.size(); ++i) {
     const DirEntry& entry = dir.entries[i];
     std::string_view head;
@@ -70,7 +65,7 @@ bool ListsEveryEntryOnce(const std::vector<std::int32_t>& entry_order, std::size
 
 }  // namespace
 
-int OrderEntries(const DirFile& dir, const DirSortOrder& order,
+int OrderEntries(const DirFile& dir, const DirSortOrder& order, EntryReader& reader,
                  std::vector<std::int32_t>& entry_order) {
   entry_order.clear();
   const std::size_t count = dir.entries.size();
@@ -78,7 +73,7 @@ int OrderEntries(const DirFile& dir, const DirSortOrder& order,
     return kOk;
   }
   std::vector<std::uint8_t> keys;
-  if (const int error = BuildKeys(dir, order.method, keys); error != kOk) {
+  if (const int error = BuildKeys(dir, order.method, reader, keys); error != kOk) {
     return error;
   }
   // The key file is a scratch work file: written, read by the engine, and deleted.

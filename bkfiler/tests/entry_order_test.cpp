@@ -87,7 +87,8 @@ class EntryOrderTest : public TempDirTest {
   }
   std::vector<std::int32_t> Order(int method, int direction) {
     std::vector<std::int32_t> order;
-    EXPECT_EQ(OrderEntries(dir_, {method, direction}, order), kOk);
+    EntryReader reader(dir_.handle, dir_.length_bytes);
+    EXPECT_EQ(OrderEntries(dir_, {method, direction}, reader, order), kOk);
     EXPECT_FALSE(Exists("c/QXFIL.$$$"));
     EXPECT_FALSE(Exists("c/QXFIL.INX"));
     return order;
@@ -137,7 +138,8 @@ TEST_F(EntryOrderTest, AFailingSortGivesItsCodeAndLeavesNoWorkFile) {
   Load({b::DirFileLine("B", "1", "01-01-95", ""), b::DirFileLine("A", "1", "01-01-95", "")});
   InjectFault("create", kTooManyOpenFiles, 1);  // the index file of the engine
   std::vector<std::int32_t> order;
-  EXPECT_EQ(OrderEntries(dir_, {kSortByName, 0}, order), kTooManyOpenFiles);
+  EntryReader reader(dir_.handle, dir_.length_bytes);
+  EXPECT_EQ(OrderEntries(dir_, {kSortByName, 0}, reader, order), kTooManyOpenFiles);
   ClearFaults();
   EXPECT_TRUE(order.empty());
   EXPECT_FALSE(Exists("c/QXFIL.$$$"));

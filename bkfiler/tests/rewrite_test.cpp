@@ -37,6 +37,11 @@ class RewriteTest : public TempDirTest {
     CloseDirFile(dir_);
     TempDirTest::TearDown();
   }
+  // Writes the new DIR file as a save does, through one reader.
+  DosError Write(const std::vector<std::int32_t>& order, std::string& failed) {
+    EntryReader reader(dir_.handle, dir_.length_bytes);
+    return WriteSortedDir(dir_, order, reader, failed);
+  }
   std::string Dir() const { return ReadHostFile("c/FILES/MAIN.DIR"); }
   bool Exists(const std::string& relative) const { return std::filesystem::exists(Host(relative)); }
 
@@ -58,7 +63,7 @@ TEST_F(RewriteTest, EntriesAreWrittenInTheOrderGivenAndTheMarkedOnesLeftOut) {
   ASSERT_EQ(AppendEntry(dir_, 1, {b::DirFileLine("A.ZIP", "1", "01-01-95", "edited")}), kOk);
   dir_.entries[2].action = kDeleteAction;  // B: deleted, sorted, not written
   std::string failed;
-  ASSERT_EQ(WriteSortedDir(dir_, {4, 3, 2, 1}, failed), kOk);
+  ASSERT_EQ(Write({4, 3, 2, 1}, failed), kOk);
   EXPECT_EQ(failed, "");
   EXPECT_EQ(dir_.handle, kNoHandle);
   // C had no line end: it gets one, so that it never runs into the entry after it. The long
@@ -73,7 +78,7 @@ TEST_F(RewriteTest, ADirFileChangedByAnotherProgramIsNotRewritten) {
   // Another program (the BBS, after an upload) appends an entry.
   WriteHostFile("c/FILES/MAIN.DIR", kHeader + kA + kB + kC);
   std::string failed;
-  EXPECT_EQ(WriteSortedDir(dir_, {2, 1}, failed), kSharingConflict);
+  EXPECT_EQ(Write({2, 1}, failed), kSharingConflict);
   EXPECT_EQ(failed, kDirPath);
   EXPECT_EQ(Dir(), kHeader + kA + kB + kC);
   EXPECT_EQ(DiscardChanges(dir_), kSharingConflict);
@@ -85,7 +90,7 @@ TEST_F(RewriteTest, AFailedWriteLeavesTheDirFileAndNoWorkFile) {
   for (const char* routine : {"create", "write", "sync", "rename"}) {
     InjectFault(routine, kDiskFull);
     std::string failed;
-    EXPECT_EQ(WriteSortedDir(dir_, {2, 1}, failed), kDiskFull) << routine;
+    EXPECT_EQ(Write({2, 1}, failed), kDiskFull) << routine;
     ClearFaults();
     EXPECT_EQ(failed, std::string(routine) == "rename" ? kDirPath : "C:\\FILES\\MAIN.$$$")
         << routine;

@@ -25,8 +25,9 @@ TEST(BkfilerTerminal, BrmksmHandsOverToBkfilerAndEscHandsBack) {
                            std::getenv("PATH");
   options.environment = {"BRMK_DRIVES=C=" + bbs.dir().path(), "PATH=" + path,
                          "XDG_CONFIG_HOME=" + bbs.Host("config")};
-  TmuxSession tmux({"/bin/sh", "-c", std::string("'") + BRMKSM_PATH + "'; echo \"ENDED $?\"; exec cat"},
-                   options);
+  TmuxSession tmux(
+      {"/bin/sh", "-c", std::string("'") + BRMKSM_PATH + "'; echo \"ENDED $?\"; exec cat"},
+      options);
   ASSERT_TRUE(tmux.Started());
   ASSERT_TRUE(tmux.WaitForText("Press <ENTER> to Select or <ESC> to Exit")) << tmux.Capture();
 
