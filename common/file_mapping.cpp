@@ -33,7 +33,7 @@ FileMapping::~FileMapping() {
   }
 }
 
-int FileMapping::Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
+DosError FileMapping::Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
   if (DosError fault = TakeInjectedFault("map")) {
     return SetLastFileError(fault);
   }
