@@ -8,6 +8,8 @@
 //   C:\BRMK\CONF\          conference name lists
 //   C:\BRMK\SIGUSR\        SIG user files
 //   C:\BRMK\BKSYS\         system directory: the SIG list and NODEINFO.DAT
+//   C:\BRMK\FILES\<SIG>\   the file areas: DIR.LST and DLPATH.LST lists and the DIR files
+//   C:\BRMK\DL\, UPLOAD\, PRIVUP\  the download and upload directories (file_areas.h)
 //
 // The data are the same on every run (a fixed random seed).
 
@@ -25,6 +27,7 @@
 #include "common/sig_files.h"
 #include "mkbktext/prompt_file.h"
 #include "tests/support/bbs_builders.h"
+#include "tools/demo_bbs/file_areas.h"
 
 namespace {
 
@@ -252,12 +255,7 @@ std::vector<Conference> MakeConferences(const SigDescription& sig, std::mt19937&
     const std::string number = std::to_string(c);
     conference.name = sig.conferences[c];
     conference.message_base_path = "C:\\BRMK\\MSGS\\" + sig.short_name + "\\CONF" + number;
-    conference.dir_lst_path = "C:\\BRMK\\FILES\\" + sig.short_name + "\\DIR" + number + ".LST";
-    conference.dlpath_lst_path = "C:\\BRMK\\FILES\\" + sig.short_name + "\\DLP" + number + ".LST";
-    conference.public_upload_dir = "C:\\BRMK\\UPLOAD\\" + sig.short_name + "\\";
-    conference.private_upload_dir = "C:\\BRMK\\PRIVUP\\" + sig.short_name + "\\";
-    conference.public_upload_dir_file = "C:\\BRMK\\FILES\\" + sig.short_name + "\\UPLOAD.DIR";
-    conference.private_upload_dir_file = "C:\\BRMK\\FILES\\" + sig.short_name + "\\PRIVUP.DIR";
+    brmk::demo::SetFileAreaPaths(conference, sig.short_name, static_cast<int>(c));
     conference.required_security_level = c == 0 ? 0 : kSecurityLevels[random() % 12];
     conferences.push_back(conference);
   }
@@ -319,7 +317,8 @@ bool WriteDemo(const fs::path& root) {
          Write(home / "SIGS" / brmk::SigFilePath("", sig_number, ".sec"),
                b::ConferenceBitMap(count, automatic)) &&
          Write(home / "CONF" / brmk::SigFilePath("", sig_number, ".lst"),
-               b::TextLines(sig.conferences));
+               b::TextLines(sig.conferences)) &&
+         brmk::demo::WriteFileAreas(root, sig.short_name, conferences);
 
     // Every user is registered in conference 0 and in a few others; the SysOp in all.
     b::Bytes sig_users;
