@@ -44,7 +44,7 @@ struct DemoFile {
   std::string contents;  // empty: listed only
   Date date;
   std::vector<std::string> description;  // the first line goes on the file line
-  std::int64_t listed_size_bytes = 0;     // the size a listed-only file shows
+  std::int64_t listed_size_bytes = 0;    // the size a listed-only file shows
 };
 
 bool Write(const fs::path& path, const std::string& bytes) {
@@ -86,9 +86,9 @@ fs::path HostOf(const fs::path& root, std::string dos_path) {
 // code table never grows (every decoder reads it).
 std::string GifPicture(int width, int height, int seed) {
   constexpr std::array<std::uint8_t, 48> kPalette = {
-      0,   0,   0,   0,   0,   170, 0,   170, 0,   0,   170, 170, 170, 0,   0,   170,
-      0,   170, 170, 85,  0,   170, 170, 170, 85,  85,  85,  85,  85,  255, 85,  255,
-      85,  85,  255, 255, 255, 85,  85,  255, 85,  255, 255, 255, 85,  255, 255, 255};
+      0,  0,   0,   0,   0,   170, 0,   170, 0,  0,   170, 170, 170, 0,   0,   170,
+      0,  170, 170, 85,  0,   170, 170, 170, 85, 85,  85,  85,  85,  255, 85,  255,
+      85, 85,  255, 255, 255, 85,  85,  255, 85, 255, 255, 255, 85,  255, 255, 255};
   std::string gif = "GIF89a";
   const auto put16 = [&gif](int value) {
     gif += static_cast<char>(value & 0xFF);
@@ -215,8 +215,8 @@ bool RunArchiver(const fs::path& directory, std::vector<std::string> argv) {
 
 // The members of an archive: its FILE_ID.DIZ, a picture and two text files.
 std::vector<std::pair<std::string, std::string>> ArchiveMembers(const std::string& title,
-                                                                 const std::vector<std::string>& diz,
-                                                                 int seed) {
+                                                                const std::vector<std::string>& diz,
+                                                                int seed) {
   std::string diz_text;
   for (const std::string& line : diz) {
     diz_text += line + "\r\n";
@@ -231,7 +231,8 @@ std::vector<std::pair<std::string, std::string>> ArchiveMembers(const std::strin
 
 // Makes an archive of `members` with the Debian tool of its kind (ZIP: zip, ARJ: arj, LHA:
 // written directly) as `path`. Missing tools leave the archive out (with a note).
-bool MakeArchive(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& members,
+bool MakeArchive(const fs::path& path,
+                 const std::vector<std::pair<std::string, std::string>>& members,
                  const Date& date) {
   const std::string extension = path.extension().string();
   if (extension == ".LZH") {
@@ -268,8 +269,8 @@ bool MakeArchive(const fs::path& path, const std::vector<std::pair<std::string, 
 
 std::string DirHeader(const std::string& title) {
   return "\r\n@X0F  " + title + "\r\n\r\n" +
-         "@X0B  Filename     Size      Date      Description of File Contents\r\n" +
-         "@X0E" + std::string(79, '\xC4') + "\r\n";
+         "@X0B  Filename     Size      Date      Description of File Contents\r\n" + "@X0E" +
+         std::string(79, '\xC4') + "\r\n";
 }
 
 // A DIR file listing `files` (each file's size from its contents, when it has them), and the
@@ -308,20 +309,28 @@ bool WriteArchives(const fs::path& download) {
     Date date;
     std::vector<std::string> diz;
   } archives[] = {
-      {"PKZ204G.ZIP", {1993, 2, 1}, {"PKZIP 2.04g - the archiver everyone uses.", "Compress, list",
-                                     "and extract ZIP archives."}},
-      {"DIRTOOLS.ZIP", {2003, 6, 14}, {"DIRTOOLS 3.1 - keep your DIR files tidy:", "sorts, merges",
-                                       "and checks file listings."}},
-      {"ARJ241.ARJ", {1994, 11, 20}, {"ARJ 2.41 - the archiver with the best", "compression for",
-                                      "your BBS file areas."}},
-      {"LHA213.LZH", {1991, 8, 5}, {"LHA 2.13 - the freeware archiver from", "Japan; small and",
-                                    "fast."}},
-      {"QMODEM.LZH", {1996, 3, 30}, {"QMODEM 5.0 - a terminal program with", "scripts and ZMODEM."}},
+      {"PKZ204G.ZIP",
+       {1993, 2, 1},
+       {"PKZIP 2.04g - the archiver everyone uses.", "Compress, list",
+        "and extract ZIP archives."}},
+      {"DIRTOOLS.ZIP",
+       {2003, 6, 14},
+       {"DIRTOOLS 3.1 - keep your DIR files tidy:", "sorts, merges", "and checks file listings."}},
+      {"ARJ241.ARJ",
+       {1994, 11, 20},
+       {"ARJ 2.41 - the archiver with the best", "compression for", "your BBS file areas."}},
+      {"LHA213.LZH",
+       {1991, 8, 5},
+       {"LHA 2.13 - the freeware archiver from", "Japan; small and", "fast."}},
+      {"QMODEM.LZH",
+       {1996, 3, 30},
+       {"QMODEM 5.0 - a terminal program with", "scripts and ZMODEM."}},
   };
   int seed = 1;
   for (const auto& archive : archives) {
     const fs::path path = download / archive.name;
-    if (!MakeArchive(path, ArchiveMembers(archive.diz.front(), archive.diz, seed++), archive.date)) {
+    if (!MakeArchive(path, ArchiveMembers(archive.diz.front(), archive.diz, seed++),
+                     archive.date)) {
       return false;
     }
     SetDate(path, archive.date);
@@ -331,16 +340,32 @@ bool WriteArchives(const fs::path& download) {
 
 std::vector<DemoFile> UtilityFiles() {
   return {
-      {"PKZ204G.ZIP", "", {1993, 2, 1}, {"PKZIP 2.04g - the archiver everyone uses.", "Compress, list and extract ZIP archives."}},
+      {"PKZ204G.ZIP",
+       "",
+       {1993, 2, 1},
+       {"PKZIP 2.04g - the archiver everyone uses.", "Compress, list and extract ZIP archives."}},
       {"ARJ241.ARJ", "", {1994, 11, 20}, {"ARJ 2.41 archiver, best compression."}},
       {"LHA213.LZH", "", {1991, 8, 5}, {"LHA 2.13 freeware archiver from Japan."}},
       {"DIRTOOLS.ZIP", "", {2003, 6, 14}, {"No Description Available"}},
-      {"QMODEM.LZH", "", {1996, 3, 30}, {"QMODEM 5.0 terminal program with scripts,", "ZMODEM and a dialing directory.", "Shareware; registration $50."}},
-      {"FILELIST.TXT", b::TextLines({"The files of the Brenmark demo BBS", "See the DIR files."}), {2001, 1, 15},
+      {"QMODEM.LZH",
+       "",
+       {1996, 3, 30},
+       {"QMODEM 5.0 terminal program with scripts,", "ZMODEM and a dialing directory.",
+        "Shareware; registration $50."}},
+      {"FILELIST.TXT",
+       b::TextLines({"The files of the Brenmark demo BBS", "See the DIR files."}),
+       {2001, 1, 15},
        {"The list of every file of this BBS."}},
-      {"SYSOPS.DOC", b::TextLines({"Notes for SysOps", "Back up your DIR files."}), {1995, 9, 9},
-       {"Notes for SysOps running Brenmark.", "Backups, file areas and the upload", "DIRs explained."}},
-      {"VIRUSCAN.ZIP", "", {1995, 4, 1}, {"Virus scanner (moved to the CD-ROM, not on disk)."}, 254'112},
+      {"SYSOPS.DOC",
+       b::TextLines({"Notes for SysOps", "Back up your DIR files."}),
+       {1995, 9, 9},
+       {"Notes for SysOps running Brenmark.", "Backups, file areas and the upload",
+        "DIRs explained."}},
+      {"VIRUSCAN.ZIP",
+       "",
+       {1995, 4, 1},
+       {"Virus scanner (moved to the CD-ROM, not on disk)."},
+       254'112},
       {"4DOS55.ZIP", "", {1996, 2, 2}, {"4DOS 5.5 command interpreter (offline)."}, 611'884},
       {"EXTRAS.TXT", "", {2004, 7, 7}, {"Extras kept in the second download path."}, 26},
   };
@@ -350,7 +375,9 @@ std::vector<DemoFile> PictureFiles() {
   std::vector<DemoFile> files;
   const char* const names[] = {"SUNSET", "HILLS", "MORNING", "VALLEY", "SUMMER"};
   for (int i = 0; i < 5; ++i) {
-    files.push_back({std::string(names[i]) + ".GIF", GifPicture(80, 50, i + 3), {1995 + i * 2, 1 + i, 10 + i},
+    files.push_back({std::string(names[i]) + ".GIF",
+                     GifPicture(80, 50, i + 3),
+                     {1995 + i * 2, 1 + i, 10 + i},
                      {std::string("A 16-colour picture: ") + names[i] + ".", "80 x 50 pixels."}});
   }
   files.push_back(
@@ -370,8 +397,9 @@ std::string CdromDir() {
                     1 + static_cast<int>(random() % 28)};
     text += b::DirFileLine(name, std::to_string(1000 + random() % 900'000), DirDate(date),
                            "Shareware program number " + std::to_string(i + 1)) +
-            "\r\n" + b::DirContinuationLine("from the collection of the BBS, volume " +
-                                            std::to_string(i / 1000 + 1)) +
+            "\r\n" +
+            b::DirContinuationLine("from the collection of the BBS, volume " +
+                                   std::to_string(i / 1000 + 1)) +
             "\r\n" + b::DirContinuationLine("see the CD-ROM index for details") + "\r\n";
   }
   return text;
@@ -382,13 +410,13 @@ bool WriteMainBoardArea(const fs::path& root, const Conference& conference) {
   const fs::path utilities = HostOf(root, "C:\\BRMK\\DL\\MAIN\\UTILS\\");
   const fs::path pictures = HostOf(root, "C:\\BRMK\\DL\\MAIN\\GIFS\\");
   const fs::path extras = HostOf(root, "C:\\BRMK\\DL\\MAIN\\EXTRA\\");
-  bool ok = Write(HostOf(root, conference.dir_lst_path),
-                  b::DirList({{"C:\\BRMK\\FILES\\MAIN\\UTILS.DIR", "C:\\BRMK\\DL\\MAIN\\UTILS\\",
-                               "DOS Utilities & Archivers"},
-                              {"C:\\BRMK\\FILES\\MAIN\\GIFS.DIR", "C:\\BRMK\\DL\\MAIN\\GIFS\\",
-                               "GIF Pictures"},
-                              {"C:\\BRMK\\FILES\\MAIN\\CDROM.DIR", "C:\\BRMK\\CDROM\\",
-                               "Shareware CD-ROM (listing only)"}}));
+  bool ok = Write(
+      HostOf(root, conference.dir_lst_path),
+      b::DirList({{"C:\\BRMK\\FILES\\MAIN\\UTILS.DIR", "C:\\BRMK\\DL\\MAIN\\UTILS\\",
+                   "DOS Utilities & Archivers"},
+                  {"C:\\BRMK\\FILES\\MAIN\\GIFS.DIR", "C:\\BRMK\\DL\\MAIN\\GIFS\\", "GIF Pictures"},
+                  {"C:\\BRMK\\FILES\\MAIN\\CDROM.DIR", "C:\\BRMK\\CDROM\\",
+                   "Shareware CD-ROM (listing only)"}}));
   ok = ok && Write(HostOf(root, conference.dlpath_lst_path),
                    b::DownloadPathList({"C:\\BRMK\\DL\\MAIN\\EXTRA\\", "C:\\BRMK\\CDROM\\"}));
   std::error_code error;
@@ -413,10 +441,12 @@ bool WriteSmallArea(const fs::path& root, const Conference& conference, const st
   std::vector<DemoFile> files;
   for (int i = 0; i < 6; ++i) {
     const std::string file = "NOTE" + std::to_string(number) + std::to_string(i) + ".TXT";
-    files.push_back({file, i == 5 ? "" : b::TextLines({conference.name, "Note " + std::to_string(i)}),
-                     {1989 + i * 3, 1 + i, 1 + i * 4},
-                     {"Notes of the " + conference.name + " conference, part " + std::to_string(i + 1) + "."},
-                     1'024});
+    files.push_back(
+        {file,
+         i == 5 ? "" : b::TextLines({conference.name, "Note " + std::to_string(i)}),
+         {1989 + i * 3, 1 + i, 1 + i * 4},
+         {"Notes of the " + conference.name + " conference, part " + std::to_string(i + 1) + "."},
+         1'024});
   }
   return ok && WriteDir(HostOf(root, base + ".DIR"), HostOf(root, download),
                         conference.name + " FILES", files);
@@ -425,16 +455,21 @@ bool WriteSmallArea(const fs::path& root, const Conference& conference, const st
 bool WriteUploadDirs(const fs::path& root, const std::string& name) {
   const fs::path upload = HostOf(root, "C:\\BRMK\\UPLOAD\\" + name + "\\");
   const fs::path files = HostOf(root, "C:\\BRMK\\FILES\\" + name + "\\");
-  bool ok = WriteDir(files / "UPLOAD.DIR", upload, "NEW UPLOADS",
-                     {{"GAME" + name.substr(0, 2) + ".ZIP", b::TextLines({"a game"}), {2005, 5, 5},
-                       {"A game uploaded by a caller."}},
-                      {"TOOLS.LZH", b::TextLines({"tools"}), {1999, 12, 31}, {"Tools for the BBS."}}});
+  bool ok =
+      WriteDir(files / "UPLOAD.DIR", upload, "NEW UPLOADS",
+               {{"GAME" + name.substr(0, 2) + ".ZIP",
+                 b::TextLines({"a game"}),
+                 {2005, 5, 5},
+                 {"A game uploaded by a caller."}},
+                {"TOOLS.LZH", b::TextLines({"tools"}), {1999, 12, 31}, {"Tools for the BBS."}}});
   // Uploads that the DIR file does not list yet.
   ok = ok && Write(upload / "UNLISTED.TXT", b::TextLines({"not listed"}));
   if (name == "MAIN") {
     const fs::path private_uploads = HostOf(root, "C:\\BRMK\\PRIVUP\\MAIN\\");
     ok = ok && WriteDir(files / "PRIVUP.DIR", private_uploads, "PRIVATE UPLOADS",
-                        {{"FORSYSOP.TXT", b::TextLines({"for the SysOp"}), {2002, 2, 2},
+                        {{"FORSYSOP.TXT",
+                          b::TextLines({"for the SysOp"}),
+                          {2002, 2, 2},
                           {"For the SysOp's eyes only."}}});
   }
   return ok;
