@@ -11,6 +11,7 @@ bool ConferenceHasFiles(const Conference& conference) {
 std::vector<ConferenceDir> DirsOfConference(const Conference& conference,
                                             const std::vector<DirListEntry>& listed) {
   std::vector<ConferenceDir> dirs;
+  dirs.reserve(listed.size() + 2);
   for (const DirListEntry& entry : listed) {
     dirs.push_back({static_cast<int>(dirs.size()) + 1, DirKind::kListed, entry.dir_file,
                     entry.download_path, entry.category});

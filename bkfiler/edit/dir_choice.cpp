@@ -30,6 +30,7 @@ std::string NumberPart(const ConferenceDir& dir) {
 
 std::vector<std::string> DirItems(const std::vector<ConferenceDir>& dirs) {
   std::vector<std::string> items;
+  items.reserve(dirs.size());
   for (const ConferenceDir& dir : dirs) {
     items.push_back(NumberPart(dir) + FittedText(dir.download_path, 30) + "  " +
                     FittedText(dir.category, 35));

@@ -26,6 +26,7 @@ void ShowMenu() {
 
 BarMenu MainMenuBar(int current) {
   std::vector<BarMenuItem> items;
+  items.reserve(kMenuItemCount);
   for (int item = 0; item < kMenuItemCount; ++item) {
     items.push_back({kFirstItemRow + item, kBarFirstColumn, kBarLastColumn});
   }

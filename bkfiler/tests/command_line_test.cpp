@@ -15,17 +15,17 @@ TEST(ParseCommandLine, TakesTheSigAndTheBatchSwitches) {
   const struct {
     const char* tail;
     int sig;
-    const char* rest;
     bool list, sort;
+    const char* rest;
   } cases[] = {
-      {"sig:12 /sort 3", 12, "/SORT 3", false, true},
-      {"SIG:5", 5, "", false, false},
-      {"", 0, "", false, false},
-      {"/SORT 1-5,9", 0, "/SORT 1-5,9", false, true},
-      {"SIG:2 /LIST FILES.TXT 1-10", 2, "/LIST FILES.TXT 1-10", true, false},
-      {"/list x /sort 1", 0, "/LIST X /SORT 1", true, false},  // /LIST wins
-      {"XX SIG:7 /SORT 1", 7, "/SORT 1", false, true},         // text in front is dropped
-      {"SIG:3/SORT 1", 3, "1", false, false},  // the tail starts after the first blank
+      {"sig:12 /sort 3", 12, false, true, "/SORT 3"},
+      {"SIG:5", 5, false, false, ""},
+      {"", 0, false, false, ""},
+      {"/SORT 1-5,9", 0, false, true, "/SORT 1-5,9"},
+      {"SIG:2 /LIST FILES.TXT 1-10", 2, true, false, "/LIST FILES.TXT 1-10"},
+      {"/list x /sort 1", 0, true, false, "/LIST X /SORT 1"},  // /LIST wins
+      {"XX SIG:7 /SORT 1", 7, false, true, "/SORT 1"},         // text in front is dropped
+      {"SIG:3/SORT 1", 3, false, false, "1"},  // the tail starts after the first blank
   };
   for (const auto& c : cases) {
     const FilerCommandLine line = ParseCommandLine(c.tail);

@@ -42,6 +42,7 @@ pid_t StartSort(const FilerBbs& bbs) {
   environment.push_back("BRMK_DRIVES=C=" + bbs.dir().path());
   environment.push_back("XDG_CONFIG_HOME=" + bbs.Host("config"));
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& entry : environment) {
     envp.push_back(entry.data());
   }

@@ -123,6 +123,7 @@ TEST_F(EntryOrderTest, SizesAndDatesByValueWithBadDatesBelowAll) {
 
 TEST_F(EntryOrderTest, EqualKeysListEveryEntryOnce) {
   std::vector<std::string> lines;
+  lines.reserve(50);
   for (int i = 0; i < 50; ++i) {
     lines.push_back(b::DirFileLine("SAME.ZIP", std::to_string(i % 3), "01-01-95", ""));
   }

@@ -86,7 +86,8 @@ TEST_F(RewriteTest, ADirFileChangedByAnotherProgramIsNotRewritten) {
 }
 
 TEST_F(RewriteTest, AFailedWriteLeavesTheDirFileAndNoWorkFile) {
-  Load(kHeader + kA + kB);
+  const std::string old_text = kHeader + kA + kB;
+  Load(old_text);
   for (const char* routine : {"create", "write", "sync", "rename"}) {
     InjectFault(routine, kDiskFull);
     std::string failed;
@@ -94,7 +95,7 @@ TEST_F(RewriteTest, AFailedWriteLeavesTheDirFileAndNoWorkFile) {
     ClearFaults();
     EXPECT_EQ(failed, std::string(routine) == "rename" ? kDirPath : "C:\\FILES\\MAIN.$$$")
         << routine;
-    EXPECT_EQ(Dir(), kHeader + kA + kB) << routine;
+    EXPECT_EQ(Dir(), old_text) << routine;
     EXPECT_FALSE(Exists("c/FILES/MAIN.$$$")) << routine;
     EXPECT_NE(dir_.handle, kNoHandle) << routine;
   }

@@ -203,7 +203,7 @@ std::string LhaArchive(const std::vector<std::pair<std::string, std::string>>& m
 }
 
 // Runs an archiver quietly in `directory`; false when it is missing or fails.
-bool RunArchiver(const fs::path& directory, std::vector<std::string> argv) {
+bool RunArchiver(const fs::path& directory, const std::vector<std::string>& argv) {
   const fs::path saved = fs::current_path();
   fs::current_path(directory);
   pid_t pid = -1;
@@ -373,6 +373,7 @@ std::vector<DemoFile> UtilityFiles() {
 
 std::vector<DemoFile> PictureFiles() {
   std::vector<DemoFile> files;
+  files.reserve(6);
   const char* const names[] = {"SUNSET", "HILLS", "MORNING", "VALLEY", "SUMMER"};
   for (int i = 0; i < 5; ++i) {
     files.push_back({std::string(names[i]) + ".GIF",
