@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bkfiler/dirdata/dir_file.h"
-#include "bkfiler/flow.h"
 #include "common/dir_search.h"
+#include "common/program_flow.h"
 
 namespace brmk::bkfiler {
 

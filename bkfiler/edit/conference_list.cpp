@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "bkfiler/dirdata/conference_dirs.h"
+#include "bkfiler/edit/list_choice.h"
 #include "bkfiler/program_state.h"
 #include "bkfiler/screen/list_frame.h"
 #include "common/text.h"
 #include "console/console.h"
-#include "console/ui/pick_list.h"
 
 namespace brmk::bkfiler {
 
@@ -40,26 +40,9 @@ std::optional<int> ChooseConference(int current) {
   DrawListFrame(" Select a Conference ");
   PrintAt("    #     Conference Name                #     Conference Name", 3, 2, 2);
   PrintAt(std::string(74, '\xC4'), 4, 4, 4);
-  ShowListKeys("  ESC=Abort   ENTER/SPACE=Select   \x18\x19\x1A\x1B PgUp/PgDn/TAB=Browse  ");
-  PickList list(static_cast<int>(items.size()), {19, 2}, current,
-                {{key::kPgDn, key::kRight},
-                 {key::kPgUp, key::kLeft},
-                 {key::kTab, key::kDown},
-                 {key::kShiftTab, key::kUp}});
-  const PickListLook look{5, 4, 33, 4, 2, Program().attributes.list_highlight};
-  for (;;) {
-    const PickResult result = RunPickList(list, items, look);
-    if (result.key == key::kEsc) {
-      return std::nullopt;
-    }
-    if ((result.key == key::kEnter || result.key == key::kSpace) &&
-        result.item != PickList::kNoItem) {
-      if (!IsNoFilesItem(items[static_cast<std::size_t>(result.item)])) {
-        return result.item;
-      }
-      ErrorTone();
-    }
-  }
+  return ChooseFromList(
+      items, {19, 2}, {5, 4, 33, 4, 2, Program().attributes.list_highlight}, current,
+      [&items](int item) { return !IsNoFilesItem(items[static_cast<std::size_t>(item)]); });
 }
 
 }  // namespace brmk::bkfiler

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "bkfiler/edit/list_choice.h"
 #include "bkfiler/program_state.h"
 #include "bkfiler/screen/list_frame.h"
 #include "common/text.h"
 #include "console/console.h"
-#include "console/ui/pick_list.h"
 
 namespace brmk::bkfiler {
 
@@ -43,24 +43,14 @@ std::optional<ConferenceDir> ChooseDir(const std::vector<ConferenceDir>& dirs, i
   DrawListFrame(" Select a DIR File ");
   PrintAt("   #        Path to Files                          File Category", 3, 2, 2);
   PrintAt(std::string(75, '\xC4'), 4, 3, 4);
-  ShowListKeys("  ESC=Abort   ENTER/SPACE=Select   \x18\x19\x1A\x1B PgUp/PgDn/TAB=Browse  ");
   const int first = current >= 1 && current <= static_cast<int>(dirs.size()) ? current - 1 : 0;
-  PickList list(static_cast<int>(items.size()), {19, 1}, first,
-                {{key::kPgDn, key::kRight},
-                 {key::kPgUp, key::kLeft},
-                 {key::kTab, key::kDown},
-                 {key::kShiftTab, key::kUp}});
-  const PickListLook look{5, 3, 75, 0, 3, Program().attributes.list_highlight};
-  for (;;) {
-    const PickResult result = RunPickList(list, items, look);
-    if (result.key == key::kEsc) {
-      return std::nullopt;
-    }
-    if ((result.key == key::kEnter || result.key == key::kSpace) &&
-        result.item != PickList::kNoItem) {
-      return dirs[static_cast<std::size_t>(result.item)];
-    }
+  const std::optional<int> chosen =
+      ChooseFromList(items, {19, 1}, {5, 3, 75, 0, 3, Program().attributes.list_highlight}, first,
+                     [](int) { return true; });
+  if (!chosen) {
+    return std::nullopt;
   }
+  return dirs[static_cast<std::size_t>(*chosen)];
 }
 
 }  // namespace brmk::bkfiler

@@ -3,7 +3,7 @@
 // is loaded and left again (saved in sorted order when it changed), and the conference list
 // comes back, until Esc.
 
-#include "bkfiler/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::bkfiler {
 

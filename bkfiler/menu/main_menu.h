@@ -2,7 +2,7 @@
 // The main menu: image 1 (colour) or 2 (monochrome), a highlight bar over the items [A] to [F]
 // on rows 6 to 11, and the dispatch of the chosen item.
 
-#include "bkfiler/flow.h"
+#include "common/program_flow.h"
 #include "console/ui/bar_menu.h"
 
 namespace brmk::bkfiler {

@@ -1,7 +1,7 @@
 #pragma once
 // What the items of the main menu do.
 
-#include "bkfiler/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::bkfiler {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "bkfiler/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::bkfiler {
 

@@ -11,8 +11,8 @@
 #include "bkfiler/dirdata/dir_scan.h"
 #include "bkfiler/dirdata/files_from_disk.h"
 #include "bkfiler/dirdata/locate_file.h"
+#include "bkfiler/tests/dir_file_fixture.h"
 #include "common/errors.h"
-#include "common/tests/temp_dir.h"
 #include "tests/support/dir_builders.h"
 
 namespace brmk::bkfiler {
@@ -20,34 +20,15 @@ namespace {
 
 namespace b = brmk::builders;
 
-constexpr char kDirPath[] = "C:\\FILES\\MAIN.DIR";
+using test::kDirPath;
 
-class DirFileTest : public TempDirTest {
+class DirFileTest : public test::DirFileFixture {
  protected:
-  // Writes the DIR file, opens it and builds its index as a load does.
-  void Load(const std::string& text, bool collect_names = false) {
-    WriteHostFile("c/FILES/MAIN.DIR", text);
-    FileHandle handle = kNoHandle;
-    ASSERT_EQ(OpenFile(kDirPath, handle), kOk);
-    length_ = static_cast<std::int64_t>(text.size());
-    ASSERT_EQ(ScanDirFile(handle, length_, collect_names, scan_), kOk);
-    dir_.path = kDirPath;
-    ASSERT_EQ(IndexDirFile(handle, length_, scan_, 3, 2, dir_), kOk);
-  }
-  void TearDown() override {
-    CloseDirFile(dir_);
-    TempDirTest::TearDown();
-  }
   std::string EntryText(int entry) const {
     const DirEntry& row = dir_.entries[static_cast<std::size_t>(entry - 1)];
-    return ReadHostFile("c/FILES/MAIN.DIR")
-        .substr(static_cast<std::size_t>(row.start - 1),
-                static_cast<std::size_t>(row.end - row.start + 1));
+    return Dir().substr(static_cast<std::size_t>(row.start - 1),
+                        static_cast<std::size_t>(row.end - row.start + 1));
   }
-
-  DirScan scan_;
-  DirFile dir_;
-  std::int64_t length_ = 0;
 };
 
 TEST_F(DirFileTest, EntriesRunFromOneFileLineToTheNext) {
@@ -97,7 +78,7 @@ TEST_F(DirFileTest, AnEndOfFileMarkIsCutOff) {
   EXPECT_EQ(length, static_cast<std::int64_t>(text.size()));
   ASSERT_EQ(DropEndOfFileMark(handle, length), kOk);  // only one mark, and only at the end
   CloseFile(handle);
-  EXPECT_EQ(ReadHostFile("c/FILES/MAIN.DIR"), text);
+  EXPECT_EQ(Dir(), text);
 }
 
 TEST_F(DirFileTest, ALongEntryShowsSixteenLines) {
@@ -122,20 +103,18 @@ TEST_F(DirFileTest, AppendedEntriesGoToTheEndAndAreCutOffByADiscard) {
   // The last line had no line end: it gets one, so that the appended lines start on their own.
   EXPECT_EQ(EntryText(1), b::DirFileLine("A.ZIP", "1", "01-01-95", "edited") + "\r\n");
   EXPECT_EQ(EntryText(3), std::string(kPlaceholderLine) + "\r\n| two\r\n");
-  EXPECT_EQ(dir_.entries[2].end,
-            static_cast<std::int64_t>(ReadHostFile("c/FILES/MAIN.DIR").size()));
+  EXPECT_EQ(dir_.entries[2].end, static_cast<std::int64_t>(Dir().size()));
 
   ASSERT_EQ(DiscardChanges(dir_), kOk);
   EXPECT_EQ(dir_.handle, kNoHandle);
-  EXPECT_EQ(ReadHostFile("c/FILES/MAIN.DIR"), text);
+  EXPECT_EQ(Dir(), text);
 }
 
 TEST_F(DirFileTest, TheFirstEntryOfAnEmptyFileBringsTheStandardHeader) {
   Load("");
   ASSERT_EQ(AppendEntry(dir_, 1, {std::string(kPlaceholderLine)}), kOk);
   EXPECT_EQ(dir_.header, NewDirHeader());
-  EXPECT_EQ(ReadHostFile("c/FILES/MAIN.DIR"),
-            NewDirHeader() + std::string(kPlaceholderLine) + "\r\n");
+  EXPECT_EQ(Dir(), NewDirHeader() + std::string(kPlaceholderLine) + "\r\n");
   EXPECT_EQ(EntryText(1), std::string(kPlaceholderLine) + "\r\n");
 }
 
@@ -148,7 +127,7 @@ TEST_F(DirFileTest, AFilePutInThePlaceOfTheDirFileIsNeverWrittenOrCut) {
   ASSERT_EQ(ReplaceFile("C:\\FILES\\OTHER.$$$", kDirPath), kOk);
   EXPECT_EQ(AppendEntry(dir_, 1, {"again"}), kSharingConflict);
   EXPECT_EQ(DiscardChanges(dir_), kSharingConflict);
-  EXPECT_EQ(ReadHostFile("c/FILES/MAIN.DIR"), "theirs\r\n");
+  EXPECT_EQ(Dir(), "theirs\r\n");
 }
 
 TEST_F(DirFileTest, AFailedAppendLeavesTheFileAsItWas) {
@@ -158,7 +137,7 @@ TEST_F(DirFileTest, AFailedAppendLeavesTheFileAsItWas) {
   EXPECT_EQ(AppendEntry(dir_, 2, {"new"}), kDiskFull);
   ClearFaults();
   EXPECT_EQ(dir_.entries.size(), 1u);
-  EXPECT_EQ(ReadHostFile("c/FILES/MAIN.DIR"), text);
+  EXPECT_EQ(Dir(), text);
 }
 
 TEST_F(DirFileTest, FilesOnDiskThatTheDirFileLacksAreAdded) {
@@ -175,12 +154,11 @@ TEST_F(DirFileTest, FilesOnDiskThatTheDirFileLacksAreAdded) {
   int added = 0;
   ASSERT_EQ(AppendFilesFromDisk(dir_.handle, on_disk, scan_, length, added), kOk);
   EXPECT_EQ(added, 2);
-  EXPECT_EQ(ReadHostFile("c/FILES/MAIN.DIR"),
-            text + "NEW.ARJ          4321  03-09-01  No Description Available\r\n" +
-                "OLD.LZH            77  12-25-89  No Description Available\r\n");
+  EXPECT_EQ(Dir(), text + "NEW.ARJ          4321  03-09-01  No Description Available\r\n" +
+                       "OLD.LZH            77  12-25-89  No Description Available\r\n");
   EXPECT_EQ(scan_.entry_starts.size(), 3u);
   EXPECT_EQ(scan_.line_count, 3);
-  EXPECT_EQ(length, static_cast<std::int64_t>(ReadHostFile("c/FILES/MAIN.DIR").size()));
+  EXPECT_EQ(length, static_cast<std::int64_t>(Dir().size()));
 }
 
 TEST_F(DirFileTest, AFileIsLocatedInTheDownloadPathThenInTheDlpathDirectories) {

@@ -11,8 +11,8 @@
 #include "bkfiler/dirdata/dir_index.h"
 #include "bkfiler/dirdata/dir_scan.h"
 #include "bkfiler/dirdata/write_sorted_dir.h"
+#include "bkfiler/tests/dir_file_fixture.h"
 #include "common/errors.h"
-#include "common/tests/temp_dir.h"
 #include "tests/support/dir_builders.h"
 
 namespace brmk::bkfiler {
@@ -20,32 +20,15 @@ namespace {
 
 namespace b = brmk::builders;
 
-constexpr char kDirPath[] = "C:\\FILES\\MAIN.DIR";
+using test::kDirPath;
 
-class RewriteTest : public TempDirTest {
+class RewriteTest : public test::DirFileFixture {
  protected:
-  void Load(const std::string& text) {
-    WriteHostFile("c/FILES/MAIN.DIR", text);
-    FileHandle handle = kNoHandle;
-    ASSERT_EQ(OpenFile(kDirPath, handle), kOk);
-    DirScan scan;
-    ASSERT_EQ(ScanDirFile(handle, static_cast<std::int64_t>(text.size()), false, scan), kOk);
-    dir_.path = kDirPath;
-    ASSERT_EQ(IndexDirFile(handle, static_cast<std::int64_t>(text.size()), scan, 0, 1, dir_), kOk);
-  }
-  void TearDown() override {
-    CloseDirFile(dir_);
-    TempDirTest::TearDown();
-  }
   // Writes the new DIR file as a save does, through one reader.
   DosError Write(const std::vector<std::int32_t>& order, std::string& failed) {
     EntryReader reader(dir_.handle, dir_.length_bytes);
     return WriteSortedDir(dir_, order, reader, failed);
   }
-  std::string Dir() const { return ReadHostFile("c/FILES/MAIN.DIR"); }
-  bool Exists(const std::string& relative) const { return std::filesystem::exists(Host(relative)); }
-
-  DirFile dir_;
 };
 
 const std::string kHeader = "\r\n  The files\r\n";

@@ -1,7 +1,7 @@
 #pragma once
 // The conference data of the current SIG.
 
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

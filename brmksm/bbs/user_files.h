@@ -1,7 +1,7 @@
 #pragma once
 // OpenUserFiles: (re)opens the USERS file and counts its records.
 
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

@@ -27,6 +27,7 @@
 #include "common/sig_files.h"
 #include "mkbktext/prompt_file.h"
 #include "tests/support/bbs_builders.h"
+#include "tools/demo_bbs/demo_files.h"
 #include "tools/demo_bbs/file_areas.h"
 
 namespace {
@@ -34,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using brmk::Conference;
 namespace b = brmk::builders;
+using brmk::demo::Write;
 
 constexpr int kUserCount = 240;
 constexpr int kNodeCount = 5;
@@ -260,18 +262,6 @@ std::vector<Conference> MakeConferences(const SigDescription& sig, std::mt19937&
     conferences.push_back(conference);
   }
   return conferences;
-}
-
-bool Write(const fs::path& path, const b::Bytes& bytes) {
-  if (!b::WriteHostFile(path, bytes)) {
-    std::fprintf(stderr, "demo_bbs: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool Write(const fs::path& path, const std::string& text) {
-  return Write(path, b::Bytes(text.begin(), text.end()));
 }
 
 bool WriteDemo(const fs::path& root) {

@@ -14,6 +14,7 @@
 #include "common/process.h"
 #include "tests/support/bbs_builders.h"
 #include "tests/support/dir_builders.h"
+#include "tools/demo_bbs/demo_files.h"
 
 namespace brmk::demo {
 
@@ -46,18 +47,6 @@ struct DemoFile {
   std::vector<std::string> description;  // the first line goes on the file line
   std::int64_t listed_size_bytes = 0;    // the size a listed-only file shows
 };
-
-bool Write(const fs::path& path, const std::string& bytes) {
-  if (!b::WriteHostFile(path, bytes)) {
-    std::fprintf(stderr, "demo_bbs: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool Write(const fs::path& path, const b::Bytes& bytes) {
-  return Write(path, std::string(bytes.begin(), bytes.end()));
-}
 
 void SetDate(const fs::path& path, const Date& date) {
   std::tm when{};
