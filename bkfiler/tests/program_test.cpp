@@ -99,6 +99,17 @@ TEST_F(ProgramTest, TheSigOfTheCommandLineIsTheOneShown) {
   EXPECT_EQ(list.AttrAt(5, 4), "70");
 }
 
+TEST_F(ProgramTest, AConferenceWithoutFilesCannotBeChosen) {
+  const HeadlessRun run = Run({}, "a{Down}{Enter}{dump}{Esc}{Esc}");
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  ASSERT_EQ(run.dumps.size(), 2u);
+  const ScreenDump list = brmk::test::ParseScreenDump(run.dumps[0]);
+  EXPECT_EQ(list.TextAt(6, 4, 33), "0001)   No Files This Conference ");
+  EXPECT_EQ(list.AttrAt(6, 4), "70");
+  EXPECT_EQ(list.TextAt(7, 4, 13), "0002)   Other");
+  EXPECT_EQ(list.TextAt(24, 12, 37), "ESC=Abort   ENTER/SPACE=Select   ↑↓→←");
+}
+
 TEST_F(ProgramTest, SortNamesSigAndConferencesInAnyCase) {
   const HeadlessRun run = Run({"sig:12", "/sort", "3"}, "");
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
@@ -159,8 +170,17 @@ TEST_F(ProgramTest, FreshenRunsAtTheEndOnlyAfterAChange) {
 
   // Edit DIR Files, conference 0, UTILS.DIR, with the files found on disk: one is new.
   bbs_.Write("BBS/DL/UTILS/NEWFILE.TXT", "new");
-  const HeadlessRun run = Run({}, "a{Enter}{Enter}y{wait 20}{Esc}{Esc}");
+  const HeadlessRun run = Run({}, "a{Enter}{dump}{Enter}y{wait 20}{Esc}{Esc}");
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  ASSERT_GE(run.dumps.size(), 1u);
+  const ScreenDump dirs = brmk::test::ParseScreenDump(run.dumps[0]);
+  EXPECT_EQ(dirs.TextAt(2, 31, 19), " Select a DIR File ");
+  EXPECT_EQ(dirs.TextAt(5, 3, 75), "0001)   " + FittedText("C:\\BBS\\DL\\UTILS\\", 30) + "  " +
+                                       FittedText("Utilities", 35));
+  EXPECT_EQ(dirs.AttrAt(5, 3), "70");
+  EXPECT_EQ(dirs.AttrAt(6, 3), "03");
+  EXPECT_EQ(dirs.TextAt(7, 3, 21), "Pub UL) C:\\BBS\\DL\\UP\\");
+  EXPECT_EQ(dirs.TextAt(8, 43, 23), "SysOp's Private Uploads");
   EXPECT_NE(Dir("UTILS.DIR").find("NEWFILE.TXT         3  "), std::string::npos);
   EXPECT_EQ(bbs_.Read("freshen.ran"), "ran\n");
 }
