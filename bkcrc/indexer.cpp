@@ -10,12 +10,15 @@
 #include "common/files.h"
 #include "common/sig_files.h"
 #include "common/text.h"
+#include "common/work_file.h"
 
 namespace brmk {
 
 namespace {
 
 constexpr std::string_view kOutputName = "bkcrc.dat";
+// The new index while it is written; it replaces bkcrc.dat only when it is complete.
+constexpr std::string_view kWorkName = "bkcrc.$$$";
 constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 
 // A tone on a terminal: the bell, then the note's duration.
@@ -48,36 +51,35 @@ bool NamesAFile(std::string_view tail) {
   return search.First(tail, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, found) == kOk;
 }
 
-void AppendCrcs(FileHandle output, const std::vector<std::uint32_t>& crcs) {
+DosError AppendCrcs(WorkFile& output, const std::vector<std::uint32_t>& crcs) {
   if (crcs.empty()) {
-    return;
+    return kOk;
   }
   std::vector<std::uint8_t> bytes(crcs.size() * 4);
   for (std::size_t i = 0; i < crcs.size(); ++i) {
     PutInt32(bytes.data() + 4 * i, crcs[i]);
   }
-  WriteBytes(output, bytes.data(), bytes.size());
+  return output.Append(bytes.data(), bytes.size());
 }
 
-}  // namespace
+// A failure ends the run before bkcrc.dat is replaced: an index of a SIG file that could not be
+// read whole, or one that could not be written whole, would be taken for a true one.
+int Failed(std::string_view doing, std::string_view dos_path, DosError error) {
+  std::fprintf(stderr, "bkcrc: error %d %.*s %.*s; %.*s is unchanged\n", static_cast<int>(error),
+               static_cast<int>(doing.size()), doing.data(), static_cast<int>(dos_path.size()),
+               dos_path.data(), static_cast<int>(kOutputName.size()), kOutputName.data());
+  return 1;
+}
 
-void RunIndexer(std::string_view tail, std::FILE* screen) {
-  if (!NamesAFile(tail)) {
-    ShowUsage(screen);
-    return;
-  }
-  SigFile sig;
-  OpenSigFile(tail, sig);
-  DeleteFile(kOutputName);
-  FileHandle output = kNoHandle;
-  CreateFile(kOutputName, output);
-  std::fputs(kClearScreen.data(), screen);
-
-  std::int64_t message_count = 0;
+// Indexes every conference of an open SIG file into `output`.
+int IndexConferences(std::string_view sig_path, const SigFile& sig, WorkFile& output,
+                     std::FILE* screen, std::int64_t& message_count) {
   std::vector<std::uint32_t> crcs;
   for (std::int64_t r = 0; r < sig.conference_count; ++r) {
     Conference conference;
-    ReadConference(sig, r, conference);
+    if (DosError error = ReadConference(sig, r, conference); error != kOk) {
+      return Failed("reading", sig_path, error);
+    }
     std::fputs("\x1b[10;20HProcessing: '", screen);
     std::fwrite(conference.name.data(), 1, conference.name.size(), screen);
     std::fputs("'\n", screen);
@@ -89,16 +91,46 @@ void RunIndexer(std::string_view tail, std::FILE* screen) {
     }
     crcs.clear();
     ScanMessageBase(base, crcs);
-    CloseFile(base);
-    AppendCrcs(output, crcs);
+    CloseIgnoringError(base);  // only read
+    if (DosError error = AppendCrcs(output, crcs); error != kOk) {
+      return Failed("writing", output.failed_dos_path(), error);
+    }
     message_count += static_cast<std::int64_t>(crcs.size());
   }
+  return 0;
+}
+
+}  // namespace
+
+int RunIndexer(std::string_view tail, std::FILE* screen) {
+  if (!NamesAFile(tail)) {
+    ShowUsage(screen);
+    return 0;
+  }
+  SigFile sig;
+  if (DosError error = OpenSigFile(tail, sig); error != kOk) {
+    return Failed("reading", tail, error);
+  }
+  WorkFile output;
+  if (DosError error = output.Create(
+          {.target_dos_path = std::string(kOutputName), .work_dos_path = std::string(kWorkName)});
+      error != kOk) {
+    CloseSigFile(sig);
+    return Failed("creating", kWorkName, error);
+  }
+  std::fputs(kClearScreen.data(), screen);
+  std::int64_t message_count = 0;
+  int status = IndexConferences(tail, sig, output, screen, message_count);
   CloseSigFile(sig);
-  if (output != kNoHandle) {
-    CloseFile(output);
+  if (status != 0) {
+    return status;
+  }
+  if (DosError error = output.Commit(); error != kOk) {
+    return Failed("writing", output.failed_dos_path(), error);
   }
   std::fprintf(screen, "\nMesages Processed: %lld \n", static_cast<long long>(message_count));
   std::fflush(screen);
+  return 0;
 }
 
 }  // namespace brmk

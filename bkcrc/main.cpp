@@ -17,8 +17,7 @@ constexpr char kUsage[] =
     "paths in the SIG file are DOS paths.\n";
 
 int Index(std::string_view command_tail) {
-  brmk::RunIndexer(brmk::WithoutLeadingBlanks(command_tail), stdout);
-  return 0;
+  return brmk::RunIndexer(brmk::WithoutLeadingBlanks(command_tail), stdout);
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(BkcrcProgramTest, IndexesEveryConferenceInRecordOrder) {
                      Record(300, "C:\\BBS\\EMPTY.MSG", "Empty"),
                      Record(300, "C:\\BBS\\MSGS\\GENERAL.MSG", "General again")},
                     std::string(297, 'x')));
-  // An old index in other letters is replaced.
+  // An old index in other letters is replaced, and keeps its spelling.
   WriteFile(dir_ / "BKCRC.DAT", "old contents");
 
   const RunResult run = RunBkcrc(dir_, {"C:\\BBS\\SIG0000.@@@"});
@@ -180,15 +180,15 @@ TEST_F(BkcrcProgramTest, IndexesEveryConferenceInRecordOrder) {
   std::vector<std::uint32_t> expected = general;
   expected.insert(expected.end(), tech.begin(), tech.end());
   expected.insert(expected.end(), general.begin(), general.end());
-  EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(expected));
-  EXPECT_FALSE(fs::exists(dir_ / "BKCRC.DAT")) << "the old index was left beside the new one";
+  EXPECT_EQ(ReadFile(dir_ / "BKCRC.DAT"), LittleEndian(expected));
+  EXPECT_FALSE(fs::exists(dir_ / "bkcrc.dat")) << "the old index was left beside the new one";
   // The indexer never creates a message base.
   EXPECT_FALSE(fs::exists(dir_ / "bbs" / "msgs" / "MISSING.MSG"));
 
   // A second run over the same files gives the same bytes.
-  const std::string first = ReadFile(dir_ / "bkcrc.dat");
+  const std::string first = ReadFile(dir_ / "BKCRC.DAT");
   EXPECT_EQ(RunBkcrc(dir_, {"C:\\BBS\\SIG0000.@@@"}).output, run.output);
-  EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), first);
+  EXPECT_EQ(ReadFile(dir_ / "BKCRC.DAT"), first);
 }
 
 TEST_F(BkcrcProgramTest, TailOfRecordLengthLessTwoIsOneMoreRecord) {
@@ -228,6 +228,26 @@ TEST_F(BkcrcProgramTest, NoMessagesGiveAnEmptyIndex) {
     EXPECT_EQ(fs::file_size(dir_ / "bkcrc.dat"), 0u) << test.what;
     fs::remove(dir_ / "bkcrc.dat");
   }
+}
+
+// A SIG file that cannot be read, or an index that cannot be written whole, never replaces the
+// old index: the run says so on standard error and ends with status 1.
+TEST_F(BkcrcProgramTest, AFailureLeavesTheOldIndex) {
+  std::vector<std::uint32_t> crcs;
+  WriteFile(dir_ / "A.MSG", MessageBase({2, 3}, crcs, 4));
+  WriteFile(dir_ / "SIG0003.@@@", SigFile(300, {Record(300, "C:\\A.MSG", "A")}));
+  const char* faults[] = {"read:57", "create:67", "write:61", "sync:57", "rename:75"};
+  for (const char* fault : faults) {
+    WriteFile(dir_ / "bkcrc.dat", "kept");
+    setenv("BRMK_FAULT", fault, 1);
+    const RunResult run = RunBkcrc(dir_, {"SIG0003.@@@"});
+    unsetenv("BRMK_FAULT");
+    EXPECT_EQ(run.status, 1) << fault;
+    EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), "kept") << fault;
+    EXPECT_FALSE(fs::exists(dir_ / "bkcrc.$$$")) << fault;
+  }
+  EXPECT_EQ(RunBkcrc(dir_, {"SIG0003.@@@"}).status, 0);
+  EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(crcs));
 }
 
 TEST_F(BkcrcProgramTest, UsageScreenForANameThatFindsNoFile) {

@@ -96,7 +96,7 @@ class MessageBaseTest : public ::testing::Test {
       ScanMapped(mapped, scans.mapped);
     }
     ScanRead(handle, scans.read);
-    CloseFile(handle);
+    EXPECT_EQ(CloseFile(handle), kOk);
     return scans;
   }
 
@@ -176,7 +176,7 @@ TEST_F(MessageBaseTest, FileCutShorterWhileMappedEndsTheScan) {
   std::vector<std::uint32_t> crcs;
   ScanMapped(mapped, crcs);
   EXPECT_EQ(crcs, base.Crcs());
-  CloseFile(handle);
+  EXPECT_EQ(CloseFile(handle), kOk);
 }
 
 }  // namespace
