@@ -90,7 +90,9 @@ DosError AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& li
     return error;
   }
   if (const DosError error = WriteBytes(dir.handle, text.data(), text.size()); error != kOk) {
-    SetFileLength(dir.handle, length_bytes);  // no part of a line stays behind
+    // No part of a line stays behind. Should the cut fail too, the file is longer than the
+    // index knows, and CheckDirStillOurs refuses every later write.
+    static_cast<void>(SetFileLength(dir.handle, length_bytes));
     return error;
   }
   dir.header += header_addition;
@@ -109,15 +111,17 @@ DosError DiscardChanges(DirFile& dir) {
   if (error == kOk && dir.length_bytes > dir.loaded_length) {
     error = SetFileLength(dir.handle, dir.loaded_length);
   }
-  CloseDirFile(dir);
-  return error;
+  const DosError closed = CloseDirFile(dir);
+  return error != kOk ? error : closed;
 }
 
-void CloseDirFile(DirFile& dir) {
-  if (dir.handle != kNoHandle) {
-    CloseFile(dir.handle);
-    dir.handle = kNoHandle;
+DosError CloseDirFile(DirFile& dir) {
+  if (dir.handle == kNoHandle) {
+    return kOk;
   }
+  const DosError error = CloseFile(dir.handle);
+  dir.handle = kNoHandle;
+  return error;
 }
 
 }  // namespace brmk::bkfiler

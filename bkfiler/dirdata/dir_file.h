@@ -69,7 +69,8 @@ DosError AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& li
 // another program is left alone (kSharingConflict).
 DosError DiscardChanges(DirFile& dir);
 
-// Closes the DIR file, leaving it as it is.
-void CloseDirFile(DirFile& dir);
+// Closes the DIR file, leaving it as it is (kOk when it is not open). The close of a file this
+// program wrote to can be the first to tell that the data did not reach the disk.
+[[nodiscard]] DosError CloseDirFile(DirFile& dir);
 
 }  // namespace brmk::bkfiler

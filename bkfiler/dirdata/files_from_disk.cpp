@@ -42,7 +42,8 @@ DosError AppendFilesFromDisk(FileHandle handle, const std::vector<FoundFile>& on
     return error;
   }
   if (const DosError error = WriteBytes(handle, text.data(), text.size()); error != kOk) {
-    SetFileLength(handle, length_bytes);  // no part of a line stays behind
+    // No part of a line stays behind; should the cut fail too, the load is refused anyway.
+    static_cast<void>(SetFileLength(handle, length_bytes));
     return error;
   }
   length_bytes += static_cast<std::int64_t>(text.size());

@@ -94,8 +94,9 @@ LoadResult LoadDirFile(const LoadRequest& request, DirFile& dir) {
                   request.batch);
     return BackToMenu();
   }
+  // A refusal after a failure, which has been reported.
   const auto refuse = [&](const LoadResult& result) {
-    CloseFile(handle);
+    CloseIgnoringError(handle);
     return result;
   };
   std::int64_t length_bytes = 0;
@@ -129,7 +130,13 @@ LoadResult LoadDirFile(const LoadRequest& request, DirFile& dir) {
   PrintAt(count_text, 3, 73, value);
   if (scan.line_count > kMostLinesWithoutExtendedMemory && !state.settings.allow_extended_memory) {
     ShowLineLimit(request.batch);
-    return refuse(BackToMenu());
+    // The entries for files found on disk may have been written: the close tells whether they
+    // reached the disk.
+    if (const DosError closed = CloseFile(handle); closed != kOk) {
+      ShowFileError("Error " + std::to_string(closed) + " closing " + Quoted(request.dir_file),
+                    closed, request.batch);
+    }
+    return BackToMenu();
   }
   if (state.settings.allow_extended_memory) {
     PrintAt(" Using Xms ", 4, 64, value);
@@ -143,7 +150,7 @@ LoadResult LoadDirFile(const LoadRequest& request, DirFile& dir) {
       index_error != kOk) {
     ShowFileError("Error " + std::to_string(index_error) + " reading " + Quoted(request.dir_file),
                   index_error, request.batch);
-    CloseDirFile(dir);
+    static_cast<void>(CloseDirFile(dir));
     return BackToMenu();
   }
   return {true, kBackToMenu};

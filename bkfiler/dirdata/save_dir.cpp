@@ -41,7 +41,12 @@ SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_req
                           bool batch) {
   const bool marked = HasActions(dir);
   if (dir.length_bytes <= dir.loaded_length && !marked && !sort_requested) {
-    CloseDirFile(dir);
+    // The load may have written (the end-of-file mark cut, entries for files on disk).
+    if (const DosError error = CloseDirFile(dir); error != kOk) {
+      ShowFileError("Error " + std::to_string(error) + " closing " + Quoted(dir.path), error,
+                    batch);
+      return SaveOutcome::kFailed;
+    }
     return SaveOutcome::kUntouched;
   }
   if (marked && !batch && !KeepChanges()) {
@@ -62,7 +67,7 @@ SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_req
     ShowFileError(
         "Error " + std::to_string(code) + " sorting " + Quoted(dir.path) + " (left as it was)",
         static_cast<DosError>(code), batch);
-    CloseDirFile(dir);
+    static_cast<void>(CloseDirFile(dir));
     return SaveOutcome::kFailed;
   }
   ShowStatus(" Writing New Dir File ");
@@ -73,7 +78,7 @@ SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_req
                       ? Quoted(dir.path) + " was changed by another program (left as it is)"
                       : "Error " + std::to_string(error) + " writing " + Quoted(failed_dos_path),
                   error, batch);
-    CloseDirFile(dir);
+    static_cast<void>(CloseDirFile(dir));
     return SaveOutcome::kFailed;
   }
   return SaveOutcome::kRewritten;

@@ -17,7 +17,7 @@ enum class SaveOutcome {
 // Leaves `dir`. With an entry marked for copy, move or delete the SysOp is asked whether the
 // changes are to be kept, unless in the batch sort, which keeps them; without one they are
 // kept. The file is rewritten in `order` when it grew, an entry is marked, or
-// `sort_requested`. The DIR file is closed afterwards in every case.
+// `sort_requested`. The DIR file is closed afterwards in every case. Every failure is shown.
 SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_requested, bool batch);
 
 }  // namespace brmk::bkfiler

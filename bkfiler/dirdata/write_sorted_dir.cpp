@@ -65,7 +65,8 @@ DosError WriteSortedDir(DirFile& dir, const std::vector<std::int32_t>& entry_ord
   if (const DosError error = file.PutInPlace(); error != kOk) {
     return fail(error, "");
   }
-  CloseDirFile(dir);
+  // The file closed is the old one, now replaced.
+  static_cast<void>(CloseDirFile(dir));
   failed_dos_path.clear();
   return kOk;
 }

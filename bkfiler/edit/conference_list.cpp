@@ -25,8 +25,9 @@ std::vector<std::string> ConferenceItems() {
   const SigFile& sig = Program().sig;
   std::vector<std::string> items;
   for (std::int64_t c = 0; c < sig.conference_count; ++c) {
+    // A record that cannot be read reads as a conference without files.
     Conference conference;
-    ReadConference(sig, c, conference);
+    static_cast<void>(ReadConference(sig, c, conference));
     char number[16];
     std::snprintf(number, sizeof number, "%04lld)   ", static_cast<long long>(c % 10000));
     items.push_back(number +

@@ -20,12 +20,10 @@ namespace {
 
 constexpr int kPauseBeforeLoadTicks = 9;
 
-// The DIRs of the chosen conference; nothing (after the error tune) when its DIR.LST cannot be
-// read.
+// The DIRs of the chosen conference; nothing when its DIR.LST cannot be read.
 std::optional<std::vector<ConferenceDir>> DirsOf(const Conference& conference) {
   std::vector<DirListEntry> listed;
   if (!conference.dir_lst_path.empty() && ReadDirList(conference.dir_lst_path, listed) != kOk) {
-    ErrorTone();
     return std::nullopt;
   }
   return DirsOfConference(conference, listed);
@@ -42,9 +40,10 @@ Flow EditDirFiles() {
     }
     state.chosen_conference = *conference;
     Conference record;
-    ReadConference(state.sig, *conference, record);
-    const std::optional<std::vector<ConferenceDir>> dirs = DirsOf(record);
+    const std::optional<std::vector<ConferenceDir>> dirs =
+        ReadConference(state.sig, *conference, record) == kOk ? DirsOf(record) : std::nullopt;
     if (!dirs) {
+      ErrorTone();
       return kBackToMenu;
     }
     const std::optional<ConferenceDir> chosen = ChooseDir(*dirs, state.chosen_dir);
@@ -66,8 +65,9 @@ Flow EditDirFiles() {
     if (!loaded.loaded) {
       return loaded.flow;
     }
-    SaveOrDiscard(dir, SortOrderOf(state.settings, chosen->kind), /*sort_requested=*/false,
-                  /*batch=*/false);
+    // The outcome has been shown; the conference list comes back in any case.
+    static_cast<void>(SaveOrDiscard(dir, SortOrderOf(state.settings, chosen->kind),
+                                    /*sort_requested=*/false, /*batch=*/false));
   }
 }
 

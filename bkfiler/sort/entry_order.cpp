@@ -21,7 +21,7 @@ class EngineIndexFile {
   explicit EngineIndexFile(std::string_view dos_path)
       : dos_path_(dos_path), slot_(RegisterTransientFile(ResolveForCreate(dos_path).path)) {}
   ~EngineIndexFile() {
-    DeleteFile(dos_path_);
+    DeleteIgnoringError(dos_path_);
     UnregisterTransientFile(slot_);
   }
   EngineIndexFile(const EngineIndexFile&) = delete;

@@ -24,7 +24,9 @@ void RunFreshen() {
     return;
   }
   int exit_status = 0;
-  RunBatchOutside(batch, {}, exit_status);
+  if (RunBatchOutside(batch, {}, exit_status) != kOk) {
+    AddClosingLine("bkfiler: " + batch + " could not be run.");
+  }
 }
 
 }  // namespace
@@ -43,7 +45,9 @@ void ExitSequence() {
   }
   CloseSigFile(state.sig);
   if (state.from_brmksm) {
-    ChangeDosDirectory(state.start_directory);
+    if (ChangeDosDirectory(state.start_directory) != kOk) {
+      AddClosingLine("bkfiler: cannot return to " + state.start_directory + ".");
+    }
     StuffKeys("BRMKSM\r");
   }
 }

@@ -62,7 +62,7 @@ Flow StartUp(std::string_view command_tail) {
   state.sig_file_path =
       SigFilePath(DirectoryPart(state.config.sig_file_line), state.sig_number, ".@@@");
   // A SIG file that cannot be opened leaves the SIG without conferences.
-  OpenSigFile(state.sig_file_path, state.sig);
+  static_cast<void>(OpenSigFile(state.sig_file_path, state.sig));
   if (command_line.list) {
     AddClosingLine("bkfiler: the file list (/LIST) cannot be written by this version.");
     return {Next::kEnd, 2};

@@ -31,7 +31,7 @@ class DirFileFixture : public TempDirTest {
     ASSERT_EQ(IndexDirFile(handle, length_, scan_, 3, 2, dir_), kOk);
   }
   void TearDown() override {
-    CloseDirFile(dir_);
+    static_cast<void>(CloseDirFile(dir_));
     TempDirTest::TearDown();
   }
   std::string Dir() const { return ReadHostFile("c/FILES/MAIN.DIR"); }

@@ -77,7 +77,7 @@ TEST_F(DirFileTest, AnEndOfFileMarkIsCutOff) {
   ASSERT_EQ(DropEndOfFileMark(handle, length), kOk);
   EXPECT_EQ(length, static_cast<std::int64_t>(text.size()));
   ASSERT_EQ(DropEndOfFileMark(handle, length), kOk);  // only one mark, and only at the end
-  CloseFile(handle);
+  EXPECT_EQ(CloseFile(handle), kOk);
   EXPECT_EQ(Dir(), text);
 }
 

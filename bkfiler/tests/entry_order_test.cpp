@@ -69,7 +69,7 @@ class EntryOrderTest : public TempDirTest {
     ASSERT_EQ(ChangeDosDirectory("C:\\"), kOk);
   }
   void TearDown() override {
-    CloseFile(dir_.handle);
+    CloseIgnoringError(dir_.handle);
     TempDirTest::TearDown();
   }
   void Load(const std::vector<std::string>& file_lines) {

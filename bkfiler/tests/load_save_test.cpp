@@ -139,7 +139,7 @@ TEST_F(LoadSaveTest, MoreThan32500LinesNeedExtendedMemory) {
   session.Run([&] { ASSERT_TRUE(LoadDirFile(Request(), dir_).loaded); });
   EXPECT_EQ(dir_.line_count, 32'501);
   EXPECT_EQ(dir_.entries.size(), 16'251u);
-  CloseDirFile(dir_);
+  EXPECT_EQ(CloseDirFile(dir_), kOk);
 }
 
 TEST_F(LoadSaveTest, NoKeepsTheEntriesAddedFromDiskButNotTheEdits) {
