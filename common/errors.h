@@ -18,7 +18,7 @@ enum DosError : int {
   kFileAlreadyExists = 58,
   kDiskFull = 61,      // fewer bytes written than asked
   kInputPastEnd = 62,  // fewer bytes read than asked
-  kBadFileName = 64,   // empty or over 78 characters
+  kBadFileName = 64,   // empty, holding a NUL, or too long for the host
   kDirectoryFull = 67,
   kUnknownDevice = 68,
   kWriteProtected = 70,
