@@ -525,6 +525,27 @@ DosError FileLength(FileHandle handle, std::int64_t& length_bytes) {
   return Fail(kOk);
 }
 
+bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path) {
+  OpenEntry* entry = nullptr;
+  if (DosError error = EnterHandleRoutine("length", handle, entry); error != kOk) {
+    Fail(error);
+    return false;
+  }
+  const HostPath target = ResolveExisting(dos_path);
+  if (target.error != kOk) {
+    Fail(target.error);
+    return false;
+  }
+  struct stat open_info {};
+  struct stat named_info {};
+  if (fstat(entry->fd, &open_info) != 0 || stat(target.path.c_str(), &named_info) != 0) {
+    FailErrno();
+    return false;
+  }
+  Fail(kOk);
+  return open_info.st_dev == named_info.st_dev && open_info.st_ino == named_info.st_ino;
+}
+
 DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
   if (DosError fault = TakeInjectedFault("length")) {
     return Fail(fault);

@@ -71,6 +71,10 @@ void CloseIgnoringError(FileHandle handle);
 
 [[nodiscard]] DosError FileLength(FileHandle handle, std::int64_t& length_bytes);
 [[nodiscard]] DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes);
+// True when `dos_path` still names the file open as `handle`: no other file has been put in
+// its place (renamed over it, or deleted and created anew) since it was opened. False, with
+// LastFileError set, when either cannot be examined. Fails with "length" faults.
+bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path);
 // True when the path names an existing regular file (sets LastFileError to 0 or 53/76/...).
 bool FileExists(std::string_view dos_path);
 [[nodiscard]] DosError DeleteFile(std::string_view dos_path);

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "brmksm/program/flow.h"
 #include "brmksm/records/user_file_set.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

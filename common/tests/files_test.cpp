@@ -236,6 +236,21 @@ TEST_F(FilesTest, ReplaceRenamesOverAnExistingFile) {
   EXPECT_EQ(ReplaceFile("C:\\NONE.$$$", "C:\\USERS"), kFileNotFound);
 }
 
+TEST_F(FilesTest, AFilePutInThePlaceOfAnOpenOneIsNoticed) {
+  MakeFile("C:\\DIR1", "old");
+  FileHandle handle = kNoHandle;
+  ASSERT_EQ(OpenFile("C:\\dir1", handle), kOk);
+  EXPECT_TRUE(HandleStillNamesFile(handle, "C:\\DIR1"));
+  MakeFile("C:\\DIR1.$$$", "new");
+  ASSERT_EQ(ReplaceFile("C:\\DIR1.$$$", "C:\\DIR1"), kOk);
+  EXPECT_FALSE(HandleStillNamesFile(handle, "C:\\DIR1"));
+  EXPECT_EQ(LastFileError(), kOk);
+  ASSERT_EQ(DeleteFile("C:\\DIR1"), kOk);
+  EXPECT_FALSE(HandleStillNamesFile(handle, "C:\\DIR1"));
+  EXPECT_EQ(LastFileError(), kFileNotFound);
+  EXPECT_EQ(CloseFile(handle), kOk);
+}
+
 TEST_F(FilesTest, ReplaceKeepsTheOldFileAsBackupOnlyWhenThereIsOne) {
   MakeFile("C:\\USERS", "old");
   MakeFile("C:\\USERS.BAK", "older");

@@ -9,6 +9,8 @@
 //   C:\BRMK\SIGUSR\        SIG user files
 //   C:\BRMK\MSGS\          the message bases of the conferences
 //   C:\BRMK\BKSYS\         system directory: the SIG list and NODEINFO.DAT
+//   C:\BRMK\FILES\<SIG>\   the file areas: DIR.LST and DLPATH.LST lists and the DIR files
+//   C:\BRMK\DL\, UPLOAD\, PRIVUP\  the download and upload directories (file_areas.h)
 //
 // Every node is down, so that the operations that need all nodes down run; "--callers" puts
 // callers on nodes 2 and 4 of a demo BBS written before (for the node monitor), "--no-callers"
@@ -28,12 +30,15 @@
 #include "common/sig_files.h"
 #include "mkbktext/prompt_file.h"
 #include "tests/support/bbs_builders.h"
+#include "tools/demo_bbs/demo_files.h"
+#include "tools/demo_bbs/file_areas.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using brmk::Conference;
 namespace b = brmk::builders;
+using brmk::demo::Write;
 
 constexpr int kUserCount = 240;
 constexpr int kNodeCount = 5;
@@ -256,28 +261,11 @@ std::vector<Conference> MakeConferences(const SigDescription& sig, std::mt19937&
     const std::string number = std::to_string(c);
     conference.name = sig.conferences[c];
     conference.message_base_path = "C:\\BRMK\\MSGS\\" + sig.short_name + "\\CONF" + number;
-    conference.dir_lst_path = "C:\\BRMK\\FILES\\" + sig.short_name + "\\DIR" + number + ".LST";
-    conference.dlpath_lst_path = "C:\\BRMK\\FILES\\" + sig.short_name + "\\DLP" + number + ".LST";
-    conference.public_upload_dir = "C:\\BRMK\\UPLOAD\\" + sig.short_name + "\\";
-    conference.private_upload_dir = "C:\\BRMK\\PRIVUP\\" + sig.short_name + "\\";
-    conference.public_upload_dir_file = "C:\\BRMK\\FILES\\" + sig.short_name + "\\UPLOAD.DIR";
-    conference.private_upload_dir_file = "C:\\BRMK\\FILES\\" + sig.short_name + "\\PRIVUP.DIR";
+    brmk::demo::SetFileAreaPaths(conference, sig.short_name, static_cast<int>(c));
     conference.required_security_level = c == 0 ? 0 : kSecurityLevels[random() % 12];
     conferences.push_back(conference);
   }
   return conferences;
-}
-
-bool Write(const fs::path& path, const b::Bytes& bytes) {
-  if (!b::WriteHostFile(path, bytes)) {
-    std::fprintf(stderr, "demo_bbs: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool Write(const fs::path& path, const std::string& text) {
-  return Write(path, b::Bytes(text.begin(), text.end()));
 }
 
 // NODEINFO.DAT: record 0 belongs to no node; every node waits for a call, or nodes 2 and 4
@@ -378,7 +366,8 @@ bool WriteDemo(const fs::path& root) {
          Write(home / "SIGS" / brmk::SigFilePath("", sig_number, ".sec"),
                b::ConferenceBitMap(count, automatic)) &&
          Write(home / "CONF" / brmk::SigFilePath("", sig_number, ".lst"),
-               b::TextLines(sig.conferences));
+               b::TextLines(sig.conferences)) &&
+         brmk::demo::WriteFileAreas(root, sig.short_name, conferences);
 
     // Every user is registered in conference 0 and in a few others; the SysOp in all.
     b::Bytes sig_users;
