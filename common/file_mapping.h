@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/errors.h"
 #include "common/files.h"
 
 namespace brmk {
@@ -22,7 +23,7 @@ class FileMapping {
   // number (also for the injected fault "map") with nothing mapped, for example on a file
   // system that cannot map files.
   // Pre: nothing is mapped yet; offset >= 0 and length_bytes >= 1.
-  int Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
+  DosError Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
 
   // Byte `offset` of the file (the first byte mapped); null when nothing is mapped.
   const std::uint8_t* data() const { return data_; }
@@ -36,6 +37,6 @@ class FileMapping {
 // Runs `body(context)`, which reads mapped bytes. Returns 0, or 62 (input past end) when a
 // mapped file was cut shorter meanwhile and `body` read beyond its new end: `body` is then left
 // where it was, so it must hold nothing that needs a destructor or another release.
-int ReadMappedBytes(void (*body)(void* context), void* context);
+DosError ReadMappedBytes(void (*body)(void* context), void* context);
 
 }  // namespace brmk
