@@ -61,6 +61,7 @@ double HeadlessSeconds(const std::string& program, const brmk::bench::BenchBbs& 
   environment.push_back("BRMK_CONSOLE=headless");
   environment.push_back("BRMK_KEYS=" + script);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& entry : environment) {
     envp.push_back(entry.data());
   }

@@ -96,10 +96,10 @@ TEST(BrmksmTerminal, SighupAndSigtermLeaveTheTerminalAsItWas) {
     TmuxOptions options;
     options.working_directory = small_bbs.Host("BBS/NODE1");
     options.environment = {"BRMK_DRIVES=C=" + small_bbs.dir().path()};
-    const std::string script = "stty -a > '" + before +
-                               "'; echo before the program; sh -c 'echo $$ > \"" + pid_file +
-                               "\"; exec \"$0\"' '" + BRMKSM_PATH + "'; status=$?; stty -a > '" +
-                               after + "'; echo \"ENDED $status\"; exec cat";
+    std::string script = "stty -a > '" + before + "'; echo before the program; ";
+    script += "sh -c 'echo $$ > \"" + pid_file + "\"; exec \"$0\"' '";
+    script += std::string(BRMKSM_PATH) + "'; status=$?; stty -a > '" + after + "'; ";
+    script += "echo \"ENDED $status\"; exec cat";
     TmuxSession tmux({"/bin/sh", "-c", script}, options);
     ASSERT_TRUE(tmux.Started());
     ASSERT_TRUE(tmux.WaitForText("Press <ENTER> to Select or <ESC> to Exit")) << tmux.Capture();
