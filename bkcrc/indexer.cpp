@@ -80,12 +80,12 @@ std::string MessageBasePath(const Conference& conference) {
   return TrimRight(std::string_view(field).substr(0, field.find('\0')));
 }
 
-std::string Reason(int error) {
-  return "error " + std::to_string(error);
+std::string Reason(DosError error) {
+  return "error " + std::to_string(static_cast<int>(error));
 }
 
 // The SIG file's path is the command line's, as the SysOp typed it.
-void ReportUnreadableSig(std::FILE* errors, std::string_view sig_path, int error) {
+void ReportUnreadableSig(std::FILE* errors, std::string_view sig_path, DosError error) {
   std::fprintf(errors, "bkcrc: cannot read the SIG file %.*s: %s; the old %s is left as it was\n",
                static_cast<int>(sig_path.size()), sig_path.data(), Reason(error).c_str(),
                kOutputName.data());
@@ -94,7 +94,7 @@ void ReportUnreadableSig(std::FILE* errors, std::string_view sig_path, int error
 // The path and the name come from the SIG file: their CP437 codes are written as UTF-8 glyphs,
 // control codes included, so that they cannot act on the terminal.
 void ReportUnreadableBase(std::FILE* errors, const std::string& path, const Conference& conference,
-                          int error) {
+                          DosError error) {
   std::fprintf(errors, "bkcrc: cannot read the message base \"%s\" of conference \"%s\": %s\n",
                Cp437ToUtf8(path).c_str(), Cp437ToUtf8(conference.name).c_str(),
                Reason(error).c_str());
@@ -114,13 +114,14 @@ int RunIndexer(std::string_view tail, std::FILE* screen, std::FILE* errors) {
     return 0;
   }
   SigFile sig;
-  if (int error = OpenSigFile(tail, sig); error != kOk) {
+  if (DosError error = OpenSigFile(tail, sig); error != kOk) {
     ReportUnreadableSig(errors, tail, error);
     return 1;
   }
   // bkcrc.dat is built beside the old one and takes its place only when the run succeeded.
   WorkFile output;
-  if (DosError error = output.Create({std::string(kOutputName), std::string(kWorkName), ""});
+  if (DosError error = output.Create(
+          {.target_dos_path = std::string(kOutputName), .work_dos_path = std::string(kWorkName)});
       error != kOk) {
     CloseSigFile(sig);
     ReportUnwrittenIndex(errors, output, error);
@@ -130,7 +131,7 @@ int RunIndexer(std::string_view tail, std::FILE* screen, std::FILE* errors) {
 
   ScanBuffer buffer;
   IndexOutput index(output);
-  int sig_error = kOk;
+  DosError sig_error = kOk;
   for (std::int64_t r = 0; r < sig.conference_count && index.error() == kOk; ++r) {
     Conference conference;
     if (sig_error = ReadConference(sig, r, conference); sig_error != kOk) {
@@ -146,7 +147,7 @@ int RunIndexer(std::string_view tail, std::FILE* screen, std::FILE* errors) {
       continue;
     }
     const DosError error = ScanMessageBase(base, buffer, index);
-    CloseFile(base);
+    CloseIgnoringError(base);  // only read
     if (error != kOk) {
       ReportUnreadableBase(errors, path, conference, error);
     }

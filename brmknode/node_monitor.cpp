@@ -70,7 +70,7 @@ int TimeStampSum(int hour, int minute, int second) {
 
 NodeMonitor::~NodeMonitor() {
   if (file_ != kNoHandle) {
-    CloseFile(file_);
+    CloseIgnoringError(file_);  // only read
   }
 }
 
@@ -91,9 +91,11 @@ bool NodeMonitor::Start(std::string_view command_tail) {
     frame_attr_ = 0x7F;
   }
 
+  // The BBS nodes keep the file open and write to it; the monitor only ever reads.
   std::int64_t length_bytes = 0;
   if (!FileExists(path_) || FileLengthByName(path_, length_bytes) != kOk ||
-      length_bytes < kNodeRecordBytes || length_bytes % kNodeRecordBytes != 0) {
+      length_bytes < kNodeRecordBytes || length_bytes % kNodeRecordBytes != 0 ||
+      OpenFile(path_, file_, true) != kOk) {
     ShowErrorScreen();
     WaitKey();
     RestoreStartScreen();
@@ -102,8 +104,6 @@ bool NodeMonitor::Start(std::string_view command_tail) {
 
   node_count_ = static_cast<int>(length_bytes / kNodeRecordBytes - 1);
   records_.assign(static_cast<std::size_t>(node_count_) * kNodeRecordBytes, 0);
-  // The BBS nodes keep the file open and write to it; the monitor only ever reads.
-  OpenFile(path_, file_, true);
   ReadNodes();
 
   SetColor(7, 0);
@@ -253,7 +253,9 @@ void NodeMonitor::ReadNodes() {
   if (SeekFile(file_, kNodeRecordBytes) != kOk) {
     return;
   }
-  ReadBytes(file_, records_.data(), records_.size());
+  // A read that fails keeps the picture of the last poll on the screen (apart from what a short
+  // read delivered); the next poll reads again.
+  static_cast<void>(ReadBytes(file_, records_.data(), records_.size()));
 }
 
 bool NodeMonitor::ChangeTest() {
@@ -367,7 +369,9 @@ void NodeMonitor::RunNodeBatch() {
   if (!batch.empty()) {
     const std::string number = std::to_string(selected_);
     int exit_status = 0;
-    RunBatchOutside(batch, {"NODE" + number, number}, exit_status);
+    // A batch file that cannot be run (no command interpreter) does nothing, as a missing one
+    // does; what the batch file itself does is its own business.
+    static_cast<void>(RunBatchOutside(batch, {"NODE" + number, number}, exit_status));
   }
 }
 

@@ -36,9 +36,9 @@ class DirSearch {
  public:
   // Starts a search for a DOS path whose last component may hold wildcards. 0 when a file was
   // found (in `found`), 53 when none matches, 76 for a missing directory.
-  DosError First(std::string_view dos_pattern, int attribute_mask, FoundFile& found);
+  [[nodiscard]] DosError First(std::string_view dos_pattern, int attribute_mask, FoundFile& found);
   // The next match: 0, or 53 when there are no more.
-  DosError Next(FoundFile& found);
+  [[nodiscard]] DosError Next(FoundFile& found);
 
  private:
   std::vector<FoundFile> matches_;

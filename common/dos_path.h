@@ -51,7 +51,7 @@ std::string DriveRoot(char drive_letter);
 // whose root (as written or with its symbolic links resolved) is the longest prefix of it.
 std::string CurrentDosDirectory();
 // Changes the current directory (and drive) to a DOS path.
-DosError ChangeDosDirectory(std::string_view dos_path);
+[[nodiscard]] DosError ChangeDosDirectory(std::string_view dos_path);
 // The DOS path of a host path, reverse-mapped as above.
 std::string DosPathOf(const std::string& host_path);
 

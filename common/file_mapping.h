@@ -23,7 +23,7 @@ class FileMapping {
   // number (also for the injected fault "map") with nothing mapped, for example on a file
   // system that cannot map files.
   // Pre: nothing is mapped yet; offset >= 0 and length_bytes >= 1.
-  DosError Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
+  [[nodiscard]] DosError Map(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
 
   // Byte `offset` of the file (the first byte mapped); null when nothing is mapped.
   const std::uint8_t* data() const { return data_; }

@@ -442,23 +442,25 @@ class Sorter {
   // Closes every file still open and deletes the run files; on a failure ending also the
   // index. The result code stays as it is.
   void CleanUp(int code) {
+    // The files are given up here: the input was only read, the run files are deleted next,
+    // and an index still open is one that failed (its code is the result).
     if (input_ != kNoHandle) {
-      CloseFile(input_);
+      CloseIgnoringError(input_);
     }
     if (index_ != kNoHandle) {
-      CloseFile(index_);
+      CloseIgnoringError(index_);
     }
     for (MergeRun& run : runs_) {
       if (run.handle != kNoHandle) {
-        CloseFile(run.handle);
+        CloseIgnoringError(run.handle);
       }
     }
     for (int run = 1; run <= run_files_; ++run) {
-      DeleteFile(RunFileName(run));
+      DeleteIgnoringError(RunFileName(run));
       UnregisterTransientFile(run_file_registrations_[static_cast<std::size_t>(run - 1)]);
     }
     if (code != kOk) {
-      DeleteFile(index_path_);
+      DeleteIgnoringError(index_path_);
     }
   }
 
@@ -498,17 +500,20 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
   }
   FileHandle index = kNoHandle;
   if (int code = CreateFile(index_path, index); code != kOk) {
-    DeleteFile(index_path);  // an old index that could not be replaced is not left behind
+    DeleteIgnoringError(index_path);  // an old index that could not be replaced is not left
     return code;
   }
-  CloseFile(index);
+  if (int code = CloseFile(index); code != kOk) {
+    DeleteIgnoringError(index_path);
+    return code;
+  }
 
   // Each failing check sets the code; the last one set is the result.
   int code = kOk;
   if (last_record == 0) {
     std::int64_t length = 0;
     if (int length_code = FileLengthByName(input_path, length); length_code != kOk) {
-      DeleteFile(index_path);
+      DeleteIgnoringError(index_path);
       return length_code;
     }
     last_record = record_len == 0 ? 0 : static_cast<std::int32_t>(length / record_len);
@@ -551,7 +556,7 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
     code = kTooManyOpenFiles;
   }
   if (code != kOk) {
-    DeleteFile(index_path);
+    DeleteIgnoringError(index_path);
     return code;
   }
   return Sorter(input_path, index_path, layout, slot_bytes, record_len, first_record, count, chunks)
@@ -565,7 +570,7 @@ int CountFreeHandles() {
     ++count;
   }
   for (int i = 0; i < count; ++i) {
-    CloseFile(handles[i]);
+    CloseIgnoringError(handles[i]);  // NUL: nothing to report
   }
   SetLastFileError(kOk);
   return count;

@@ -49,8 +49,9 @@ inline constexpr std::int64_t kSortReserveBytes = 2112;
 // (1 and the number of whole records). Returns 0 when the index is complete; 53 when the
 // input file does not exist, with nothing created or removed; otherwise the engine's code or
 // the file routines' number, and no index file remains.
-int FileSort(std::string_view input_path, std::string_view index_path, std::int32_t& first_record,
-             std::int32_t& last_record, std::span<const SortKey> keys, std::int16_t record_length);
+[[nodiscard]] int FileSort(std::string_view input_path, std::string_view index_path,
+                           std::int32_t& first_record, std::int32_t& last_record,
+                           std::span<const SortKey> keys, std::int16_t record_length);
 
 // Sorts `count` records of `record_len_bytes` bytes lying one after another in memory, in
 // place, by the key at `key_offset` of type `key_type` (a text length or a kKey type). Text

@@ -391,6 +391,10 @@ DosError CloseFile(FileHandle handle) {
   return Fail(error);
 }
 
+void CloseIgnoringError(FileHandle handle) {
+  static_cast<void>(CloseFile(handle));
+}
+
 DosError ReadBytes(FileHandle handle, void* buffer, std::size_t count, std::size_t* bytes_read) {
   if (bytes_read != nullptr) {
     *bytes_read = 0;
@@ -571,6 +575,10 @@ DosError DeleteFile(std::string_view dos_path) {
     return FailErrno();
   }
   return Fail(kOk);
+}
+
+void DeleteIgnoringError(std::string_view dos_path) {
+  static_cast<void>(DeleteFile(dos_path));
 }
 
 DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {

@@ -25,50 +25,59 @@ inline constexpr int kElementDouble = -4;
 
 // The error number of the most recent routine of this file, dos_path.h, locks.h or
 // dir_search.h.
-DosError LastFileError();
+[[nodiscard]] DosError LastFileError();
 // Records `error` as LastFileError() and returns it. For the routines' own use.
 DosError SetLastFileError(DosError error);
 
 // Opens an existing file (or device) for reading and writing; one opened read-only where the
 // host refuses write access only when `read_only` is set.
-DosError OpenFile(std::string_view dos_path, FileHandle& handle, bool read_only = false);
+[[nodiscard]] DosError OpenFile(std::string_view dos_path, FileHandle& handle,
+                                bool read_only = false);
 // Creates a file, or truncates an existing one, and opens it for reading and writing.
-DosError CreateFile(std::string_view dos_path, FileHandle& handle);
+[[nodiscard]] DosError CreateFile(std::string_view dos_path, FileHandle& handle);
 // Opens a file for reading and writing as a random-access open does: an existing file as it is,
 // a missing one created empty, in one step, so that a file another program creates meanwhile is
 // never truncated. Fails with "open" faults.
-DosError OpenOrCreateFile(std::string_view dos_path, FileHandle& handle);
-DosError CloseFile(FileHandle handle);
+[[nodiscard]] DosError OpenOrCreateFile(std::string_view dos_path, FileHandle& handle);
+[[nodiscard]] DosError CloseFile(FileHandle handle);
+// Closes a file whose close has nothing to tell: one that was only read, or one given up after
+// a failure that is reported instead. Never for a file written to (its close may be the first
+// to report that the data did not reach the disk) or a printer.
+void CloseIgnoringError(FileHandle handle);
 
 // Reads `count` bytes at the current position. A short read gives 62 (bytes_read tells how
 // many arrived); count 0 gives 83.
-DosError ReadBytes(FileHandle handle, void* buffer, std::size_t count,
-                   std::size_t* bytes_read = nullptr);
+[[nodiscard]] DosError ReadBytes(FileHandle handle, void* buffer, std::size_t count,
+                                 std::size_t* bytes_read = nullptr);
 // Reads `count` bytes from `offset` bytes after the start of the file, leaving the current
 // position as it was. Errors as ReadBytes; a negative offset gives kInvalidParameter.
-DosError ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer, std::size_t count,
-                     std::size_t* bytes_read = nullptr);
+[[nodiscard]] DosError ReadBytesAt(FileHandle handle, std::int64_t offset, void* buffer,
+                                   std::size_t count, std::size_t* bytes_read = nullptr);
 // Writes `count` bytes at the current position. A short write gives 61; count 0 gives 83.
-DosError WriteBytes(FileHandle handle, const void* buffer, std::size_t count);
+[[nodiscard]] DosError WriteBytes(FileHandle handle, const void* buffer, std::size_t count);
 // Reads record `record_number` (1-based) of `record_len_bytes` bytes. A short read gives 62,
 // a record number below 1 kInvalidParameter, a record length of 0 gives 83.
-DosError ReadRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
-                    void* buffer);
+[[nodiscard]] DosError ReadRecord(FileHandle handle, std::int64_t record_number,
+                                  std::size_t record_len_bytes, void* buffer);
 // Writes record `record_number` (1-based) of `record_len_bytes` bytes.
-DosError WriteRecord(FileHandle handle, std::int64_t record_number, std::size_t record_len_bytes,
-                     const void* buffer);
+[[nodiscard]] DosError WriteRecord(FileHandle handle, std::int64_t record_number,
+                                   std::size_t record_len_bytes, const void* buffer);
 // Moves the position to `offset` bytes from the start of the file.
-DosError SeekFile(FileHandle handle, std::int64_t offset);
-DosError FilePosition(FileHandle handle, std::int64_t& offset);
+[[nodiscard]] DosError SeekFile(FileHandle handle, std::int64_t offset);
+[[nodiscard]] DosError FilePosition(FileHandle handle, std::int64_t& offset);
 
-DosError FileLength(FileHandle handle, std::int64_t& length_bytes);
-DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes);
+[[nodiscard]] DosError FileLength(FileHandle handle, std::int64_t& length_bytes);
+[[nodiscard]] DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes);
 // True when the path names an existing regular file (sets LastFileError to 0 or 53/76/...).
 bool FileExists(std::string_view dos_path);
-DosError DeleteFile(std::string_view dos_path);
+[[nodiscard]] DosError DeleteFile(std::string_view dos_path);
+// Deletes a file as tidying up (a run file, a part index after a failure): one that cannot be
+// deleted is left where it is, and the caller goes on (or reports the failure that made it
+// tidy up).
+void DeleteIgnoringError(std::string_view dos_path);
 // Renames; an existing target gives 58, a target on another drive 74. A target that differs
 // from the source only in case renames the file to the new spelling.
-DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
+[[nodiscard]] DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
 // Renames `work_dos_path` over `target_dos_path` in one step (the target may exist), so that
 // no moment exists in which the target is missing; the new file takes the old one's permission
 // bits (and group, where allowed). With `backup_dos_path` the old target is first copied to that
@@ -77,19 +86,21 @@ DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path
 // leaves the target as it was; when the backup failed (`backup_failed`, where given, tells)
 // the older backup is also as it was, and when the replace failed the backup is a copy of the
 // target. Pre: the work file is synced.
-DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path,
-                     std::string_view backup_dos_path = {}, bool* backup_failed = nullptr);
+[[nodiscard]] DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path,
+                                   std::string_view backup_dos_path = {},
+                                   bool* backup_failed = nullptr);
 // Cuts or extends (with zero bytes) the file to `length_bytes`.
-DosError SetFileLength(FileHandle handle, std::int64_t length_bytes);
+[[nodiscard]] DosError SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).
-DosError SyncFile(FileHandle handle);
+[[nodiscard]] DosError SyncFile(FileHandle handle);
 
 // Writes `count` elements from memory to a new file (created or replaced), in pieces of at
 // most 32 KB. `element_size` is a size in bytes or one of the kElement codes.
-DosError WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,
-                        int element_size);
+[[nodiscard]] DosError WriteArrayFile(std::string_view dos_path, const void* data,
+                                      std::int64_t count, int element_size);
 // Reads `count` elements from the start of a file into memory, in pieces of at most 32 KB.
-DosError ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count, int element_size);
+[[nodiscard]] DosError ReadArrayFile(std::string_view dos_path, void* data, std::int64_t count,
+                                     int element_size);
 
 // The host file descriptor behind a handle, or -1 (for the lock routines and tests).
 int HostDescriptor(FileHandle handle);
@@ -108,6 +119,6 @@ int HostDescriptor(FileHandle handle);
 void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();
 // Returns the injected error for `routine`, consuming one use, or 0. For the routines' own use.
-DosError TakeInjectedFault(std::string_view routine);
+[[nodiscard]] DosError TakeInjectedFault(std::string_view routine);
 
 }  // namespace brmk

@@ -9,7 +9,8 @@
 
 namespace brmk {
 
-DosError LockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
-DosError UnlockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
+[[nodiscard]] DosError LockRange(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
+[[nodiscard]] DosError UnlockRange(FileHandle handle, std::int64_t offset,
+                                   std::int64_t length_bytes);
 
 }  // namespace brmk

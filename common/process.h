@@ -19,18 +19,19 @@ std::string CommandInterpreter();
 // number (53 when the program cannot be started); `exit_status` gets its exit status, or 128 +
 // the signal that ended it (-1 when it did not run). While it runs, Ctrl-C and Ctrl-\ reach
 // only the program, not the caller.
-DosError RunAndWait(const std::vector<std::string>& argv, int& exit_status);
+[[nodiscard]] DosError RunAndWait(const std::vector<std::string>& argv, int& exit_status);
 
 // Starts the program without waiting. `stdin_fd` >= 0 becomes its standard input; `quiet`
 // sends its standard output and error to /dev/null. 0, or 53 when it cannot be started.
-DosError StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool quiet, pid_t& pid);
+[[nodiscard]] DosError StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool quiet,
+                                    pid_t& pid);
 // Waits for a started program: its exit status, or 128 + the signal that ended it.
 int WaitForProgram(pid_t pid);
 
 // Finds a batch file by name in a DOS directory, case-insensitively; the host path or "".
 std::string FindBatchFile(std::string_view dos_directory, std::string_view file_name);
 // Runs <interpreter> <batch file> <args...> and waits for it.
-DosError RunBatchFile(const std::string& host_batch_path, const std::vector<std::string>& args,
-                      int& exit_status);
+[[nodiscard]] DosError RunBatchFile(const std::string& host_batch_path,
+                                    const std::vector<std::string>& args, int& exit_status);
 
 }  // namespace brmk

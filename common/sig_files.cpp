@@ -21,10 +21,10 @@ std::string SigFilePath(std::string_view directory_part, int sig_number, std::st
   return std::string(directory_part) + "SIG" + FourDigitSigNumber(sig_number) + std::string(suffix);
 }
 
-int ReadSigCount(std::string_view sig_list_path, std::int64_t& sig_count) {
+DosError ReadSigCount(std::string_view sig_list_path, std::int64_t& sig_count) {
   sig_count = 0;
   std::int64_t length_bytes = 0;
-  const int error = FileLengthByName(sig_list_path, length_bytes);
+  const DosError error = FileLengthByName(sig_list_path, length_bytes);
   if (error != kOk) {
     return error;
   }
@@ -32,10 +32,10 @@ int ReadSigCount(std::string_view sig_list_path, std::int64_t& sig_count) {
   return kOk;
 }
 
-int ReadSigNames(std::string_view sig_list_path, std::vector<std::string>& names) {
+DosError ReadSigNames(std::string_view sig_list_path, std::vector<std::string>& names) {
   names.clear();
   std::string bytes;
-  const int error = ReadWholeFile(sig_list_path, bytes);
+  const DosError error = ReadWholeFile(sig_list_path, bytes);
   const std::size_t count = bytes.size() / kSigListRecordBytes;
   for (std::size_t s = 0; s < count; ++s) {
     names.push_back(bytes.substr(s * kSigListRecordBytes + kSigNameOffset, kSigNameWidth));
@@ -64,10 +64,10 @@ std::int64_t BitmapBytes(std::int64_t conference_count) {
   return conference_count / 8 + (conference_count % 8 != 0 ? 1 : 0);
 }
 
-int OpenSigFile(std::string_view dos_path, SigFile& sig) {
+DosError OpenSigFile(std::string_view dos_path, SigFile& sig) {
   sig = SigFile{};
   FileHandle handle = kNoHandle;
-  int error = OpenFile(dos_path, handle, true);
+  DosError error = OpenFile(dos_path, handle, true);
   if (error != kOk) {
     return error;
   }
@@ -80,7 +80,7 @@ int OpenSigFile(std::string_view dos_path, SigFile& sig) {
   const int record_len_bytes = GetInt16(header);
   if (error != kOk || record_len_bytes <= 0) {
     // A file too short for its header, or with no usable record length, has no conferences.
-    CloseFile(handle);
+    CloseIgnoringError(handle);  // only read
     return error == kInputPastEnd ? kOk : error;
   }
   sig.handle = handle;
@@ -92,18 +92,18 @@ int OpenSigFile(std::string_view dos_path, SigFile& sig) {
 
 void CloseSigFile(SigFile& sig) {
   if (sig.handle != kNoHandle) {
-    CloseFile(sig.handle);
+    CloseIgnoringError(sig.handle);  // only read
   }
   sig = SigFile{};
 }
 
-int ReadConference(const SigFile& sig, std::int64_t conference, Conference& out) {
+DosError ReadConference(const SigFile& sig, std::int64_t conference, Conference& out) {
   ConferenceRecord record{};
   if (sig.handle == kNoHandle || conference < 0 || conference >= sig.conference_count) {
     out = DecodeConference(record);
     return kInputPastEnd;
   }
-  int error = SeekFile(sig.handle, 2 + conference * sig.record_len_bytes);
+  DosError error = SeekFile(sig.handle, 2 + conference * sig.record_len_bytes);
   if (error == kOk) {
     const std::size_t wanted =
         std::min(sizeof record, static_cast<std::size_t>(sig.record_len_bytes));
@@ -117,11 +117,11 @@ int ReadConference(const SigFile& sig, std::int64_t conference, Conference& out)
   return error;
 }
 
-int ReadSecurityMap(std::string_view dos_path, std::int64_t bitmap_bytes,
-                    std::vector<std::uint8_t>& map) {
+DosError ReadSecurityMap(std::string_view dos_path, std::int64_t bitmap_bytes,
+                         std::vector<std::uint8_t>& map) {
   map.assign(static_cast<std::size_t>(std::max<std::int64_t>(bitmap_bytes, 0)), 0);
   FileHandle handle = kNoHandle;
-  int error = OpenFile(dos_path, handle, true);
+  DosError error = OpenFile(dos_path, handle, true);
   if (error != kOk) {
     return error;
   }
@@ -131,19 +131,19 @@ int ReadSecurityMap(std::string_view dos_path, std::int64_t bitmap_bytes,
       error = kOk;  // a shorter file leaves the rest of the map clear
     }
   }
-  CloseFile(handle);
+  CloseIgnoringError(handle);  // only read
   return error;
 }
 
-int ReadConferenceNames(std::string_view dos_path, std::int64_t conference_count,
-                        std::vector<std::string>& names) {
+DosError ReadConferenceNames(std::string_view dos_path, std::int64_t conference_count,
+                             std::vector<std::string>& names) {
   const std::size_t count = static_cast<std::size_t>(std::max<std::int64_t>(conference_count, 0));
   names.assign(count, std::string(kConferenceNameWidth, ' '));
   if (count == 0) {
     return kOk;
   }
   std::vector<std::string> lines;
-  const int error = ReadTextFileLines(dos_path, lines);
+  const DosError error = ReadTextFileLines(dos_path, lines);
   for (std::size_t line = 0; line < count && line < lines.size(); ++line) {
     names[line] = lines[line];
     names[line].resize(kConferenceNameWidth, ' ');

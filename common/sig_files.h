@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/errors.h"
 #include "common/files.h"
 
 namespace brmk {
@@ -36,10 +37,11 @@ std::string FourDigitSigNumber(int sig_number);
 std::string SigFilePath(std::string_view directory_part, int sig_number, std::string_view suffix);
 
 // The number of SIGs: the size of the SIG list file div 64 (0 when the file cannot be sized).
-int ReadSigCount(std::string_view sig_list_path, std::int64_t& sig_count);
+[[nodiscard]] DosError ReadSigCount(std::string_view sig_list_path, std::int64_t& sig_count);
 // The names of all SIGs, SIG 0 first: the 27 bytes at offset 2 of every whole 64-byte record,
 // exactly as stored (blanks kept, so that a list item built from them keeps its width).
-int ReadSigNames(std::string_view sig_list_path, std::vector<std::string>& names);
+[[nodiscard]] DosError ReadSigNames(std::string_view sig_list_path,
+                                    std::vector<std::string>& names);
 
 // A conference record as stored: the fields this system reads, at their offsets. Text fields
 // are padded with blanks (or NUL bytes). Records may be longer (L > 282) or shorter; see
@@ -97,24 +99,24 @@ std::int64_t BitmapBytes(std::int64_t conference_count);
 // Opens a SIG file for reading and takes L, N and B from it. Pre: `sig` holds no open handle
 // (CloseSigFile it first). On failure `sig` has no conferences; a record length of 0 or less
 // gives 0 with the file closed and no conferences.
-int OpenSigFile(std::string_view dos_path, SigFile& sig);
+[[nodiscard]] DosError OpenSigFile(std::string_view dos_path, SigFile& sig);
 void CloseSigFile(SigFile& sig);
 
 // Reads conference c (counted from 0) of an open SIG file. The bytes of the record beyond L, or
 // beyond the end of the file, read as NUL (blank texts, level 0). A conference outside 0..N-1
 // gives 62 and a blank conference.
-int ReadConference(const SigFile& sig, std::int64_t conference, Conference& out);
+[[nodiscard]] DosError ReadConference(const SigFile& sig, std::int64_t conference, Conference& out);
 
 // The automatic-registration map: B bytes, the first B bytes of the file; bytes the file does
 // not hold (and the whole map when the file cannot be read) are zero.
-int ReadSecurityMap(std::string_view dos_path, std::int64_t bitmap_bytes,
-                    std::vector<std::uint8_t>& map);
+[[nodiscard]] DosError ReadSecurityMap(std::string_view dos_path, std::int64_t bitmap_bytes,
+                                       std::vector<std::uint8_t>& map);
 
 // The first `conference_count` lines of a conference name list, each cut or padded with blanks
 // to 25 characters; names the file does not hold (all of them when it cannot be read) are blank.
 // Lines end at CR LF, CR or LF; a Ctrl-Z ends the text.
-int ReadConferenceNames(std::string_view dos_path, std::int64_t conference_count,
-                        std::vector<std::string>& names);
+[[nodiscard]] DosError ReadConferenceNames(std::string_view dos_path, std::int64_t conference_count,
+                                           std::vector<std::string>& names);
 
 // Bit c of a bit map is bit (c mod 8) of byte c div 8. A bit beyond the map tests clear, and
 // setting or clearing it does nothing.

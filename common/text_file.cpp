@@ -23,7 +23,7 @@ DosError ReadWholeFile(std::string_view dos_path, std::string& bytes) {
       error = kOk;  // the file shrank meanwhile
     }
   }
-  CloseFile(handle);
+  CloseIgnoringError(handle);  // only read
   return error;
 }
 

@@ -12,13 +12,14 @@ namespace brmk {
 
 // Reads the whole file, opened for reading (shared; read-only where write access is refused).
 // A file that shrinks while it is read gives what it still held. Returns an error number.
-DosError ReadWholeFile(std::string_view dos_path, std::string& bytes);
+[[nodiscard]] DosError ReadWholeFile(std::string_view dos_path, std::string& bytes);
 
 // The lines of a DOS text file, without their line ends. A last line without a line end counts
 // when it is not empty.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 
 // The lines of a DOS text file (see SplitTextLines), read with ReadWholeFile.
-DosError ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines);
+[[nodiscard]] DosError ReadTextFileLines(std::string_view dos_path,
+                                         std::vector<std::string>& lines);
 
 }  // namespace brmk

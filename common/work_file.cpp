@@ -130,7 +130,7 @@ void WorkFile::Abandon() {
   // Both steps only tidy up after a rewrite that will not happen; a work file that cannot be
   // deleted is harmless (the next rewrite of the same file replaces it).
   static_cast<void>(file_.Close());
-  static_cast<void>(DeleteFile(names_.work_dos_path));
+  DeleteIgnoringError(names_.work_dos_path);
   UnregisterTransientFile(std::exchange(transient_slot_, -1));
   collected_ = {};
   state_ = State::kAbandoned;

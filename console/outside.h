@@ -8,9 +8,9 @@
 namespace brmk {
 
 // Runs argv and waits (see common/process.h); returns its error number.
-int RunOutside(const std::vector<std::string>& argv, int& exit_status);
+[[nodiscard]] int RunOutside(const std::vector<std::string>& argv, int& exit_status);
 // Runs a batch file through the command interpreter with the terminal handed over.
-int RunBatchOutside(const std::string& host_batch_path, const std::vector<std::string>& args,
-                    int& exit_status);
+[[nodiscard]] int RunBatchOutside(const std::string& host_batch_path,
+                                  const std::vector<std::string>& args, int& exit_status);
 
 }  // namespace brmk

@@ -48,6 +48,7 @@ constexpr int kDoubleVerticalBox = 4;    // ╓─╖ ║ ╙─╜
 constexpr int kCommandLineWaitTicks = 126;
 constexpr int kResetWaitTicks = 9;
 constexpr int kSearchFailedWaitTicks = 36;
+constexpr int kRecordFailureWaitTicks = 36;
 
 // The widest text a record's field or its default shows: columns 2 to 79.
 constexpr std::size_t kRowTextChars = 78;
@@ -125,7 +126,9 @@ void DrawHeaderAndHelp() {
 // goes on from the line below it), and empties the keyboard.
 int Leave(Editor& editor) {
   if (editor.file != kNoHandle) {
-    CloseFile(editor.file);
+    // Each record was written in one write when it was left; the file routines hold no data
+    // back, so the close has nothing left to report.
+    static_cast<void>(CloseFile(editor.file));
   }
   editor.start_screen->RestoreForCommandLine();
   FlushKeys();
@@ -147,24 +150,47 @@ void ShowCommandLineMessage() {
   WaitTicks(kCommandLineWaitTicks);
 }
 
-void ShowOpenFailure(int error) {
-  PrintAt("Unable to open the file (error " + std::to_string(error) + ").", 7, 11,
-          kNoticeAttribute);
+// A file that cannot be opened or brought to size: the notice on row 7, then the program ends.
+void ShowFileFailure(std::string_view what, int error) {
+  PrintAt(std::string(what) + " (error " + std::to_string(error) + ").", 7, 11, kNoticeAttribute);
   ErrorTone();
   WaitTicks(kCommandLineWaitTicks);
+}
+
+// A record that cannot be read or written: a notice on the free row 12, a tone and a pause; the
+// editor then goes on.
+void ShowRecordFailure(std::string_view doing, int record_number, int error) {
+  const std::string text = "Unable to " + std::string(doing) + " record " +
+                           std::to_string(record_number) + " (error " + std::to_string(error) +
+                           ").";
+  PrintAt(text, 12, (kScreenColumns - static_cast<int>(text.size())) / 2 + 1, kNoticeAttribute);
+  ErrorTone();
+  WaitTicks(kRecordFailureWaitTicks);
+  ClearBox(12, 1, 12, kScreenColumns, kScreenClearAttribute);
+}
+
+// Writes the stored default of record n, saying so when it fails.
+void RestoreDefault(const Editor& editor, int record_number) {
+  if (int error = WriteStoredDefault(editor.file, editor.table, record_number); error != kOk) {
+    ShowRecordFailure("write", record_number, error);
+  }
 }
 
 // Steps 1-6 of the record loop for record n: show it, edit it, write it back normalised.
 // Returns the exit key.
 int VisitRecord(Editor& editor, int record_number) {
   PromptRecord record = RecordOf("");
-  ReadPromptRecord(editor.file, record_number, record);
+  const int read_error = ReadPromptRecord(editor.file, record_number, record);
+  if (read_error != kOk) {
+    ShowRecordFailure("read", record_number, read_error);
+  }
   const std::size_t max_chars = static_cast<std::size_t>(editor.table.MaxLength(record_number));
   const bool right = IsRightJustified(record_number);
 
   std::string text =
       TrimRight(std::string_view(reinterpret_cast<const char*>(record.data()), kRowTextChars));
   text.resize(max_chars, ' ');
+  const std::string shown = text;
 
   ClearEditRows();
   PrintAt(NumberText(record_number, 3), 7, 17, kHeaderValueAttribute);
@@ -185,7 +211,15 @@ int VisitRecord(Editor& editor, int record_number) {
     text = first == std::string::npos ? std::string() : TrimRight(text.substr(first));
     text = RightAligned(text, max_chars);
   }
-  WritePromptRecord(editor.file, record_number, RecordOf(text.substr(0, max_chars)));
+  // After a failed read the field showed blanks, not the record: it is written only when the
+  // SysOp typed something there, so that leaving it never blanks a record.
+  if (read_error == kOk || text != shown) {
+    if (int error =
+            WritePromptRecord(editor.file, record_number, RecordOf(text.substr(0, max_chars)));
+        error != kOk) {
+      ShowRecordFailure("write", record_number, error);
+    }
+  }
   return exit_key;
 }
 
@@ -220,13 +254,17 @@ void ResetAll(Editor& editor) {
   PrintAt("Resetting all records to default.  Please wait...", 9, 16, editor.colours.title);
   WaitTicks(kResetWaitTicks);
   for (int n = 1; n <= kPromptRecordCount; ++n) {
-    WriteStoredDefault(editor.file, editor.table, n);
+    if (int error = WriteStoredDefault(editor.file, editor.table, n); error != kOk) {
+      ShowRecordFailure("write", n, error);
+      return;
+    }
   }
 }
 
 bool RecordContains(const Editor& editor, int record_number, const std::string& needle) {
   PromptRecord record = RecordOf("");
-  ReadPromptRecord(editor.file, record_number, record);
+  // A record that cannot be read is searched as blanks (it holds no search text).
+  static_cast<void>(ReadPromptRecord(editor.file, record_number, record));
   std::string upper =
       ToUpperAscii(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
   return upper.find(needle) != std::string::npos;
@@ -271,7 +309,7 @@ void TextSearch(Editor& editor) {
       PrintAt("ESC  = Exit search mode;   ENTER  = Repeats Search", 15, 13, kNoticeAttribute);
       int exit_key = VisitRecord(editor, n);
       if (exit_key == key::kF4) {
-        WriteStoredDefault(editor.file, editor.table, n);
+        RestoreDefault(editor, n);
         --n;  // the restored record is examined again
       } else if (exit_key == key::kEsc) {
         stop = true;
@@ -334,7 +372,7 @@ void RecordLoop(Editor& editor) {
         Jump(editor);
         break;
       case key::kF4:
-        WriteStoredDefault(editor.file, editor.table, editor.current + 1);
+        RestoreDefault(editor, editor.current + 1);
         break;
       case key::kEsc:
         return;
@@ -382,11 +420,14 @@ int RunEditor(std::string_view command_tail) {
   DrawPathLine(editor);
   if (int error = OpenOrCreateFile(editor.path, editor.file); error != kOk) {
     editor.file = kNoHandle;
-    ShowOpenFailure(error);
+    ShowFileFailure("Unable to open the file", error);
     return Leave(editor);
   }
   DrawHeaderAndHelp();
-  BringToSize(editor.file, editor.table);
+  if (int error = BringToSize(editor.file, editor.table); error != kOk) {
+    ShowFileFailure("Unable to complete the file", error);
+    return Leave(editor);
+  }
   editor.current = 0;
   RecordLoop(editor);
   return Leave(editor);

@@ -22,19 +22,21 @@ PromptRecord RecordOf(std::string_view text);
 PromptRecord StoredDefault(const PromptTable& table, int record_number);
 
 // Reads record n. A short read leaves the rest of `record` as it was.
-int ReadPromptRecord(FileHandle handle, int record_number, PromptRecord& record);
+[[nodiscard]] int ReadPromptRecord(FileHandle handle, int record_number, PromptRecord& record);
 // Writes record n whole, in one write.
-int WritePromptRecord(FileHandle handle, int record_number, const PromptRecord& record);
-int WriteStoredDefault(FileHandle handle, const PromptTable& table, int record_number);
+[[nodiscard]] int WritePromptRecord(FileHandle handle, int record_number,
+                                    const PromptRecord& record);
+[[nodiscard]] int WriteStoredDefault(FileHandle handle, const PromptTable& table,
+                                     int record_number);
 
 // Makes the file hold exactly 614 records. A shorter file gains the stored defaults of its
 // missing records at its end (hidden ones get maximum length 80 in `table` first), then is
 // flushed; a longer one is cut to 49,120 bytes; one of 614 records is left alone, stray tail
 // bytes included. Stops at the first failed write.
-int BringToSize(FileHandle handle, PromptTable& table);
+[[nodiscard]] int BringToSize(FileHandle handle, PromptTable& table);
 
 // Creates a fresh file (replacing any file of that name) holding the 614 defaults, the way the
 // editor fills a file it has just created.
-int CreatePromptFile(std::string_view dos_path);
+[[nodiscard]] int CreatePromptFile(std::string_view dos_path);
 
 }  // namespace brmk::mkbktext

@@ -275,10 +275,12 @@ TEST_F(BkcrcProgramTest, AFailedRunLeavesTheOldIndexAsItWas) {
   // whole and one that finds its end), conference 2, the base.
   const Case cases[] = {
       {"the SIG file cannot be opened", "open:75:0:1", "bkcrc: cannot read the SIG file"},
+      {"the SIG file's header cannot be read", "read:57", "bkcrc: cannot read the SIG file"},
       {"a conference record cannot be read", "read:57:1:1", "bkcrc: cannot read the SIG file"},
       {"the last conference record cannot be read", "read:57:4:1",
        "bkcrc: cannot read the SIG file"},
       {"the work file cannot be made", "create:70", "bkcrc: cannot write bkcrc.dat"},
+      {"the directory is full", "create:67", "bkcrc: cannot write bkcrc.dat"},
       {"the disk is full", "write:61", "bkcrc: cannot write bkcrc.dat"},
       {"the work file cannot be synced", "sync:25", "bkcrc: cannot write bkcrc.dat"},
       {"the work file cannot take the old one's place", "rename:75",

@@ -99,7 +99,7 @@ class MessageBaseTest : public ::testing::Test {
     } else {
       EXPECT_EQ(scanned, kOk);
     }
-    CloseFile(handle);
+    EXPECT_EQ(CloseFile(handle), kOk);
     return crcs.crcs;
   }
 

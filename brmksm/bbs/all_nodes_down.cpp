@@ -45,7 +45,7 @@ NodeCheck CheckNodeStatusFile(const std::string& dos_path) {
       result = NodeCheck::kInUse;
     }
   }
-  CloseFile(handle);
+  CloseIgnoringError(handle);  // only read
   return result;
 }
 

@@ -14,9 +14,7 @@
 
 namespace brmk::brmksm {
 
-namespace {
-
-Flow ShowCannotOpen() {
+Flow CannotOpenUserFiles() {
   const std::vector<std::string> lines = {
       "Unable to open user file!  Ensure no other programs are accessing it",
       "at this time and run BRMKSM again."};
@@ -31,8 +29,6 @@ Flow ShowCannotOpen() {
   return {Next::kEnd, 1};
 }
 
-}  // namespace
-
 Flow OpenUserFiles() {
   ProgramState& state = Program();
   UserFileSet& files = state.user_files;
@@ -41,13 +37,15 @@ Flow OpenUserFiles() {
   files.sig_user_directory = state.config.sig_user_directory;
   files.multitasking = state.config.multitasking;
   if (files.users != kNoHandle) {
-    CloseFile(files.users);
+    // Each write to the file was tested when it was made, and the file routines hold no data
+    // back; the file is opened again at once.
+    static_cast<void>(CloseFile(files.users));
     files.users = kNoHandle;
   }
   std::int64_t length_bytes = 0;
   if (OpenOrCreateFile(files.users_path, files.users) != kOk ||
       FileLength(files.users, length_bytes) != kOk) {
-    return ShowCannotOpen();
+    return CannotOpenUserFiles();
   }
   files.record_count = static_cast<std::int32_t>(length_bytes / kUserRecordBytes);
   if (files.record_count == 0) {
@@ -56,10 +54,12 @@ Flow OpenUserFiles() {
   }
   // The SIG file is read again for N and B: the SIG user file is sized and addressed by what
   // the SIG file says now, not by a count another node may have changed since.
-  OpenCurrentSigFile();
+  if (OpenCurrentSigFile() != kOk) {
+    return CannotOpenUserFiles();
+  }
   files.conferences = static_cast<int>(state.sig.conference_count);
   if (OpenSigUserFile(files, state.user) != kOk) {
-    return ShowCannotOpen();
+    return CannotOpenUserFiles();
   }
   return kBackToMenu;
 }

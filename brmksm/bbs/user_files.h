@@ -9,8 +9,11 @@ namespace brmk::brmksm {
 // when it does not exist, and sets the record count (an empty file counts as one record, and
 // the current user's extended record number becomes 1); then reopens the current SIG file for
 // N and B and opens the SIG user file of the current SIG (OpenSigUserFile). When either cannot be
-// opened, shows "Unable to open user file!" over rows 5-25 and returns the flow that ends the
-// program.
+// opened, or the SIG file cannot be read, shows "Unable to open user file!" over rows 5-25 and
+// returns the flow that ends the program (CannotOpenUserFiles).
 Flow OpenUserFiles();
+
+// Shows "Unable to open user file!" over rows 5-25 and returns the flow that ends the program.
+Flow CannotOpenUserFiles();
 
 }  // namespace brmk::brmksm

@@ -28,7 +28,10 @@ bool FindByName(std::string_view typed) {
     return false;
   }
   std::int64_t length_bytes = 0;
-  FileLength(file, length_bytes);
+  if (FileLength(file, length_bytes) != kOk) {
+    CloseIgnoringError(file);
+    return false;
+  }
   const std::int64_t entries = length_bytes / kIndexEntryBytes;
   ProgramState& state = Program();
   UserSearchState& search = UserSearch();
@@ -47,7 +50,7 @@ bool FindByName(std::string_view typed) {
       break;
     }
   }
-  CloseFile(file);
+  CloseIgnoringError(file);  // only read
   return found;
 }
 

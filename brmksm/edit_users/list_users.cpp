@@ -26,7 +26,7 @@ constexpr int kPageBackRecords = 30;
 // date last called as mm/dd/yy. A record that cannot be read shows as zero bytes.
 std::string ListLine(std::int32_t record) {
   UsersRecord raw{};
-  ReadRecord(Program().user_files.users, record, sizeof raw, &raw);
+  static_cast<void>(ReadRecord(Program().user_files.users, record, sizeof raw, &raw));
   char level[8];
   std::snprintf(level, sizeof level, "%3d", raw.security_level);
   const std::string yymmdd = FieldBytesText(raw.last_called);

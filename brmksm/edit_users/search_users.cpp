@@ -98,8 +98,9 @@ Flow SearchUsers(bool repeat) {
   for (std::int32_t record = start; record <= state.user_files.record_count; ++record) {
     PrintKeepingAttributes(" " + std::to_string(record) + count_text, kPromptRow, 41);
     UsersRecord raw{};
-    ReadRecord(state.user_files.users, record, sizeof raw, &raw);
-    if (Matches(search, text, level, raw)) {
+    // A record that cannot be read matches nothing; the search goes on with the next one.
+    const bool read = ReadRecord(state.user_files.users, record, sizeof raw, &raw) == kOk;
+    if (read && Matches(search, text, level, raw)) {
       state.current_record = record;
       search.progress = SearchProgress::kFound;
       break;

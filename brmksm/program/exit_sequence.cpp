@@ -13,7 +13,9 @@ void ExitSequence() {
   CloseProgramFiles();
   Cls();
   Locate(3, 1, true, 11, 13);
-  ChangeDosDirectory(Program().start_directory);
+  // The directory the program ends in matters only to a program it hands over to, and this
+  // ending hands over to none: a start directory that has gone changes nothing.
+  static_cast<void>(ChangeDosDirectory(Program().start_directory));
 }
 
 }  // namespace brmk::brmksm

@@ -9,7 +9,9 @@
 namespace brmk::brmksm {
 
 Flow HandOver(std::string_view program_name) {
-  ChangeDosDirectory(Program().start_directory);
+  // A start directory that has gone leaves the program to start in the current one, where it
+  // reports for itself what it cannot find.
+  static_cast<void>(ChangeDosDirectory(Program().start_directory));
   SetColor(7, 0);
   Cls();
   WriteTeletype("\x1b[30;40m");

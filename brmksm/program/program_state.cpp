@@ -8,7 +8,9 @@ namespace {
 
 void CloseHandle(FileHandle& handle) {
   if (handle != kNoHandle) {
-    CloseFile(handle);
+    // Each write to the file was tested when it was made, and the file routines hold no data
+    // back: the close has nothing left to report.
+    static_cast<void>(CloseFile(handle));
     handle = kNoHandle;
   }
 }

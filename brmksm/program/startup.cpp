@@ -51,7 +51,8 @@ void ReadEditorPaths(ProgramState& state) {
     return;
   }
   std::vector<std::string> lines;
-  ReadTextFileLines(kEditorsFile, lines);
+  // A file that cannot be read leaves the paths empty, as a missing one does.
+  static_cast<void>(ReadTextFileLines(kEditorsFile, lines));
   state.text_editor_path = lines.size() > 0 ? lines[0] : "";
   state.graphics_editor_path = lines.size() > 1 ? lines[1] : "";
 }

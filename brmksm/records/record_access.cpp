@@ -20,12 +20,13 @@ int TransferRecord(FileHandle handle, std::int64_t record, void* buffer, Transfe
                                       : WriteRecord(handle, record, kUserRecordBytes, buffer);
 }
 
-void CloseIfOpen(FileHandle& handle) {
+[[nodiscard]] DosError CloseIfOpen(FileHandle& handle) {
   if (handle == kNoHandle) {
-    return;
+    return kOk;
   }
-  CloseFile(handle);
+  const DosError error = CloseFile(handle);
   handle = kNoHandle;
+  return error;
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ int TransferUsersRecord(UserFileSet& files, std::int64_t record, UsersRecord& bu
       error = 0;
     }
     if (locking) {
-      UnlockRange(files.users, RecordOffset(record), kUserRecordBytes);
+      // Only a handle that is not open refuses an unlock; the transfer's result is what counts.
+      static_cast<void>(UnlockRange(files.users, RecordOffset(record), kUserRecordBytes));
     }
     if (error == 0) {
       return 0;
@@ -78,14 +80,19 @@ int TransferQxUsersRecord(UserFileSet& files, std::int64_t record, QxUsersRecord
     if (error == 0) {
       const int transfer_error = TransferRecord(files.qxusers, record, &buffer, direction);
       if (locking) {
-        UnlockRange(files.qxusers, RecordOffset(record), kUserRecordBytes);
+        // As for USERS: the transfer's result is what counts.
+        static_cast<void>(UnlockRange(files.qxusers, RecordOffset(record), kUserRecordBytes));
       }
       complete = transfer_error == 0;
       if (direction == Transfer::kWrite) {
         error = transfer_error;
       }
     }
-    CloseIfOpen(files.qxusers);
+    // The close of a record just written is the last step of the write.
+    const DosError closed = CloseIfOpen(files.qxusers);
+    if (direction == Transfer::kWrite && error == 0) {
+      error = closed;
+    }
     if (error == 0) {
       return 0;
     }
@@ -120,9 +127,10 @@ void EndForUserFileFailure(UserFileSet& files, std::string_view message) {
   Locate(12, 1);
   WriteTeletype(std::string(message) + "\r\n\r\n");
   WaitTicks(kAbortWaitTicks);
-  CloseIfOpen(files.users);
-  CloseIfOpen(files.qxusers);
-  CloseIfOpen(files.sig_users);
+  // The program ends for the failure shown above; the closes have nothing to add.
+  static_cast<void>(CloseIfOpen(files.users));
+  static_cast<void>(CloseIfOpen(files.qxusers));
+  static_cast<void>(CloseIfOpen(files.sig_users));
   if (files.end_program) {
     files.end_program(message);
     return;

@@ -34,21 +34,21 @@ inline constexpr std::string_view kQxUsersFailure =
 // Reads or writes record `record` (1-based) of the open USERS file. A failed lock or transfer
 // counts as a failure; a read past the end of the file does not (the buffer then keeps what it
 // held beyond the bytes that arrived). Returns 0, or the last error after the program was ended.
-int TransferUsersRecord(UserFileSet& files, std::int64_t record, UsersRecord& buffer,
-                        Transfer direction);
+[[nodiscard]] int TransferUsersRecord(UserFileSet& files, std::int64_t record, UsersRecord& buffer,
+                                      Transfer direction);
 
 // Opens QXUSERS.INF (creating it when it does not exist), reads or writes record `record`
 // (1-based) and closes it again. A failed open or lock counts as a failure, and so does a
 // failed write (a user is never reported saved when its record was not written). A failed read
 // is not: `complete` tells whether all 400 bytes arrived. Returns 0, or the last error after the
 // program was ended.
-int TransferQxUsersRecord(UserFileSet& files, std::int64_t record, QxUsersRecord& buffer,
-                          Transfer direction, bool& complete);
+[[nodiscard]] int TransferQxUsersRecord(UserFileSet& files, std::int64_t record,
+                                        QxUsersRecord& buffer, Transfer direction, bool& complete);
 
 // Reads or writes `count` bytes at `offset` of the open SIG user file. Returns the error of the
 // last try (0 = done); a read past the end is not retried.
-int TransferSigUserBytes(UserFileSet& files, std::int64_t offset, std::uint8_t* bytes,
-                         std::size_t count, Transfer direction);
+[[nodiscard]] int TransferSigUserBytes(UserFileSet& files, std::int64_t offset, std::uint8_t* bytes,
+                                       std::size_t count, Transfer direction);
 
 // The fatal ending described above, with `message`. Returns only when end_program does.
 void EndForUserFileFailure(UserFileSet& files, std::string_view message);

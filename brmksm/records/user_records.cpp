@@ -32,10 +32,10 @@ void ReadConferenceMaps(UserFileSet& files, CurrentUser& user) {
   // What cannot be read counts as clear bits, as in a file extended with zero bytes.
   std::vector<std::uint8_t> maps(2 * static_cast<std::size_t>(map_bytes), 0);
   if (map_bytes > 0 && files.sig_users != kNoHandle) {
-    TransferSigUserBytes(files,
-                         SigUserRecordOffset(files.conferences, user.ext_record) +
-                             RegistrationMapOffset(files.conferences),
-                         maps.data(), maps.size(), Transfer::kRead);
+    static_cast<void>(TransferSigUserBytes(files,
+                                           SigUserRecordOffset(files.conferences, user.ext_record) +
+                                               RegistrationMapOffset(files.conferences),
+                                           maps.data(), maps.size(), Transfer::kRead));
   }
   user.registration.assign(maps.begin(), maps.begin() + map_bytes);
   user.co_sysop.assign(maps.begin() + map_bytes, maps.end());
@@ -51,12 +51,15 @@ void WriteConferenceMaps(UserFileSet& files, CurrentUser& user) {
   if (user.new_sig_record) {
     std::vector<std::uint8_t> record(SigUserRecordBytes(files.conferences), 0);
     std::copy(maps.begin(), maps.end(), record.begin() + RegistrationMapOffset(files.conferences));
-    TransferSigUserBytes(files, record_offset, record.data(), record.size(), Transfer::kWrite);
+    // A SIG user write is retried and then given up without a word, as the BBS itself does.
+    static_cast<void>(
+        TransferSigUserBytes(files, record_offset, record.data(), record.size(), Transfer::kWrite));
     user.new_sig_record = false;
     return;
   }
-  TransferSigUserBytes(files, record_offset + RegistrationMapOffset(files.conferences), maps.data(),
-                       maps.size(), Transfer::kWrite);
+  static_cast<void>(TransferSigUserBytes(files,
+                                         record_offset + RegistrationMapOffset(files.conferences),
+                                         maps.data(), maps.size(), Transfer::kWrite));
 }
 
 }  // namespace
@@ -85,7 +88,9 @@ int SetLengthWithZeroBytes(FileHandle handle, std::int64_t length_bytes) {
 
 int OpenSigUserFile(UserFileSet& files, CurrentUser& user) {
   if (files.sig_users != kNoHandle) {
-    CloseFile(files.sig_users);
+    // Each write to the file was tested when it was made, and the file routines hold no data
+    // back; the file is opened again at once.
+    static_cast<void>(CloseFile(files.sig_users));
     files.sig_users = kNoHandle;
   }
   const int map_bytes = ConferenceMapBytes(files.conferences);
@@ -99,6 +104,11 @@ int OpenSigUserFile(UserFileSet& files, CurrentUser& user) {
     return error;
   }
   files.sig_users = handle;
+  // A SIG without conferences (its SIG file missing, or of no usable record length) says
+  // nothing about the records: the file is left as it is rather than cut to nothing.
+  if (files.conferences == 0) {
+    return 0;
+  }
   return SetLengthWithZeroBytes(handle, static_cast<std::int64_t>(files.record_count) *
                                             SigUserRecordBytes(files.conferences));
 }

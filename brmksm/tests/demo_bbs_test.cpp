@@ -89,8 +89,10 @@ TEST_F(DemoBbsTest, HoldsEveryFileTheProgramsRead) {
         FileLengthByName(SigFilePath(DirectoryPart(config.sig_file_line), sig, ".sec"), bytes), 0);
     EXPECT_EQ(bytes, BitmapBytes(n));
     std::vector<std::string> names_read;
-    ReadConferenceNames(SigFilePath(DirectoryPart(config.conference_list_line), sig, ".lst"), n,
-                        names_read);
+    EXPECT_EQ(
+        ReadConferenceNames(SigFilePath(DirectoryPart(config.conference_list_line), sig, ".lst"), n,
+                            names_read),
+        kOk);
     EXPECT_NE(names_read.back(), std::string(25, ' '));
     EXPECT_EQ(FileLengthByName(SigUserFilePath(config.sig_user_directory, sig), bytes), 0);
     EXPECT_EQ(bytes, static_cast<std::int64_t>(user_count) * (4 * n + 4 * BitmapBytes(n)));

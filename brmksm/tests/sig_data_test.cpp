@@ -8,6 +8,7 @@
 #include "brmksm/bbs/user_files.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/tests/small_bbs.h"
+#include "common/files.h"
 #include "tests/support/headless_driver.h"
 
 namespace brmk::brmksm {
@@ -70,6 +71,23 @@ TEST_F(SigDataTest, OpeningTheUserFilesAgainTakesTheConferenceCountFromTheSigFil
   EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr"), sig_users);
 }
 
+// A SIG file that is there but cannot be read says nothing about N: the SIG user file is not
+// sized by it, and the program ends as for user files it cannot open.
+TEST_F(SigDataTest, AnUnreadableSigFileEndsTheProgramAndLeavesTheSigUserFile) {
+  small_bbs_.LoadIntoProgram();
+  const b::Bytes sig_users = small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr");
+  const char* reads[] = {"the header", "a conference record"};
+  for (int skip = 0; skip < 2; ++skip) {
+    brmk::test::HeadlessSession session;
+    Flow flow;
+    InjectFault("read", kDeviceError, skip, 1);
+    session.Run([&] { flow = LoadSigData(); });
+    ClearFaults();
+    EXPECT_EQ(flow.next, Next::kEnd) << reads[skip];
+    EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr"), sig_users) << reads[skip];
+  }
+}
+
 TEST_F(SigDataTest, AShortListLeavesTheLastNamesBlankAndAMissingSecAZeroMap) {
   small_bbs_.dir().WriteFile("BBS/LST/SIG0000.lst", b::TextLines({"Only one"}));
   std::filesystem::remove(small_bbs_.Host("BBS/SIGS/SIG0000.sec"));
@@ -88,6 +106,9 @@ TEST_F(SigDataTest, NoUsableRecordLengthMeansNoConferences) {
       {"length 0", {0, 0, 'x', 'x', 'x', 'x'}},
       {"negative length", {0x00, 0x80, 'x', 'x', 'x', 'x'}},
   };
+  // Three users of three conferences: 16-byte records.
+  const b::Bytes sig_users(3 * 16, 0xAB);
+  small_bbs_.dir().WriteBytes("BBS/BKSYS/sig0000.usr", sig_users);
   for (const auto& c : cases) {
     const std::string path = small_bbs_.Host("BBS/SIGS/SIG0000.@@@");
     std::filesystem::remove(path);
@@ -99,6 +120,8 @@ TEST_F(SigDataTest, NoUsableRecordLengthMeansNoConferences) {
     EXPECT_EQ(Program().sig.bitmap_bytes, 0) << c.what;
     EXPECT_TRUE(Program().user_files.auto_registration.empty()) << c.what;
     EXPECT_TRUE(Program().conference_names.empty()) << c.what;
+    // The registrations of the users are kept for the SIG file's return.
+    EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr"), sig_users) << c.what;
   }
 }
 

@@ -38,7 +38,7 @@ TEST_F(FileMappingTest, MapsARangeThatStartsInsideAPage) {
   ASSERT_NE(mapping.data(), nullptr);
   EXPECT_EQ(mapping.data()[0], offset % 251);
   EXPECT_EQ(mapping.data()[page_bytes_], (offset + page_bytes_) % 251);
-  CloseFile(handle);
+  EXPECT_EQ(CloseFile(handle), kOk);
 }
 
 TEST_F(FileMappingTest, AFileThatCannotBeMappedGivesItsErrorAndNoBytes) {
@@ -50,7 +50,7 @@ TEST_F(FileMappingTest, AFileThatCannotBeMappedGivesItsErrorAndNoBytes) {
   FileMapping no_file;
   EXPECT_EQ(no_file.Map(kNoHandle, 0, 10), kBadFileHandle);
   EXPECT_EQ(no_file.data(), nullptr);
-  CloseFile(handle);
+  EXPECT_EQ(CloseFile(handle), kOk);
 }
 
 // What a body reads: bytes of a mapping up to a limit, the last one it reached.
@@ -91,7 +91,7 @@ TEST_F(FileMappingTest, AReadBeyondTheEndOfAFileCutShorterGives62) {
     first_page_sum += static_cast<int>(i % 251);
   }
   EXPECT_EQ(first_page.sum, first_page_sum);
-  CloseFile(handle);
+  EXPECT_EQ(CloseFile(handle), kOk);
 }
 
 }  // namespace

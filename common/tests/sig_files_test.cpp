@@ -161,13 +161,15 @@ TEST_F(SigFilesTest, MissingOrUnusableSigFileHasNoConferences) {
     const char* what;
     std::string bytes;  // empty text: no file at all
     bool create;
+    DosError opened;
   };
   const Case cases[] = {
-      {"missing file", "", false},
-      {"empty file", "", true},
-      {"one byte", "\x10", true},
-      {"record length 0", SigFileBytes(0, {}, 600), true},
-      {"negative record length", SigFileBytes(-300, {}, 600), true},
+      {"missing directory", "", false, kPathNotFound},
+      {"empty file", "", true, kOk},
+      {"missing file", "", false, kFileNotFound},
+      {"one byte", "\x10", true, kOk},
+      {"record length 0", SigFileBytes(0, {}, 600), true, kOk},
+      {"negative record length", SigFileBytes(-300, {}, 600), true, kOk},
   };
   for (const Case& test : cases) {
     std::filesystem::remove(Host("c/bbs/sig0009.@@@"));
@@ -175,7 +177,7 @@ TEST_F(SigFilesTest, MissingOrUnusableSigFileHasNoConferences) {
       Write("sig0009.@@@", test.bytes);
     }
     SigFile sig;
-    OpenSigFile(Dos("SIG0009.@@@"), sig);
+    EXPECT_EQ(OpenSigFile(Dos("SIG0009.@@@"), sig), test.opened) << test.what;
     EXPECT_EQ(sig.handle, kNoHandle) << test.what;
     EXPECT_EQ(sig.conference_count, 0) << test.what;
     EXPECT_EQ(sig.bitmap_bytes, 0) << test.what;

@@ -10,15 +10,15 @@ namespace brmk {
 
 PickList::PickList(int item_count, PickListShape shape, int current,
                    std::vector<PickKeyAlias> aliases)
-    : PickList(item_count, shape, current, -1, std::move(aliases)) {}
-
-PickList::PickList(int item_count, PickListShape shape, int current, int page_start,
-                   std::vector<PickKeyAlias> aliases)
     : item_count_(std::max(item_count, 0)), shape_(shape), aliases_(std::move(aliases)) {
   shape_.rows_per_column = std::max(shape_.rows_per_column, 1);
   shape_.columns_per_page = std::max(shape_.columns_per_page, 1);
   current_ = std::clamp(current, 0, std::max(item_count_ - 1, 0));
-  page_start_ = page_start < 0 ? current_ / page_items() * page_items() : page_start;
+  page_start_ = current_ / page_items() * page_items();
+}
+
+void PickList::SetPageStart(int page_start) {
+  page_start_ = std::max(page_start, 0);
   FollowCurrent();
 }
 

@@ -30,10 +30,10 @@ class PickList {
   // first) that holds it.
   PickList(int item_count, PickListShape shape, int current = 0,
            std::vector<PickKeyAlias> aliases = {});
-  // The same with the page starting at `page_start`, moved by whole columns if it does not
-  // hold `current`.
-  PickList(int item_count, PickListShape shape, int current, int page_start,
-           std::vector<PickKeyAlias> aliases = {});
+
+  // Starts the page at `page_start` instead, moved by whole columns if it does not hold the
+  // current item.
+  void SetPageStart(int page_start);
 
   // Applies `key`; true when it ends the pick list (the moving keys never do).
   bool HandleKey(int key);
@@ -64,7 +64,7 @@ class PickList {
 struct PickListLook {
   int first_row = 1, first_column = 1;
   int item_width = 1;  // cells of an item; its text is cut or filled with blanks to it
-  int column_gap = 0;  // blank cells between two columns
+  int column_gap = 0;  // cells between two columns, left as they are
   int normal_attribute = 0x07;
   int highlight_attribute = 0x70;
 };

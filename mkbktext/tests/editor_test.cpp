@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/files.h"
 #include "console/console.h"
 #include "mkbktext/prompt_file.h"
 #include "mkbktext/prompt_table.h"
@@ -170,6 +171,33 @@ TEST_F(EditorTest, LeavingAFieldWritesTheRecordNormalised) {
     test::HeadlessSession session(c.script);
     ASSERT_TRUE(Run(session)) << c.name;
     EXPECT_EQ(Record(c.record), c.expected) << c.name;
+  }
+}
+
+// A record that could not be read is not blanked by leaving it, and a failed write is said
+// with a tone; text typed after a failed read is written all the same.
+TEST_F(EditorTest, ARecordThatCannotBeReadOrWrittenIsNeverBlanked) {
+  CreateFile();
+  SetRecord(1, "kept text");
+  struct Case {
+    const char* fault;
+    DosError error;
+    std::string script;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"read", kDeviceError, "{Down}", Padded("kept text")},
+      {"write", kDiskFull, "{A-c}new{Down}", Padded("kept text")},
+      {"read", kDeviceError, "{A-c}typed{Down}", Padded("typed")},
+  };
+  for (const Case& c : cases) {
+    SetRecord(1, "kept text");
+    test::HeadlessSession session(c.script);
+    InjectFault(c.fault, c.error, 0, 1);
+    ASSERT_TRUE(Run(session)) << c.script;
+    ClearFaults();
+    EXPECT_EQ(Record(1), c.expected) << c.fault << " " << c.script;
+    EXPECT_FALSE(session.Tones().empty()) << c.fault << " " << c.script;  // the error tone
   }
 }
 

@@ -56,7 +56,9 @@ int OpenAndBringToSize(const std::string& path, PromptTable& table) {
     return error;
   }
   int error = BringToSize(handle, table);
-  CloseFile(handle);
+  if (DosError closed = CloseFile(handle); error == kOk) {
+    error = closed;
+  }
   return error;
 }
 
@@ -104,7 +106,7 @@ TEST_F(PromptFileTest, CreateReportsTheFailure) {
 TEST_F(PromptFileTest, OpenCreatesAMissingFileEmpty) {
   FileHandle handle = kNoHandle;
   ASSERT_EQ(OpenOrCreateFile(path_, handle), kOk);
-  CloseFile(handle);
+  ASSERT_EQ(CloseFile(handle), kOk);
   EXPECT_TRUE(dir_.Exists("BRMKTEXT"));
   EXPECT_EQ(ReadAll(), "");
 }
@@ -188,7 +190,7 @@ TEST_F(PromptFileTest, RecordsAreReadAndWrittenAtTheirPlace) {
   PromptRecord record = RecordOf("");
   ASSERT_EQ(ReadPromptRecord(handle, 2, record), kOk);
   EXPECT_EQ(AsText(record), Padded("second"));
-  CloseFile(handle);
+  ASSERT_EQ(CloseFile(handle), kOk);
   std::string bytes = ReadAll();
   ASSERT_EQ(bytes.size(), kFileBytes);
   EXPECT_EQ(Record(bytes, 2), Padded("second"));

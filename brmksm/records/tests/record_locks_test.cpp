@@ -79,7 +79,7 @@ TEST(RecordLocks, ARecordHeldTooLongEndsTheProgramAfterFourteenTries) {
     int result = 0;
     session.Run([&] {
       files = bbs.Open(2);
-      ReadUserRecord(files, bbs.user, kRecord);
+      ASSERT_EQ(ReadUserRecord(files, bbs.user, kRecord), 0);
       PrintAt("old screen", 1, 1, 0x1F);
       LockHolder node(bbs.Path(c.locked_file), kRecordOffset, kUserRecordBytes, 5000);
       ASSERT_TRUE(node.holding());

@@ -1,6 +1,7 @@
 #include "brmksm/records/tests/user_files_fixture.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -156,16 +157,16 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
     ended = true;
     end_message = message;
   };
-  OpenFile(files.users_path, files.users);
+  EXPECT_EQ(OpenFile(files.users_path, files.users), kOk);
   std::int64_t length = 0;
-  FileLength(files.users, length);
+  EXPECT_EQ(FileLength(files.users, length), kOk);
   files.record_count = static_cast<std::int32_t>(length / kUserRecordBytes);
   if (files.record_count == 0) {
     files.record_count = 1;
     user.ext_record = 1;
   }
   if (open_sig_user_file) {
-    OpenSigUserFile(files, user);
+    EXPECT_EQ(OpenSigUserFile(files, user), 0);
   }
   return files;
 }
@@ -173,7 +174,7 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
 void UserFilesFixture::Close(UserFileSet& files) {
   for (FileHandle* handle : {&files.users, &files.qxusers, &files.sig_users}) {
     if (*handle != kNoHandle) {
-      CloseFile(*handle);
+      EXPECT_EQ(CloseFile(*handle), kOk);
     }
     *handle = kNoHandle;
   }

@@ -129,7 +129,7 @@ TEST(ReadUserRecord, MapsBeyondTheEndOfTheSigUserFileReadAsClear) {
   CountingClock clock;
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
-    ReadUserRecord(files, bbs.user, 2);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), 0);
     ASSERT_NE(bbs.user.co_sysop, (ConferenceMap{0, 0}));  // the sample bytes of record 2
     // The file now ends after the first byte of user 2's registration map.
     const Bytes sig = bbs.Bytes("sig0000.usr");
@@ -242,7 +242,7 @@ TEST(WriteUserRecord, ANewUserGetsAWholeSigUserRecordOnItsFirstWrite) {
 
     // Reading a user ends any pending new record.
     bbs.user.new_sig_record = true;
-    ReadUserRecord(files, bbs.user, 1);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 1), 0);
     EXPECT_FALSE(bbs.user.new_sig_record);
     bbs.Close(files);
   });
@@ -254,7 +254,7 @@ TEST(AccessExtRecord, AQxUsersRecordBeyondTheFileLeavesTheFieldsAsTheyWere) {
   CountingClock clock;
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
-    ReadUserRecord(files, bbs.user, 1);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 1), 0);
     bbs.dir.WriteBytes("QXUSERS.INF", {});
     ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), 0);
     EXPECT_EQ(bbs.user.qx.city, std::string(25, ' '));  // cleared

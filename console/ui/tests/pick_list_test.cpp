@@ -105,9 +105,13 @@ TEST(PickList, AliasesMoveAsTheKeysTheyStandFor) {
 }
 
 TEST(PickList, AGivenPageStartIsKeptWhileItHoldsTheItem) {
-  EXPECT_EQ(PickList(100, kTwoColumnsOf18, 40, 30).page_start(), 30);
-  EXPECT_EQ(PickList(100, kTwoColumnsOf18, 40, 50).page_start(), 32);
-  EXPECT_EQ(PickList(100, kTwoColumnsOf18, 40, 0).page_start(), 18);
+  const struct { int page_start, page_shown; } cases[] = {{30, 30}, {50, 32}, {0, 18}, {-5, 18}};
+  for (const auto& c : cases) {
+    PickList list(100, kTwoColumnsOf18, 40);
+    list.SetPageStart(c.page_start);
+    EXPECT_EQ(list.page_start(), c.page_shown) << c.page_start;
+    EXPECT_EQ(list.current(), 40) << c.page_start;
+  }
 }
 
 TEST(PickList, PagesForwardOnlyOntoAnItemAndBackToTheFirstAtMost) {
