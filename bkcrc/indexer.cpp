@@ -80,8 +80,10 @@ std::string MessageBasePath(const Conference& conference) {
   return TrimRight(std::string_view(field).substr(0, field.find('\0')));
 }
 
+// "File not found (error 53)".
 std::string Reason(DosError error) {
-  return "error " + std::to_string(static_cast<int>(error));
+  return std::string(ErrorTextOf(error)) + " (error " + std::to_string(static_cast<int>(error)) +
+         ")";
 }
 
 // The SIG file's path is the command line's, as the SysOp typed it.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bkcrc/indexer.h"
+#include "common/dos_path.h"
 #include "common/ending_signals.h"
 #include "common/program_start.h"
 
@@ -23,7 +24,8 @@ constexpr char kUsage[] =
 int Index(std::string_view command_tail) {
   // A signal that ends the run removes the unfinished work file of bkcrc.dat.
   brmk::InstallEndingSignalHandlers();
-  return brmk::RunIndexer(brmk::WithoutLeadingBlanks(command_tail), stdout, stderr);
+  return brmk::RunIndexer(brmk::CommandLinePath(brmk::WithoutLeadingBlanks(command_tail)), stdout,
+                          stderr);
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(BkcrcProgramTest, IndexesEveryConferenceInRecordOrder) {
   // The base that could not be read is named, and adds no entries.
   EXPECT_EQ(run.errors,
             "bkcrc: cannot read the message base \"C:\\BBS\\MSGS\\MISSING.MSG\" of conference "
-            "\"Missing base\": error 53\n");
+            "\"Missing base\": File not found (error 53)\n");
   std::vector<std::uint32_t> expected = general;
   expected.insert(expected.end(), tech.begin(), tech.end());
   expected.insert(expected.end(), general.begin(), general.end());
@@ -322,7 +322,7 @@ TEST_F(BkcrcProgramTest, ABaseThatFailsToReadIsNamedAndTheRunGoesOn) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors,
             "bkcrc: cannot read the message base \"C:\\BBS\\BIG.MSG\" of conference \"Big\": "
-            "error 57\n");
+            "Device I/O error (error 57)\n");
   const std::string index = ReadFile(dir_ / "bkcrc.dat");
   ASSERT_EQ(index.size() % 4, 0u);
   const std::size_t kept = index.size() / 4 - 1;
@@ -352,7 +352,7 @@ TEST_F(BkcrcProgramTest, PathsEndAtANulAndNamesAreShownAsGlyphs) {
                             "\nMesages Processed: 1 \n");
   EXPECT_EQ(run.errors,
             "bkcrc: cannot read the message base \"C:\\BBS\\NONE.MSG\" of conference "
-            "\"Esc←[2J\": error 53\n");
+            "\"Esc←[2J\": File not found (error 53)\n");
   EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(crcs));
 }
 
@@ -368,6 +368,20 @@ TEST_F(BkcrcProgramTest, UsageScreenForANameThatFindsNoFile) {
     EXPECT_EQ(run.output, kUsage) << shown;
     EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), "kept") << shown;
   }
+}
+
+TEST_F(BkcrcProgramTest, AHostPathOf120CharactersNamesTheSigFile) {
+  std::vector<std::uint32_t> crcs;
+  WriteFile(dir_ / "bbs" / "A.MSG", MessageBase({2, 3}, crcs, 4));
+  const fs::path sig_dir = dir_ / std::string(50, 's') / std::string(50, 't');
+  fs::create_directories(sig_dir);
+  WriteFile(sig_dir / "Sig0000.@@@", SigFile(300, {Record(300, "C:\\BBS\\A.MSG", "Long")}));
+  const std::string host_path = (sig_dir / "Sig0000.@@@").string();
+  ASSERT_GE(host_path.size(), 120u);
+  // Drive C: is the test directory, not the host root.
+  const RunResult run = RunBkcrc(dir_, {host_path});
+  EXPECT_EQ(run.output, kClear + Progress("Long") + "\nMesages Processed: 2 \n");
+  EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(crcs));
 }
 
 }  // namespace

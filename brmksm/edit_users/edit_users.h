@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "brmksm/fields/screen_command.h"
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "brmksm/menu/operations.h"
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 
