@@ -135,9 +135,10 @@ JournalOutcome FinishJournal(std::string_view journal_dos_path) {
     outcome.failed_dos_path = dos_path;
     return outcome;
   };
+  // A journal that cannot be seen is none: a place that cannot be reached holds no files to
+  // finish, and the program finds out about the files themselves when it opens them.
   if (!FileExists(journal)) {
-    const DosError error = LastFileError();
-    return error == kFileNotFound || error == kPathNotFound ? outcome : failed(error, journal);
+    return outcome;
   }
   OwnedFile file;
   if (DosError error = OpenFile(journal, file); error != kOk) {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "brmksm/fields/screen_command.h"
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 
@@ -40,7 +40,8 @@ struct FormResult {
 Flow EditUsers();
 
 // Shows the current record and runs the form until Esc (or a new user dropped without a name).
-// Pre: the user files are open for editing and the current record is 1 to the record count.
+// Pre: the user files are open for editing. A current record outside 1 to the record count is
+// shown as record 1: the form never shows or writes a record that USERS does not hold.
 FormResult RunUserForm();
 
 }  // namespace brmk::brmksm

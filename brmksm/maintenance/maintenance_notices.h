@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "brmksm/maintenance/maintenance_files.h"
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

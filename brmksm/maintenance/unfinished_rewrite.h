@@ -2,7 +2,7 @@
 // A rewrite of the user files that a run did not finish (power loss, SIGKILL) is finished at the
 // next start, before anything else reads or writes those files.
 
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

@@ -1,5 +1,6 @@
 #include "brmksm/program/startup.h"
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -39,9 +40,11 @@ Flow ConfigurationFailure(const SrconfigResult& result) {
                              "ends before line 222.  Run BRMKCFG to complete it."});
     case SrconfigStatus::kSigListMissing:
       return EndWithMessage(
-          {"The SIG list file named on line 216 of SRCONFIG,", result.file + ", cannot be found."});
+          {"The SIG list file named on line 216 of SRCONFIG,", result.file + ", cannot be found."},
+          result.file);
     default:
-      return EndWithMessage({"Unable to read the configuration file " + result.file + "."});
+      return EndWithMessage({"Unable to read the configuration file " + result.file + "."},
+                            result.file);
   }
 }
 
@@ -61,6 +64,9 @@ void ReadEditorPaths(ProgramState& state) {
 }  // namespace
 
 Flow StartUp(std::string_view command_tail) {
+  // A write beyond a file-size limit (ulimit -f) then fails with its error, which the writer
+  // handles (a record is never left in part), instead of ending the program in the middle.
+  std::signal(SIGXFSZ, SIG_IGN);
   ProgramState& state = Program();
   const CommandLine command_line = ClassifyCommandLine(command_tail);
   state.start_directory = command_line.start_directory;
@@ -70,7 +76,8 @@ Flow StartUp(std::string_view command_tail) {
 
   if (!FileExists("SRCONFIG")) {
     return EndWithMessage({"You MUST start BRMKSM from a NODE directory.  Each NODE directory",
-                           "contains a file named SRCONFIG."});
+                           "contains a file named SRCONFIG."},
+                          "SRCONFIG");
   }
   if (state.start_directory.empty()) {
     state.start_directory = CurrentDosDirectory();
@@ -91,16 +98,13 @@ Flow StartUp(std::string_view command_tail) {
   if (const Flow finished = FinishUnfinishedRewrite(); finished.next != Next::kMainMenu) {
     return finished;
   }
-  state.user_files.end_program = [](std::string_view message) {
-    SetClosingMessage({std::string(message)});
-    EndProgramNow(1);
-  };
   // The sharing check of a multitasking BBS always passes here: every open is shared and
   // record locks are always available.
 
   if (ChangeDosDirectory(state.config.home_directory) != kOk) {
     return EndWithMessage({"The BBS home directory named on line 3 of SRCONFIG,",
-                           state.config.home_directory + ", cannot be found."});
+                           state.config.home_directory + ", cannot be found."},
+                          state.config.home_directory);
   }
   if (const Flow loaded = LoadSigData(); loaded.next != Next::kMainMenu) {
     return loaded;

@@ -73,10 +73,12 @@ TEST_F(ProgramTest, ConfigurationFaultsEndTheProgramNamingTheFile) {
     const char* value;
     int line_count;
     const char* shown;
+    const char* tried;  // the host path named on standard error, under C:; "" for none
   } cases[] = {
-      {"short file", 0, "", 200, "C:\\BBS\\NODE1\\srconfig"},
-      {"no SIG list", 216, "C:\\BBS\\BKSYS\\NONE.DAT", 222, "C:\\BBS\\BKSYS\\NONE.DAT"},
-      {"no home directory", 3, "C:\\GONE", 222, "C:\\GONE"},
+      {"short file", 0, "", 200, "C:\\BBS\\NODE1\\srconfig", ""},
+      {"no SIG list", 216, "C:\\BBS\\BKSYS\\NONE.DAT", 222, "C:\\BBS\\BKSYS\\NONE.DAT",
+       "BBS/BKSYS/NONE.DAT"},
+      {"no home directory", 3, "C:\\GONE", 222, "C:\\GONE", "GONE"},
   };
   for (const auto& c : cases) {
     std::map<int, std::string> lines = test::SmallBbs::SrconfigLines();
@@ -89,7 +91,25 @@ TEST_F(ProgramTest, ConfigurationFaultsEndTheProgramNamingTheFile) {
     const ScreenDump screen = run.Final();
     EXPECT_TRUE(screen.Contains(c.shown)) << c.what << "\n" << run.dumps.back();
     EXPECT_EQ(screen.AttrAt(10, 1), "0A") << c.what;
+    // The message again on standard error, and the host path that was looked for.
+    EXPECT_NE(run.stderr_text.find(c.shown), std::string::npos) << c.what << run.stderr_text;
+    const std::string note = "host path tried: " + small_bbs_.Host(c.tried) + " (BRMK_DRIVES=C=";
+    EXPECT_EQ(run.stderr_text.find(note) != std::string::npos, *c.tried != '\0') << c.what << "\n"
+                                                                                 << run.stderr_text;
   }
+}
+
+TEST_F(ProgramTest, AConfiguredPathReachesStandardErrorAsGlyphsNeverAsControlCodes) {
+  std::map<int, std::string> lines = test::SmallBbs::SrconfigLines();
+  // An escape sequence that would retitle the terminal.
+  lines[3] = "C:\\\x1b]0;owned\x07";
+  small_bbs_.WriteSrconfig(lines);
+  const HeadlessRun run = Run({}, "");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text.find('\x1b'), std::string::npos) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text.find('\x07'), std::string::npos) << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find("C:\\\u2190]0;owned\u2022, cannot be found."), std::string::npos)
+      << run.stderr_text;
 }
 
 TEST_F(ProgramTest, TheStartDirectoryOfTheCommandLineHoldsTheSrconfigRead) {
@@ -101,7 +121,7 @@ TEST_F(ProgramTest, TheStartDirectoryOfTheCommandLineHoldsTheSrconfigRead) {
 
 TEST_F(ProgramTest, AUserFileThatCannotBeOpenedEndsTheProgram) {
   std::map<int, std::string> lines = test::SmallBbs::SrconfigLines();
-  lines[172] = "C:\\BBS\\NOWHERE\\USERS";
+  lines[172] = "C:\\BBS\\SIGS";  // a directory
   small_bbs_.WriteSrconfig(lines);
   const HeadlessRun run = Run({}, "");
   EXPECT_EQ(run.exit_status, 1);
@@ -113,13 +133,38 @@ TEST_F(ProgramTest, AUserFileThatCannotBeOpenedEndsTheProgram) {
   EXPECT_EQ(screen.AttrAt(5, 1), "74");
   EXPECT_EQ(screen.AttrAt(16, 1), "0F");
   EXPECT_EQ(screen.AttrAt(25, 80), "0F");
+  EXPECT_NE(run.stderr_text.find("Unable to open user file!"), std::string::npos);
+  EXPECT_NE(run.stderr_text.find("C:\\BBS\\SIGS (error "), std::string::npos) << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find("host path tried: " + small_bbs_.Host("BBS/SIGS")),
+            std::string::npos)
+      << run.stderr_text;
 }
 
-TEST_F(ProgramTest, AMissingUserFileIsCreatedEmpty) {
-  std::filesystem::remove(small_bbs_.Host("BBS/USERS"));
-  EXPECT_EQ(Run({}, "{Esc}").exit_status, 0);
-  EXPECT_TRUE(small_bbs_.dir().Exists("BBS/USERS"));
-  EXPECT_EQ(small_bbs_.dir().ReadFile("BBS/USERS").size(), 0u);
+TEST_F(ProgramTest, AUserFileThatStaysLockedEndsTheProgramSayingSoOnStandardError) {
+  // Every lock conflicts: the first read of a user gives up after its retries.
+  const HeadlessRun run =
+      Run({}, "a{wait 5}{Enter}{wait 5}", "BBS/NODE1", {{"BRMK_FAULT", "lock:85"}});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text, "Unable to read USERS file!   Aborting...\n");
+  const ScreenDump screen = run.Final();
+  EXPECT_EQ(screen.TextAt(12, 1, 40), "Unable to read USERS file!   Aborting...");
+  EXPECT_EQ(screen.AttrAt(12, 1), "07");
+  EXPECT_FALSE(screen.Contains("EDIT USER INFORMATION"));
+}
+
+TEST_F(ProgramTest, AnAppendBeyondAFileSizeLimitIsCutBackAndReported) {
+  // 3 blocks of 512 bytes: the new user's QXUSERS.INF record, written first at byte 1200,
+  // would end at 1600.
+  const std::vector<std::uint8_t> users = small_bbs_.dir().ReadBytes("BBS/USERS");
+  const std::vector<std::uint8_t> qx = small_bbs_.dir().ReadBytes("BBS/QXUSERS.INF");
+  const HeadlessRun run = brmk::test::RunHeadless(
+      {"/bin/sh", "-c", "ulimit -f 3 && exec \"$0\"", BRMKSM_PATH},
+      "{wait 1}a{wait 5}{Enter}{wait 5}{A-a}{wait 1}new guy{Enter}{wait 1}{Esc}",
+      small_bbs_.Host("BBS/NODE1"), {{"BRMK_DRIVES", "C=" + small_bbs_.dir().path()}});
+  EXPECT_EQ(run.exit_status, 1) << "ended by its own failure, not by SIGXFSZ";
+  EXPECT_EQ(run.stderr_text, "Unable to access QXUSERS.INF file!   Aborting...\n");
+  EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/QXUSERS.INF"), qx);
+  EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/USERS"), users);
 }
 
 TEST_F(ProgramTest, ABatchEndsAfterItsKeywordsWithoutAKey) {
@@ -128,10 +173,15 @@ TEST_F(ProgramTest, ABatchEndsAfterItsKeywordsWithoutAKey) {
   EXPECT_FALSE(run.timed_out);
 }
 
-TEST_F(ProgramTest, HandingOverToAMissingBrmkcfgFails) {
-  const HeadlessRun run = Run({}, "f", "BBS/NODE1", {{"PATH", "/nonexistent"}});
-  EXPECT_NE(run.exit_status, 0);
-  EXPECT_NE(run.stderr_text.find("BRMKCFG"), std::string::npos) << run.stderr_text;
+TEST_F(ProgramTest, AMissingBrmkcfgIsNamedAndTheMainMenuStays) {
+  const HeadlessRun run =
+      Run({}, "f{wait 20}{dump}x{wait 1}{dump}{Esc}", "BBS/NODE1", {{"PATH", "/nonexistent"}});
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text, "");
+  ASSERT_GE(run.dumps.size(), 2u);
+  EXPECT_TRUE(brmk::test::ParseScreenDump(run.dumps[0]).Contains("BRMKCFG was not found"));
+  EXPECT_TRUE(
+      brmk::test::ParseScreenDump(run.dumps[1]).Contains("[F] System Configuration (BRMKCFG)"));
 }
 
 TEST_F(ProgramTest, HandingOverStartsBkfilerInTheStartDirectoryWithInbrmkTypedAhead) {

@@ -12,17 +12,21 @@ namespace brmk::test {
 
 namespace {
 
-std::string DefaultBase() {
+std::string BaseOf(TempDir::Place place) {
+  std::error_code error;
+  if (place == TempDir::Place::kMemory && std::filesystem::is_directory("/dev/shm", error)) {
+    return "/dev/shm";
+  }
   const char* base = std::getenv("TMPDIR");
   return base != nullptr && *base != '\0' ? base : "/tmp";
 }
 
 }  // namespace
 
-TempDir::TempDir() : TempDir(DefaultBase()) {}
+TempDir::TempDir() : TempDir(Place::kDefault) {}
 
-TempDir::TempDir(const std::string& base) {
-  std::string pattern = base + "/brmk-test-XXXXXX";
+TempDir::TempDir(Place place) {
+  std::string pattern = BaseOf(place) + "/brmk-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "mkdtemp failed for " << pattern;
     return;

@@ -15,15 +15,6 @@ namespace {
 
 constexpr int kSigConferences[] = {3, 9};
 
-std::string BaseDirectory(bool in_memory) {
-  const char* base = std::getenv("TMPDIR");
-  std::error_code error;
-  if (in_memory && std::filesystem::is_directory("/dev/shm", error)) {
-    return "/dev/shm";
-  }
-  return base != nullptr && *base != '\0' ? base : "/tmp";
-}
-
 }  // namespace
 
 b::UserFields NumberedUser(int i) {
@@ -38,7 +29,8 @@ b::UserFields NumberedUser(int i) {
 }
 
 MaintenanceBbs::MaintenanceBbs(const std::vector<b::UserFields>& users, bool in_memory)
-    : dir_(BaseDirectory(in_memory)), saved_directory_(std::filesystem::current_path().string()) {
+    : dir_(in_memory ? brmk::test::TempDir::Place::kMemory : brmk::test::TempDir::Place::kDefault),
+      saved_directory_(std::filesystem::current_path().string()) {
   setenv("BRMK_DRIVES", ("C=" + dir_.path()).c_str(), 1);
   files_ = {.users = "C:\\BBS\\USERS",
             .qxusers = "C:\\BBS\\QXUSERS.INF",
