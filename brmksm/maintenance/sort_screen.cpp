@@ -99,7 +99,10 @@ OperationEnd RunSort(SortChoice choice) {
       .alias_count = [](std::int64_t count) { ShowAliasCount(kAliasRow, count); },
       .between_indexes =
           [] {
-            WaitTicks(kBetweenIndexesTicks);
+            // A pause to read the alias line by; the batch form has no one to read it.
+            if (!Program().batch_mode) {
+              WaitTicks(kBetweenIndexesTicks);
+            }
             StartIndexProgress(IndexScreenForm::kPartOfSort);
           },
       .index = IndexProgressOnScreen(IndexScreenForm::kPartOfSort)};
