@@ -610,6 +610,30 @@ void DeleteIgnoringError(std::string_view dos_path) {
   static_cast<void>(DeleteFile(dos_path));
 }
 
+DosError LinkFile(std::string_view existing_dos_path, std::string_view new_dos_path) {
+  if (DosError fault = TakeInjectedFault("create")) {
+    return Fail(fault);
+  }
+  HostPath existing = ResolveExisting(existing_dos_path);
+  if (existing.error != kOk) {
+    return Fail(existing.error);
+  }
+  HostPath link_path = ResolveForCreate(new_dos_path);
+  if (link_path.error != kOk) {
+    return Fail(link_path.error);
+  }
+  if (existing.device != DeviceKind::kNone || link_path.device != DeviceKind::kNone) {
+    return Fail(kAccessDenied);
+  }
+  if (DriveOf(existing_dos_path) != DriveOf(new_dos_path)) {
+    return Fail(kRenameAcrossDrives);
+  }
+  if (link(existing.path.c_str(), link_path.path.c_str()) != 0) {
+    return FailErrno();
+  }
+  return Fail(kOk);
+}
+
 DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
   if (DosError fault = TakeInjectedFault("rename")) {
     return Fail(fault);
@@ -735,6 +759,18 @@ DosError SyncFile(FileHandle handle) {
   }
   if (fsync(entry->fd) != 0) {
     return FailErrno();
+  }
+  return Fail(kOk);
+}
+
+DosError StartWritingBack(FileHandle handle) {
+  OpenEntry* entry = nullptr;
+  if (DosError error = EnterHandleRoutine("sync", handle, entry); error != kOk) {
+    return Fail(error);
+  }
+  if (!entry->device) {
+    // Only a request: where it is refused, the sync that follows does all the work.
+    static_cast<void>(sync_file_range(entry->fd, 0, 0, SYNC_FILE_RANGE_WRITE));
   }
   return Fail(kOk);
 }

@@ -9,7 +9,8 @@
 // operation / cp and operation / (cp + sync).
 //
 // Usage: bench_maintenance BRMKSM [runs] (default 5). It works in a new directory under
-// $TMPDIR (or /tmp) and removes it.
+// $TMPDIR (or /tmp) and removes it. bench_maintenance --write DIR only writes the BBS into DIR
+// (drive C:), for a profiler run by hand in DIR/BBS/NODE1.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -149,8 +150,11 @@ struct Operation {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fputs("usage: bench_maintenance BRMKSM [runs]\n", stderr);
+    std::fputs("usage: bench_maintenance BRMKSM [runs] | --write DIR\n", stderr);
     return 2;
+  }
+  if (std::string(argv[1]) == "--write") {
+    return argc == 3 && WriteBbs(argv[2]) ? 0 : 1;
   }
   const std::string brmksm = fs::absolute(argv[1]).string();
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;

@@ -112,11 +112,19 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files,
       entries.insert(entries.end(), record, record + 2 + kNameBytes);
     }
     WorkFile& file = letter_files[l];
-    if (DosError error = WriteWorkFile(file, replacements[l], entries); error != kOk) {
+    if (DosError error = StartWorkFile(file, replacements[l], entries); error != kOk) {
       OperationEnd failed = FailedOn(file, error);
       letter_files.clear();
       return failed;
     }
+  }
+  std::vector<WorkFile*> written;
+  for (WorkFile& file : letter_files) {
+    written.push_back(&file);
+  }
+  if (OperationEnd finished = FinishWorkFiles(written); !finished.ok()) {
+    letter_files.clear();
+    return finished;
   }
   return {};
 }

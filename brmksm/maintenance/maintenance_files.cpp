@@ -85,6 +85,30 @@ OperationEnd RewriteFile(const FileReplacement& names, const std::vector<std::ui
   return error == kOk ? OperationEnd{} : FailedOn(file, error);
 }
 
+DosError StartWorkFile(WorkFile& file, const FileReplacement& names,
+                       const std::vector<std::uint8_t>& bytes) {
+  DosError error = file.Create(names);
+  if (error == kOk) {
+    error = file.Append(bytes.data(), bytes.size());
+  }
+  if (error == kOk) {
+    error = file.Flush();
+  }
+  return error;
+}
+
+OperationEnd FinishWorkFiles(const std::vector<WorkFile*>& files) {
+  for (WorkFile* file : files) {
+    if (file->finished()) {
+      continue;
+    }
+    if (DosError error = file->Finish(); error != kOk) {
+      return FailedOn(*file, error);
+    }
+  }
+  return {};
+}
+
 DosError ReadWholeFileBytes(const std::string& dos_path, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   OwnedFile file;

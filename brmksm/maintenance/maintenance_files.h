@@ -78,6 +78,12 @@ OperationEnd CommitRewrite(ReplacementJournal& journal, const std::vector<WorkFi
 // A work file made in one go: created, `bytes` appended, finished.
 [[nodiscard]] DosError WriteWorkFile(WorkFile& file, const FileReplacement& names,
                                      const std::vector<std::uint8_t>& bytes);
+// The same, flushed but not finished: the disk writes it while the next files are made, and
+// FinishWorkFiles waits for them all.
+[[nodiscard]] DosError StartWorkFile(WorkFile& file, const FileReplacement& names,
+                                     const std::vector<std::uint8_t>& bytes);
+// Finishes every work file that is not finished yet; the first failure, or kDone.
+OperationEnd FinishWorkFiles(const std::vector<WorkFile*>& files);
 
 // Replaces one file with `bytes` through its work file (no backup kept).
 OperationEnd RewriteFile(const FileReplacement& names, const std::vector<std::uint8_t>& bytes);

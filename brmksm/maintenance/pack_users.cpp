@@ -1,6 +1,7 @@
 #include "brmksm/maintenance/pack_users.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,6 @@ struct SigUsers {
   int sig = 0;
   std::string path;
   std::int64_t record_bytes = 0;  // R = 4N + 4B
-  std::vector<std::uint8_t> old_records;
   FileReplacement replacement;
 };
 
@@ -40,22 +40,23 @@ void Count(const PackProgress& progress, std::int64_t i) {
   }
 }
 
-// The records of the kept users, in the order of `kept` (old extended record numbers), from
-// `old_records`: a number outside the old file gives an all-zero record.
-std::vector<std::uint8_t> CarriedRecords(const std::vector<std::uint8_t>& old_records,
-                                         std::size_t record_bytes,
-                                         const std::vector<std::int32_t>& kept,
-                                         const PackProgress& progress) {
+// Writes the records of the kept users, in the order of `kept` (old extended record numbers),
+// from `old_records` into `file`: a number outside the old file gives an all-zero record.
+DosError CarryRecords(WorkFile& file, const FileReplacement& names,
+                      const std::vector<std::uint8_t>& old_records, std::size_t record_bytes,
+                      const std::vector<std::int32_t>& kept, const PackProgress& progress) {
   const std::int64_t old_count = RecordCount(old_records, record_bytes);
-  std::vector<std::uint8_t> records(kept.size() * record_bytes, 0);
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (kept[i] >= 1 && kept[i] <= old_count) {
-      std::copy_n(old_records.begin() + static_cast<std::ptrdiff_t>((kept[i] - 1) * record_bytes),
-                  record_bytes, records.begin() + static_cast<std::ptrdiff_t>(i * record_bytes));
-    }
+  const std::vector<std::uint8_t> zero_record(record_bytes, 0);
+  DosError error = file.Create(names);
+  for (std::size_t i = 0; error == kOk && i < kept.size(); ++i) {
+    const bool within = kept[i] >= 1 && kept[i] <= old_count;
+    error = file.Append(
+        within ? old_records.data() + static_cast<std::size_t>(kept[i] - 1) * record_bytes
+               : zero_record.data(),
+        record_bytes);
     Count(progress, static_cast<std::int64_t>(i) + 1);
   }
-  return records;
+  return error == kOk ? file.Flush() : error;
 }
 
 std::string WorkNameWithDollars(const std::string& path) {
@@ -108,21 +109,21 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
   PackOutcome outcome;
   // Pass 1: the kept users and their old extended record numbers, in memory.
   Tell(progress, PackPass::kCompacting);
-  std::vector<std::uint8_t> old_users;
-  if (DosError error = ReadWholeFileBytes(files.users, old_users); error != kOk) {
+  std::vector<std::uint8_t> users;
+  if (DosError error = ReadWholeFileBytes(files.users, users); error != kOk) {
     outcome.end = FailedOn(error, files.users);
     return outcome;
   }
-  outcome.users_before = RecordCount(old_users, kRecordBytes);
-  std::vector<std::uint8_t> new_users;
+  outcome.users_before = RecordCount(users, kRecordBytes);
+  // The kept records move up in place over the deleted ones.
   std::vector<std::int32_t> kept;  // L(1..k)
   for (std::int64_t r = 0; r < outcome.users_before; ++r) {
-    const std::uint8_t* record = old_users.data() + r * kRecordBytes;
+    const std::uint8_t* record = users.data() + r * kRecordBytes;
     if (record[kDeletedOffset] == 'Y') {
       continue;
     }
-    new_users.insert(new_users.end(), record, record + kRecordBytes);
-    kept.push_back(GetInt16(record + kExtRecordOffset));
+    std::memmove(users.data() + kept.size() * kRecordBytes, record, kRecordBytes);
+    kept.push_back(GetInt16(users.data() + kept.size() * kRecordBytes + kExtRecordOffset));
     Count(progress, static_cast<std::int64_t>(kept.size()));
   }
   outcome.users_kept = static_cast<std::int64_t>(kept.size());
@@ -162,68 +163,74 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
     return outcome;
   }
   std::vector<WorkFile> work(planned.size());
-  std::vector<WorkFile*> commit;
-  auto write = [&](std::size_t slot, const std::vector<std::uint8_t>& bytes) {
-    WorkFile& file = work[slot];
-    if (DosError error = WriteWorkFile(file, planned[slot], bytes); error != kOk) {
-      outcome.end = FailedOn(file, error);
-      return false;
-    }
-    commit.push_back(&file);
-    return true;
-  };
-  if (!write(0, old_users)) {
+  auto failed = [&](std::size_t slot, DosError error) {
+    outcome.end = FailedOn(work[slot], error);
     return outcome;
+  };
+  // The backups hold the old files themselves.
+  if (DosError error = work[0].CreateCopyOf(planned[0], files.users); error != kOk) {
+    return failed(0, error);
   }
 
   // Pass 2: QXUSERS.INF. One that does not exist yet holds no record (the program creates it
   // when a user is first written), and there is no old file to keep.
   Tell(progress, PackPass::kExtendedUsers);
-  std::vector<std::uint8_t> old_qx;
-  const DosError qx_error = ReadWholeFileBytes(files.qxusers, old_qx);
-  if (qx_error != kOk && qx_error != kFileNotFound) {
-    outcome.end = FailedOn(qx_error, files.qxusers);
-    return outcome;
+  {
+    std::vector<std::uint8_t> old_qx;
+    const DosError qx_error = ReadWholeFileBytes(files.qxusers, old_qx);
+    if (qx_error != kOk && qx_error != kFileNotFound) {
+      outcome.end = FailedOn(qx_error, files.qxusers);
+      return outcome;
+    }
+    if (qx_error == kOk) {
+      if (DosError error = work[2].CreateCopyOf(planned[2], files.qxusers); error != kOk) {
+        return failed(2, error);
+      }
+    }
+    if (DosError error = CarryRecords(work[3], planned[3], old_qx, kRecordBytes, kept, progress);
+        error != kOk) {
+      return failed(3, error);
+    }
   }
-  const std::vector<std::uint8_t> new_qx = CarriedRecords(old_qx, kRecordBytes, kept, progress);
 
   // Pass 3: the SIG user files.
-  std::vector<std::vector<std::uint8_t>> new_sig_records;
-  for (SigUsers& entry : sig_users) {
+  for (std::size_t s = 0; s < sig_users.size(); ++s) {
+    SigUsers& entry = sig_users[s];
     Tell(progress, PackPass::kSigUsers, entry.sig);
-    if (DosError error = ReadWholeFileBytes(entry.path, entry.old_records); error != kOk) {
+    std::vector<std::uint8_t> old_records;
+    if (DosError error = ReadWholeFileBytes(entry.path, old_records); error != kOk) {
       outcome.end = FailedOn(error, entry.path);
       return outcome;
     }
-    new_sig_records.push_back(CarriedRecords(
-        entry.old_records, static_cast<std::size_t>(entry.record_bytes), kept, progress));
+    if (DosError error =
+            CarryRecords(work[4 + s], planned[4 + s], old_records,
+                         static_cast<std::size_t>(entry.record_bytes), kept, progress);
+        error != kOk) {
+      return failed(4 + s, error);
+    }
   }
 
   // Pass 4: every kept user's extended record number becomes its record number.
   Tell(progress, PackPass::kPointers);
+  users.resize(kept.size() * kRecordBytes);
   for (std::int64_t i = 1; i <= outcome.users_kept; ++i) {
-    PutInt16(new_users.data() + (i - 1) * kRecordBytes + kExtRecordOffset,
+    PutInt16(users.data() + (i - 1) * kRecordBytes + kExtRecordOffset,
              static_cast<std::int32_t>(i));
     Count(progress, i);
   }
-  if (!write(1, new_users)) {
-    return outcome;
+  if (DosError error = StartWorkFile(work[1], planned[1], users); error != kOk) {
+    return failed(1, error);
   }
-  if (qx_error == kOk && !write(2, old_qx)) {
-    return outcome;
-  }
-  if (!write(3, new_qx)) {
-    return outcome;
-  }
-  for (std::size_t s = 0; s < sig_users.size(); ++s) {
-    if (!write(4 + s, new_sig_records[s])) {
-      return outcome;
+  std::vector<WorkFile*> commit;
+  for (std::size_t slot = 0; slot < 4 + sig_users.size(); ++slot) {
+    if (slot != 2 || work[2].finished()) {
+      commit.push_back(&work[slot]);
     }
   }
 
   Tell(progress, PackPass::kAliasIndex);
   WorkFile alias_file;
-  if (OperationEnd built = BuildAliasIndex(files, new_users, progress.count, alias_file);
+  if (OperationEnd built = BuildAliasIndex(files, users, progress.count, alias_file);
       !built.ok()) {
     outcome.end = built;
     return outcome;
@@ -231,13 +238,17 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
   commit.push_back(&alias_file);
   Tell(progress, PackPass::kUserIndex);
   std::vector<WorkFile> letter_files;
-  if (OperationEnd built = BuildUserIndexFiles(files, new_users, progress.index, letter_files);
+  if (OperationEnd built = BuildUserIndexFiles(files, users, progress.index, letter_files);
       !built.ok()) {
     outcome.end = built;
     return outcome;
   }
   for (WorkFile& file : letter_files) {
     commit.push_back(&file);
+  }
+  if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
+    outcome.end = finished;
+    return outcome;
   }
   outcome.end = CommitRewrite(journal, commit);
   return outcome;

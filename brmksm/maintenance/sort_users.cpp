@@ -145,11 +145,11 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
     }
   }
   WorkFile backup_file;
-  if (DosError error = WriteWorkFile(backup_file, backup, users); error != kOk) {
+  if (DosError error = backup_file.CreateCopyOf(backup, files.users); error != kOk) {
     return FailedOn(backup_file, error);
   }
   WorkFile users_file;
-  if (DosError error = WriteWorkFile(users_file, new_users, sorted); error != kOk) {
+  if (DosError error = StartWorkFile(users_file, new_users, sorted); error != kOk) {
     return FailedOn(users_file, error);
   }
   WorkFile alias_file;
@@ -168,6 +168,9 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
   std::vector<WorkFile*> commit = {&backup_file, &users_file, &alias_file};
   for (WorkFile& file : letter_files) {
     commit.push_back(&file);
+  }
+  if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
+    return finished;
   }
   return CommitRewrite(journal, commit);
 }
