@@ -47,17 +47,16 @@ std::string SigUserFile(int sig) {
 
 bool WriteBbs(const fs::path& root) {
   const fs::path bbs = root / "BBS";
-  bool ok = b::WriteHostFile(
-      bbs / "NODE1/SRCONFIG",
-      b::SrconfigText({{3, "C:\\BBS"},
-                       {135, "C:\\BBS\\IDX\\"},
-                       {154, "C:\\BBS\\QXUSERS.INF"},
-                       {170, "C:\\BBS\\SIGS\\SIG0000.@@@"},
-                       {171, "C:\\BBS\\SIGS\\SIG0000.lst"},
-                       {172, "C:\\BBS\\USERS"},
-                       {173, "C:\\BBS\\SIGUSR\\sig0000.usr"},
-                       {216, "C:\\BBS\\SIGS.DAT"},
-                       {222, "C:\\BBS\\"}}));
+  bool ok = b::WriteHostFile(bbs / "NODE1/SRCONFIG",
+                             b::SrconfigText({{3, "C:\\BBS"},
+                                              {135, "C:\\BBS\\IDX\\"},
+                                              {154, "C:\\BBS\\QXUSERS.INF"},
+                                              {170, "C:\\BBS\\SIGS\\SIG0000.@@@"},
+                                              {171, "C:\\BBS\\SIGS\\SIG0000.lst"},
+                                              {172, "C:\\BBS\\USERS"},
+                                              {173, "C:\\BBS\\SIGUSR\\sig0000.usr"},
+                                              {216, "C:\\BBS\\SIGS.DAT"},
+                                              {222, "C:\\BBS\\"}}));
   ok = ok && b::WriteHostFile(bbs / "SIGS.DAT", b::SigList({"MAIN", "PROG", "HAM", "GAME"}));
   ok = ok && b::WriteHostFile(bbs / "NODEINFO.DAT", b::NodeInfo(std::vector<b::NodeRecord>(3)));
   fs::create_directories(bbs / "IDX");
@@ -110,11 +109,13 @@ int RunProcess(const std::vector<std::string>& argv, const std::string& director
   }
   environment.insert(environment.end(), extra_env.begin(), extra_env.end());
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) {
     args.push_back(const_cast<char*>(arg.c_str()));
   }
   args.push_back(nullptr);
   std::vector<char*> env;
+  env.reserve(environment.size() + 1);
   for (std::string& entry : environment) {
     env.push_back(entry.data());
   }
@@ -159,8 +160,8 @@ int main(int argc, char** argv) {
   const std::string brmksm = fs::absolute(argv[1]).string();
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/brmk-maintenance-bench-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/brmk-maintenance-bench-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     std::perror("mkdtemp");
     return 1;

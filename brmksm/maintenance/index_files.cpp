@@ -119,9 +119,7 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files,
     }
   }
   std::vector<WorkFile*> written;
-  for (WorkFile& file : letter_files) {
-    written.push_back(&file);
-  }
+  AddWorkFiles(letter_files, written);
   if (OperationEnd finished = FinishWorkFiles(written); !finished.ok()) {
     letter_files.clear();
     return finished;
@@ -171,9 +169,7 @@ OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
     return built;
   }
   std::vector<WorkFile*> commit;
-  for (WorkFile& file : letter_files) {
-    commit.push_back(&file);
-  }
+  AddWorkFiles(letter_files, commit);
   return CommitRewrite(journal, commit);
 }
 

@@ -97,6 +97,13 @@ DosError StartWorkFile(WorkFile& file, const FileReplacement& names,
   return error;
 }
 
+void AddWorkFiles(std::vector<WorkFile>& files, std::vector<WorkFile*>& pointers) {
+  pointers.reserve(pointers.size() + files.size());
+  for (WorkFile& file : files) {
+    pointers.push_back(&file);
+  }
+}
+
 OperationEnd FinishWorkFiles(const std::vector<WorkFile*>& files) {
   for (WorkFile* file : files) {
     if (file->finished()) {

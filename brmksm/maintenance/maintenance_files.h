@@ -82,6 +82,8 @@ OperationEnd CommitRewrite(ReplacementJournal& journal, const std::vector<WorkFi
 // FinishWorkFiles waits for them all.
 [[nodiscard]] DosError StartWorkFile(WorkFile& file, const FileReplacement& names,
                                      const std::vector<std::uint8_t>& bytes);
+// Adds a pointer to each of `files` to `pointers` (what FinishWorkFiles and CommitRewrite take).
+void AddWorkFiles(std::vector<WorkFile>& files, std::vector<WorkFile*>& pointers);
 // Finishes every work file that is not finished yet; the first failure, or kDone.
 OperationEnd FinishWorkFiles(const std::vector<WorkFile*>& files);
 

@@ -202,9 +202,8 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
       outcome.end = FailedOn(error, entry.path);
       return outcome;
     }
-    if (DosError error =
-            CarryRecords(work[4 + s], planned[4 + s], old_records,
-                         static_cast<std::size_t>(entry.record_bytes), kept, progress);
+    if (DosError error = CarryRecords(work[4 + s], planned[4 + s], old_records,
+                                      static_cast<std::size_t>(entry.record_bytes), kept, progress);
         error != kOk) {
       return failed(4 + s, error);
     }
@@ -230,8 +229,7 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
 
   Tell(progress, PackPass::kAliasIndex);
   WorkFile alias_file;
-  if (OperationEnd built = BuildAliasIndex(files, users, progress.count, alias_file);
-      !built.ok()) {
+  if (OperationEnd built = BuildAliasIndex(files, users, progress.count, alias_file); !built.ok()) {
     outcome.end = built;
     return outcome;
   }
@@ -243,9 +241,7 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
     outcome.end = built;
     return outcome;
   }
-  for (WorkFile& file : letter_files) {
-    commit.push_back(&file);
-  }
+  AddWorkFiles(letter_files, commit);
   if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
     outcome.end = finished;
     return outcome;

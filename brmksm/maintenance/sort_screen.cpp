@@ -106,7 +106,7 @@ OperationEnd RunSort(SortChoice choice) {
             StartIndexProgress(IndexScreenForm::kPartOfSort);
           },
       .index = IndexProgressOnScreen(IndexScreenForm::kPartOfSort)};
-  const OperationEnd end = SortUsers(ProgramMaintenanceFiles(), choice, progress);
+  OperationEnd end = SortUsers(ProgramMaintenanceFiles(), choice, progress);
   if (end.ok()) {
     FinishIndexProgress();
   }

@@ -166,9 +166,7 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
     return built;
   }
   std::vector<WorkFile*> commit = {&backup_file, &users_file, &alias_file};
-  for (WorkFile& file : letter_files) {
-    commit.push_back(&file);
-  }
+  AddWorkFiles(letter_files, commit);
   if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
     return finished;
   }

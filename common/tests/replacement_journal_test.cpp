@@ -62,6 +62,7 @@ class ReplacementJournalTest : public TempDirTest {
 
   static std::vector<WorkFile*> Pointers(std::vector<WorkFile>& files) {
     std::vector<WorkFile*> pointers;
+    pointers.reserve(files.size());
     for (WorkFile& file : files) {
       pointers.push_back(&file);
     }

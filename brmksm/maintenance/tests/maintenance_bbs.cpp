@@ -111,7 +111,7 @@ void MaintenanceBbs::Write(const std::string& relative, const b::Bytes& bytes) c
 
 b::Bytes MaintenanceBbs::Record(const std::string& relative, int record_bytes, int r) const {
   const b::Bytes bytes = Read(relative);
-  const auto start = static_cast<std::size_t>((r - 1) * record_bytes);
+  const auto start = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(record_bytes);
   if (start + static_cast<std::size_t>(record_bytes) > bytes.size()) {
     return {};
   }

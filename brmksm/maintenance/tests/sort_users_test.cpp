@@ -56,31 +56,41 @@ TEST(SortUsers, EveryKeyOrdersTheUsersAfterRecordOne) {
       {7,  // the level's byte value: 100 after 20
        [](auto& u) {
          const int levels[] = {255, 100, 20, 5, 255, 30};
-         for (int i = 0; i < 6; ++i) u[static_cast<std::size_t>(i)].security_level = levels[i];
+         for (int i = 0; i < 6; ++i) {
+           u[static_cast<std::size_t>(i)].security_level = levels[i];
+         }
        },
        {"SYSOP", "C", "B", "E", "A", "D"}},
       {9,  // messages left, negative first
        [](auto& u) {
          const int left[] = {0, 5, -3, 70000, -70000, 0};
-         for (int i = 0; i < 6; ++i) u[static_cast<std::size_t>(i)].messages_left = left[i];
+         for (int i = 0; i < 6; ++i) {
+           u[static_cast<std::size_t>(i)].messages_left = left[i];
+         }
        },
        {"SYSOP", "D", "B", "E", "A", "C"}},
       {8,  // date of birth, negative day numbers first
        [](auto& u) {
          const int born[] = {0, 100, -100, 9000, -29000, 1};
-         for (int i = 0; i < 6; ++i) u[static_cast<std::size_t>(i)].birth_day_number = born[i];
+         for (int i = 0; i < 6; ++i) {
+           u[static_cast<std::size_t>(i)].birth_day_number = born[i];
+         }
        },
        {"SYSOP", "D", "B", "E", "A", "C"}},
       {10,  // last called, as dates across the century
        [](auto& u) {
          const char* called[] = {"250101", "000101", "991231", "000000", "251231", "800101"};
-         for (int i = 0; i < 6; ++i) u[static_cast<std::size_t>(i)].last_called = called[i];
+         for (int i = 0; i < 6; ++i) {
+           u[static_cast<std::size_t>(i)].last_called = called[i];
+         }
        },
        {"SYSOP", "C", "E", "B", "A", "D"}},
       {6,  // expiration, the same way
        [](auto& u) {
          const char* expires[] = {"000000", "991231", "250601", "950101", "000101", "000000"};
-         for (int i = 0; i < 6; ++i) u[static_cast<std::size_t>(i)].expiration = expires[i];
+         for (int i = 0; i < 6; ++i) {
+           u[static_cast<std::size_t>(i)].expiration = expires[i];
+         }
        },
        {"SYSOP", "E", "C", "A", "D", "B"}},
   };
