@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "common/dos_path.h"
 #include "common/files.h"

@@ -24,7 +24,6 @@ constexpr int kPurgeMonoImage = 18;
 constexpr int kNoneTicks = 18;
 constexpr int kDateWidth = 6;
 constexpr int kLevelWidth = 3;
-constexpr int kLevels = 256;
 
 // The two entries, as their fields read and write them.
 std::string typed_date;
@@ -123,7 +122,7 @@ Flow PurgeUsers() {
   if (!level_text || level_text->empty()) {
     return kBackToMenu;
   }
-  const int level = IntegerValue(*level_text) % kLevels;
+  const int level = KeepLevelOfTyped(*level_text);
   if (!Confirmed(*date, level)) {
     return kBackToMenu;
   }

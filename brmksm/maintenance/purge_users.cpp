@@ -4,6 +4,7 @@
 
 #include "brmksm/maintenance/call_dates.h"
 #include "brmksm/records/users_record.h"
+#include "common/text.h"
 
 namespace brmk::brmksm {
 
@@ -17,6 +18,11 @@ std::string YymmddOfTypedDate(std::string_view mmddyy) {
   std::string typed(mmddyy.substr(0, 6));
   typed.resize(6, ' ');
   return typed.substr(4, 2) + typed.substr(0, 4);
+}
+
+int KeepLevelOfTyped(std::string_view typed) {
+  constexpr int kLevels = 256;
+  return ((IntegerValue(typed) % kLevels) + kLevels) % kLevels;
 }
 
 bool PurgedByRule(std::string_view last_called, int security_level, std::string_view cut_off,

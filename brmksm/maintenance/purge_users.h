@@ -16,6 +16,9 @@ namespace brmk::brmksm {
 // The yymmdd text of a date typed as mmddyy: characters 5 and 6, then 1 to 4.
 std::string YymmddOfTypedDate(std::string_view mmddyy);
 
+// The security level kept, from the level typed: its integer value modulo 256 (300 is 44).
+int KeepLevelOfTyped(std::string_view typed);
+
 // True when a user of `security_level` last called on `last_called` (yymmdd) goes: the date is
 // before `cut_off` (yymmdd) and the level below `keep_level`.
 bool PurgedByRule(std::string_view last_called, int security_level, std::string_view cut_off,
