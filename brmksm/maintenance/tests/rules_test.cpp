@@ -52,8 +52,6 @@ TEST(PurgeRule, CutOffsAndCallDatesAcrossTheCentury) {
       {"010100", "991231", 10, 20, true},  // a caller of 1999 is before 2000
       {"010126", "251231", 10, 20, true},
       {"010126", "260101", 10, 20, false},
-      {"010195", "941231", 43, 44, true},  // level 300 typed acts as 44
-      {"010195", "941231", 44, 44, false},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(PurgedByRule(row.last_called, row.level, YymmddOfTypedDate(row.typed_cut_off),
@@ -62,6 +60,11 @@ TEST(PurgeRule, CutOffsAndCallDatesAcrossTheCentury) {
         << row.typed_cut_off << " " << row.last_called << " level " << row.level;
   }
   EXPECT_EQ(YymmddOfTypedDate("123199"), "991231");
+  // A level of 300 typed acts as 44.
+  EXPECT_EQ(KeepLevelOfTyped("300"), 44);
+  EXPECT_EQ(KeepLevelOfTyped("20"), 20);
+  EXPECT_TRUE(PurgedByRule("941231", 43, "950101", KeepLevelOfTyped("300")));
+  EXPECT_FALSE(PurgedByRule("941231", 44, "950101", KeepLevelOfTyped("300")));
 }
 
 TEST(PhoneLayout, EveryDigitCountHasItsLayout) {
