@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "brmksm/bbs/all_nodes_down.h"
+#include "brmksm/conferences/conference_screen.h"
 #include "brmksm/edit_users/edit_users_state.h"
 #include "brmksm/edit_users/find_by_name.h"
 #include "brmksm/edit_users/name_prompt.h"
@@ -10,7 +11,9 @@
 #include "brmksm/edit_users/user_form_fields.h"
 #include "brmksm/fields/field_editing.h"
 #include "brmksm/fields/form.h"
+#include "brmksm/finance/finance_screen.h"
 #include "brmksm/menu/operations.h"
+#include "brmksm/print/print_user_records.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/records/user_records.h"
 #include "brmksm_images.h"
@@ -119,20 +122,37 @@ Flow RepeatSearch() {
   return SearchUsers(/*repeat=*/true);
 }
 
-// Runs a sub-screen for the current user, and again for every user it moves to.
-int RunSubScreen(const UserSubScreen& screen) {
-  if (!screen) {
-    return 0;
-  }
+// A screen the form hands the user over to (conference registrations, financial data): it is
+// drawn anew unless it is re-entered after a move, and returns the move it was left with, or
+// kNone.
+using UserSubScreen = ScreenCommand (*)(bool reentered);
+
+// Runs a sub-screen for the current user, and again for every user it moves to. Whenever it
+// returns, the user is written when it was changed there, so that what the screen changed
+// reaches the files before another user is read or the form shows this one again.
+int RunSubScreen(UserSubScreen screen) {
   ProgramState& state = Program();
-  for (ScreenCommand move = screen(); move != ScreenCommand::kNone; move = screen()) {
+  FieldEditorState& editor = FieldEditor();
+  bool reentered = false;
+  for (;;) {
+    const ScreenCommand move = screen(reentered);
+    if (editor.modified) {
+      if (const int error = WriteUserRecord(state.user_files, state.user, state.current_record);
+          error != 0) {
+        return error;
+      }
+      editor.modified = false;
+    }
+    if (move == ScreenCommand::kNone) {
+      return 0;
+    }
     state.current_record = MovedRecord(move, state.current_record, state.user_files.record_count);
     if (const int error = ReadUserRecord(state.user_files, state.user, state.current_record);
         error != 0) {
       return error;
     }
+    reentered = true;
   }
-  return 0;
 }
 
 constexpr Flow kEndProgram{Next::kEnd, 1};
@@ -188,8 +208,8 @@ Outcome Search(ScreenCommand command) {
 }
 
 Outcome SubScreen(ScreenCommand command) {
-  const UserSubScreen& screen =
-      command == ScreenCommand::kConferences ? SubScreens().conferences : SubScreens().finance;
+  const UserSubScreen screen =
+      command == ScreenCommand::kConferences ? ConferenceScreen : FinanceScreen;
   return RunSubScreen(screen) == 0 ? Outcome{Then::kShowUserAnew} : EndProgram();
 }
 
@@ -251,7 +271,10 @@ FormResult RunForm() {
       }
       field = 0;
     }
-    const WalkEnd walked = WalkForm(PageFields(form.second_page), field, FormFieldContext());
+    // The form's fields show a user: Alt+P prints it.
+    FieldContext context = FormFieldContext();
+    context.print_user = PrintShownUser;
+    const WalkEnd walked = WalkForm(PageFields(form.second_page), field, context);
     field = walked.field;
 
     if (form.new_user) {
@@ -303,11 +326,6 @@ std::int32_t MovedRecord(ScreenCommand command, std::int32_t current, std::int32
     default:
       return current;
   }
-}
-
-UserSubScreens& SubScreens() {
-  static UserSubScreens screens;
-  return screens;
 }
 
 FormResult RunUserForm() {

@@ -3,7 +3,6 @@
 // it before every move, adds and deletes users and starts the searches.
 
 #include <cstdint>
-#include <functional>
 
 #include "brmksm/fields/screen_command.h"
 #include "brmksm/program/flow.h"
@@ -19,16 +18,6 @@ inline constexpr int kSecondPageMonoImage = 12;
 // 20 back (past either end: the first or the last record), the first, the last. Any other
 // command keeps `current`.
 std::int32_t MovedRecord(ScreenCommand command, std::int32_t current, std::int32_t count);
-
-// A screen the form hands the user over to (conference registrations, financial data): it
-// returns the move command it was left with (next, previous, 20 on, 20 back), or kNone.
-using UserSubScreen = std::function<ScreenCommand()>;
-struct UserSubScreens {
-  UserSubScreen conferences;  // Alt+M
-  UserSubScreen finance;      // Alt+F
-};
-// The screens behind Alt+M and Alt+F; an unset one returns at once without a move.
-UserSubScreens& SubScreens();
 
 enum class FormEnd { kNamePrompt, kMainMenu };
 struct FormResult {

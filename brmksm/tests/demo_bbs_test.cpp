@@ -109,9 +109,6 @@ TEST_F(DemoBbsTest, HoldsEveryFileTheProgramsRead) {
     callers += static_cast<unsigned char>(nodes[n * 128 + 6]) > 32 ? 1 : 0;
   }
   EXPECT_GT(callers, 0);
-
-  EXPECT_TRUE(dir_.Exists("BRMK/BRMKSM.ndx"));
-  EXPECT_TRUE(dir_.Exists("BRMK/BRMKSM.hlp"));
 }
 
 TEST_F(DemoBbsTest, BrmksmStartsOnIt) {

@@ -105,7 +105,6 @@ void ResetEditUsersState() {
   FieldEditor() = {};
   UserForm() = {};
   UserSearch() = {};
-  SubScreens() = {};
   ResetProgram();
 }
 
