@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bkcrc/indexer.h"
+#include "common/dos_path.h"
 #include "common/program_start.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr char kUsage[] =
     "paths in the SIG file are DOS paths.\n";
 
 int Index(std::string_view command_tail) {
-  return brmk::RunIndexer(brmk::WithoutLeadingBlanks(command_tail), stdout);
+  return brmk::RunIndexer(brmk::CommandLinePath(brmk::WithoutLeadingBlanks(command_tail)), stdout);
 }
 
 }  // namespace

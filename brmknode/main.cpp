@@ -19,5 +19,5 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return brmk::RunConsoleProgram(argc, argv, {"brmknode", kUsage}, brmk::RunNodeMonitor);
+  return brmk::RunConsoleProgram(argc, argv, {"brmknode", kUsage}, brmk::brmknode::RunNodeMonitor);
 }

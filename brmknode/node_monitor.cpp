@@ -10,12 +10,13 @@
 #include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/process.h"
+#include "common/program_start.h"
 #include "common/text.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/outside.h"
 
-namespace brmk {
+namespace brmk::brmknode {
 
 namespace {
 
@@ -79,9 +80,7 @@ bool NodeMonitor::Start(std::string_view command_tail) {
   Locate(std::nullopt, std::nullopt, false);
   startup_directory_ = CurrentDosDirectory();
 
-  const std::size_t first = command_tail.find_first_not_of(" \t");
-  path_ =
-      first == std::string_view::npos ? std::string() : ToUpperAscii(command_tail.substr(first));
+  path_ = ToUpperAscii(CommandLinePath(WithoutLeadingBlanks(command_tail)));
 
   monochrome_ = IsMonochromeKind(DisplayKind());
   if (monochrome_) {
@@ -91,20 +90,18 @@ bool NodeMonitor::Start(std::string_view command_tail) {
     frame_attr_ = 0x7F;
   }
 
-  // The BBS nodes keep the file open and write to it; the monitor only ever reads.
-  std::int64_t length_bytes = 0;
-  if (!FileExists(path_) || FileLengthByName(path_, length_bytes) != kOk ||
-      length_bytes < kNodeRecordBytes || length_bytes % kNodeRecordBytes != 0 ||
-      OpenFile(path_, file_, true) != kOk) {
+  if (const std::string refusal = OpenNodeFile(); !refusal.empty()) {
+    SetClosingMessage({"brmknode: " + refusal});
+    if (path_.empty()) {
+      AddClosingLine("Usage: brmknode PATH-OF-NODEINFO.DAT (brmknode --help tells more)");
+    } else if (!FileExists(path_)) {
+      AddClosingLine(HostPathNote(path_));
+    }
     ShowErrorScreen();
     WaitKey();
     RestoreStartScreen();
     return false;
   }
-
-  node_count_ = static_cast<int>(length_bytes / kNodeRecordBytes - 1);
-  records_.assign(static_cast<std::size_t>(node_count_) * kNodeRecordBytes, 0);
-  ReadNodes();
 
   SetColor(7, 0);
   Cls();
@@ -118,7 +115,7 @@ bool NodeMonitor::Start(std::string_view command_tail) {
   Highlight();
 
   last_poll_seconds_ = TicksSinceMidnight() / kTicksPerPollSecond;
-  ChangeTest();
+  ChangeTest(false);
   Locate(2, 56, false);
   return true;
 }
@@ -127,8 +124,12 @@ bool NodeMonitor::Pass() {
   const std::int64_t now_seconds = TicksSinceMidnight() / kTicksPerPollSecond;
   if (PollDue(now_seconds, last_poll_seconds_)) {
     last_poll_seconds_ = now_seconds;
-    if (ChangeTest()) {
-      ReadNodes();
+    if (FollowFile()) {
+      if (const int error = ReadNodes(); error == kInputPastEnd) {
+        ShowFileProblem("NODEINFO.DAT is shorter than at start-up");
+      } else if (error != kOk) {
+        ShowFileProblem("NODEINFO.DAT cannot be read (error " + std::to_string(error) + ")");
+      }
       DrawNodes(top_, WindowLast());
       Highlight();
     }
@@ -207,10 +208,7 @@ void NodeMonitor::DrawFooter() {
 }
 
 void NodeMonitor::DrawNodeLine(int node, int row) {
-  NodeRecord record;
-  std::copy_n(records_.begin() + static_cast<std::ptrdiff_t>(node - 1) * kNodeRecordBytes,
-              kNodeRecordBytes, reinterpret_cast<std::uint8_t*>(&record));
-  PrintAt(NodeLine(node, record), row, 5, normal_attr_);
+  PrintAt(NodeLine(node, records_[static_cast<std::size_t>(node - 1)]), row, 5, normal_attr_);
   PaintBox(row, 5, row, 76, normal_attr_);
 }
 
@@ -246,26 +244,96 @@ void NodeMonitor::ScrollWindow(bool up) {
   ClearBox(vacated, 6, vacated, 75, normal_attr_);
 }
 
-void NodeMonitor::ReadNodes() {
-  if (file_ == kNoHandle || records_.empty()) {
-    return;
+std::string NodeMonitor::OpenNodeFile() {
+  if (!FileExists(path_)) {
+    return path_.empty() ? "no NODEINFO.DAT named" : path_ + " cannot be found";
   }
-  if (SeekFile(file_, kNodeRecordBytes) != kOk) {
-    return;
+  // The BBS nodes keep the file open and write to it; the monitor only ever reads.
+  if (const int error = OpenFile(path_, file_, true); error != kOk) {
+    file_ = kNoHandle;
+    return path_ + " cannot be opened (error " + std::to_string(error) + ")";
   }
-  // A read that fails keeps the picture of the last poll on the screen (apart from what a short
-  // read delivered); the next poll reads again.
-  static_cast<void>(ReadBytes(file_, records_.data(), records_.size()));
+  std::int64_t length_bytes = 0;
+  if (const int error = FileLength(file_, length_bytes); error != kOk) {
+    return path_ + " cannot be read (error " + std::to_string(error) + ")";
+  }
+  if (length_bytes < kNodeStatusRecordBytes || length_bytes % kNodeStatusRecordBytes != 0) {
+    return path_ + " is " + std::to_string(length_bytes) +
+           " bytes long, not a whole number of 128-byte records";
+  }
+  if (const int error = IdentifyFile(file_, identity_); error != kOk) {
+    return path_ + " cannot be read (error " + std::to_string(error) + ")";
+  }
+  node_count_ = static_cast<int>(length_bytes / kNodeStatusRecordBytes - 1);
+  records_.assign(static_cast<std::size_t>(node_count_), NodeStatusRecord{});
+  if (const int error = ReadNodes(); error != kOk) {
+    return path_ + " cannot be read (error " + std::to_string(error) + ")";
+  }
+  return "";
 }
 
-bool NodeMonitor::ChangeTest() {
+int NodeMonitor::ReadNodes() {
+  if (records_.empty()) {
+    return kOk;
+  }
+  if (const int error = SeekFile(file_, kNodeStatusRecordBytes); error != kOk) {
+    return error;
+  }
+  return ReadBytes(file_, records_.data(), records_.size() * sizeof(NodeStatusRecord));
+}
+
+bool NodeMonitor::FollowFile() {
+  FileIdentity named;
+  if (const int error = IdentifyPath(path_, named); error != kOk) {
+    ShowFileProblem(error == kFileNotFound || error == kPathNotFound
+                        ? "NODEINFO.DAT cannot be found"
+                        : "NODEINFO.DAT cannot be reached (error " + std::to_string(error) + ")");
+    return false;
+  }
+  const bool replaced = file_ == kNoHandle || named != identity_;
+  if (replaced) {
+    if (file_ != kNoHandle) {
+      CloseIgnoringError(file_);  // only read
+      file_ = kNoHandle;
+    }
+    int error = OpenFile(path_, file_, true);
+    if (error == kOk) {
+      error = IdentifyFile(file_, identity_);
+    }
+    if (error != kOk) {
+      if (file_ != kNoHandle) {
+        CloseIgnoringError(file_);
+      }
+      file_ = kNoHandle;
+      ShowFileProblem("NODEINFO.DAT cannot be opened (error " + std::to_string(error) + ")");
+      return false;
+    }
+  }
+  ClearFileProblem();
+  return ChangeTest(replaced);
+}
+
+void NodeMonitor::ShowFileProblem(const std::string& text) {
+  ClearBox(6, 6, 6, 55, counter_attr_);
+  PrintAt(text.substr(0, 50), 6, 6, highlight_attr_);
+  problem_shown_ = true;
+}
+
+void NodeMonitor::ClearFileProblem() {
+  if (problem_shown_) {
+    ClearBox(6, 6, 6, 55, counter_attr_);
+    problem_shown_ = false;
+  }
+}
+
+bool NodeMonitor::ChangeTest(bool replaced) {
   DirSearch search;
   FoundFile found;
   if (search.First(path_, kAnyFile, found) != kOk) {
     return false;
   }
   const int sum = TimeStampSum(found.hour, found.minute, found.second);
-  if (sum == kept_sum_) {
+  if (sum == kept_sum_ && !replaced) {
     return false;
   }
   ++reads_;
@@ -377,11 +445,12 @@ void NodeMonitor::RunNodeBatch() {
 
 int RunNodeMonitor(std::string_view command_tail) {
   NodeMonitor monitor;
-  if (monitor.Start(command_tail)) {
-    while (monitor.Pass()) {
-    }
+  if (!monitor.Start(command_tail)) {
+    return 1;
+  }
+  while (monitor.Pass()) {
   }
   return 0;
 }
 
-}  // namespace brmk
+}  // namespace brmk::brmknode

@@ -7,7 +7,7 @@
 
 #include "common/text.h"
 
-namespace brmk {
+namespace brmk::brmknode {
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string ActivityText(int activity_code, int chat_number) {
   return text;
 }
 
-std::string NodeLine(int node_number, const NodeRecord& record) {
+std::string NodeLine(int node_number, const NodeStatusRecord& record) {
   char number[16];
   std::snprintf(number, sizeof number, "%4d", node_number);
   std::string line = Fitted(number, 4) + "  ";
@@ -50,4 +50,4 @@ std::string NodeLine(int node_number, const NodeRecord& record) {
   return line;
 }
 
-}  // namespace brmk
+}  // namespace brmk::brmknode

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,6 @@
 namespace brmk {
 
 namespace {
-
-constexpr std::size_t kMaxDosPathLength = 78;
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
@@ -77,60 +76,21 @@ bool CurrentHostDirectory(std::string& cwd) {
   return true;
 }
 
-// NUL and LPT1..LPT3, with or without a trailing ':'. 0 when the path names no device,
-// otherwise 1 for NUL and 2..4 for the printers.
-int DeviceNumber(std::string_view dos_path) {
+// NUL, with or without a trailing ':'. The printers are no device here: a data file named
+// "LPT1" in the BBS's files is a file of that name, never the printer (ResolvePrinter).
+bool NamesNullDevice(std::string_view dos_path) {
   std::string_view name = dos_path;
   if (!name.empty() && name.back() == ':') {
     name.remove_suffix(1);
   }
-  if (SameNameIgnoringCase(name, "NUL")) {
-    return 1;
-  }
-  for (int port = 1; port <= 3; ++port) {
-    if (SameNameIgnoringCase(name, "LPT" + std::to_string(port))) {
-      return port + 1;
-    }
-  }
-  return 0;
+  return SameNameIgnoringCase(name, "NUL");
 }
 
-// The target of printer port 1..3: BRMK_LPTn as a device file or "|command" split on blanks;
-// "|lp" when unset.
-HostPath PrinterTarget(int port) {
+HostPath NullDevice() {
   HostPath target;
-  target.device = DeviceKind::kPrinter;
-  const char* setting = std::getenv(("BRMK_LPT" + std::to_string(port)).c_str());
-  std::string value = setting == nullptr || *setting == '\0' ? "|lp" : setting;
-  if (value[0] != '|') {
-    target.path = value;
-    return target;
-  }
-  std::string word;
-  for (std::size_t i = 1; i <= value.size(); ++i) {
-    if (i == value.size() || value[i] == ' ' || value[i] == '\t') {
-      if (!word.empty()) {
-        target.printer_command.push_back(word);
-      }
-      word.clear();
-    } else {
-      word += value[i];
-    }
-  }
-  if (target.printer_command.empty()) {
-    target.error = kUnknownDevice;
-  }
+  target.device = DeviceKind::kNull;
+  target.path = "/dev/null";
   return target;
-}
-
-HostPath DeviceTarget(int device_number) {
-  if (device_number == 1) {
-    HostPath target;
-    target.device = DeviceKind::kNull;
-    target.path = "/dev/null";
-    return target;
-  }
-  return PrinterTarget(device_number - 1);
 }
 
 // True when `root` (a host directory, "/" for the host root) is a prefix of `host_path` made
@@ -203,21 +163,32 @@ bool IsHostDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The host directory `host` with the components from `first` on appended as written.
+std::string WithRest(const std::vector<std::string>& host,
+                     const std::vector<std::string>& components, std::size_t first) {
+  std::string path = JoinHost(host);
+  for (std::size_t i = first; i < components.size(); ++i) {
+    if (!components[i].empty()) {
+      path += path.back() == '/' ? components[i] : "/" + components[i];
+    }
+  }
+  return path;
+}
+
 enum class Mode { kExisting, kCreate, kParent };
 
 HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_component) {
   HostPath result;
-  if (dos_path.empty() || dos_path.size() > kMaxDosPathLength ||
-      dos_path.find('\0') != std::string_view::npos) {
+  if (dos_path.empty() || dos_path.find('\0') != std::string_view::npos) {
     result.error = kBadFileName;
     return result;
   }
-  if (int device = DeviceNumber(dos_path); device != 0) {
+  if (NamesNullDevice(dos_path)) {
     if (mode == Mode::kParent) {
       result.error = kUnknownDevice;
       return result;
     }
-    return DeviceTarget(device);
+    return NullDevice();
   }
 
   // Where the components start, and how many leading host components ".." may not remove.
@@ -275,15 +246,18 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
     bool last = i + 1 == components.size();
     if (lookup == EntryLookup::kNoDirectory) {
       result.error = error;
+      result.tried = WithRest(host, components, i);
       return result;
     }
     if (lookup == EntryLookup::kMissing) {
       result.error = last ? kFileNotFound : kPathNotFound;
+      result.tried = WithRest(host, components, i);
       return result;
     }
     host.push_back(found);
     if (!last && !IsHostDirectory(JoinHost(host))) {
       result.error = kPathNotFound;
+      result.tried = WithRest(host, components, i + 1);
       return result;
     }
   }
@@ -293,6 +267,7 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
     // A trailing separator names a directory: "USERS\" is not the file USERS.
     if (!rest.empty() && IsSeparator(rest.back()) && !IsHostDirectory(dir)) {
       result.error = kPathNotFound;
+      result.tried = dir;
       return result;
     }
     result.path = dir;
@@ -301,6 +276,7 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
   const std::string& name = components.back();
   if (!IsHostDirectory(dir)) {
     result.error = kPathNotFound;
+    result.tried = WithRest(host, components, walk);
     return result;
   }
   if (mode == Mode::kParent) {
@@ -327,6 +303,36 @@ HostPath Recorded(HostPath result) {
 }
 
 }  // namespace
+
+HostPath ResolvePrinter(int port) {
+  HostPath target;
+  if (port < 1 || port > 3) {
+    target.error = kUnknownDevice;
+    return target;
+  }
+  target.device = DeviceKind::kPrinter;
+  const char* setting = std::getenv(("BRMK_LPT" + std::to_string(port)).c_str());
+  std::string value = setting == nullptr || *setting == '\0' ? "|lp" : setting;
+  if (value[0] != '|') {
+    target.path = value;
+    return target;
+  }
+  std::string word;
+  for (std::size_t i = 1; i <= value.size(); ++i) {
+    if (i == value.size() || value[i] == ' ' || value[i] == '\t') {
+      if (!word.empty()) {
+        target.printer_command.push_back(word);
+      }
+      word.clear();
+    } else {
+      word += value[i];
+    }
+  }
+  if (target.printer_command.empty()) {
+    target.error = kUnknownDevice;
+  }
+  return target;
+}
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
@@ -419,6 +425,40 @@ DosError ChangeDosDirectory(std::string_view dos_path) {
     return SetLastFileError(ErrorFromErrno(errno, true));
   }
   return SetLastFileError(kOk);
+}
+
+std::string CommandLinePath(std::string_view typed) {
+  if (typed.empty() || typed[0] != '/') {
+    return std::string(typed);
+  }
+  const std::filesystem::path host = std::filesystem::path(typed).lexically_normal();
+  std::error_code error;
+  const bool names_host_file =
+      std::filesystem::exists(host, error) ||
+      (host.has_filename() && std::filesystem::is_directory(host.parent_path(), error));
+  if (!names_host_file) {
+    return std::string(typed);
+  }
+  std::string host_text = host.string();
+  while (host_text.size() > 1 && host_text.back() == '/') {
+    host_text.pop_back();
+  }
+  return DosPathOf(host_text);
+}
+
+std::string HostPathNote(std::string_view dos_path) {
+  const char* drives = std::getenv("BRMK_DRIVES");
+  const std::string mapping = drives == nullptr || *drives == '\0'
+                                  ? "BRMK_DRIVES is not set: only C: is mapped, to /"
+                                  : "BRMK_DRIVES=" + std::string(drives);
+  const HostPath resolved = Resolve(dos_path, Mode::kExisting, nullptr);
+  if (resolved.error == kInvalidDrive) {
+    return "  drive " + std::string(1, AsciiUpper(dos_path[0])) + ": is not mapped (" + mapping +
+           ")";
+  }
+  const std::string& tried = resolved.error == kOk ? resolved.path : resolved.tried;
+  return "  host path tried: " + (tried.empty() ? std::string(dos_path) : tried) + " (" + mapping +
+         ")";
 }
 
 char DriveOf(std::string_view dos_path) {

@@ -1,6 +1,10 @@
 #pragma once
-// The error numbers that every file, device and directory routine reports (0 = success).
-// Callers test them where it matters; the routines never throw and never print.
+// The error numbers that every file, device and directory routine reports (0 = success),
+// and the texts shown for them. Callers test them where it matters; the routines never throw
+// and never print.
+
+#include <array>
+#include <string_view>
 
 namespace brmk {
 
@@ -14,7 +18,7 @@ enum DosError : int {
   kFileAlreadyExists = 58,
   kDiskFull = 61,      // fewer bytes written than asked
   kInputPastEnd = 62,  // fewer bytes read than asked
-  kBadFileName = 64,   // empty or over 78 characters
+  kBadFileName = 64,   // empty, holding a NUL, or too long for the host
   kDirectoryFull = 67,
   kUnknownDevice = 68,
   kWriteProtected = 70,
@@ -36,5 +40,61 @@ enum DosError : int {
 // The error number for an errno value. `missing_directory` tells an ENOENT whose directory part
 // does not exist (76) from one whose last component does not (53).
 DosError ErrorFromErrno(int errno_value, bool missing_directory = false);
+
+// The text of an error number, as a message shows it.
+struct ErrorText {
+  int number;
+  std::string_view text;
+};
+
+// The texts of the error numbers: those of the file routines, and the few that memory, the
+// sort engine and the date and time routines set (7, 14, 73, 79-84, 100).
+inline constexpr std::array<ErrorText, 32> kErrorTexts = {{
+    {7, "Out of memory"},
+    {14, "Out of string space"},
+    {kDeviceWriteFault, "Device fault"},
+    {kPrinterOutOfPaper, "Out of paper"},
+    {kBadFileHandle, "Bad file number"},
+    {kFileNotFound, "File not found"},
+    {kDeviceError, "Device I/O error"},
+    {kFileAlreadyExists, "File already exists"},
+    {kDiskFull, "Disk is full"},
+    {kInputPastEnd, "Input past end"},
+    {kBadFileName, "Bad filename"},
+    {kDirectoryFull, "Directory is full"},
+    {kUnknownDevice, "Device unavailable"},
+    {kWriteProtected, "Write protect violation"},
+    {kDriveNotReady, "Drive not ready"},
+    {kUnknownMedia, "Disk media error"},
+    {73, "Network not installed"},
+    {kRenameAcrossDrives, "Rename across disks"},
+    {kAccessDenied, "Access denied"},
+    {kPathNotFound, "Path not found"},
+    {kInvalidDrive, "Invalid drive spec"},
+    {kTooManyOpenFiles, "Too many handles"},
+    {79, "Bad FAT image"},
+    {80, "Invalid time data"},
+    {81, "Invalid date data"},
+    {kInvalidParameter, "Invalid parameter"},
+    {kBufferTooSmall, "Buffer too small"},
+    {84, "Current directory renamed"},
+    {kLockConflict, "Locking conflict"},
+    {kSharingConflict, "Sharing conflict"},
+    {kReadOnlyFile, "Read-only conflict"},
+    {100, "Insufficient number of elements"},
+}};
+
+// The text shown for a number the table does not hold.
+inline constexpr std::string_view kUndefinedErrorText = "Undefined error";
+
+// The text of an error number: its entry in kErrorTexts, or kUndefinedErrorText.
+constexpr std::string_view ErrorTextOf(int error) {
+  for (const ErrorText& entry : kErrorTexts) {
+    if (entry.number == error) {
+      return entry.text;
+    }
+  }
+  return kUndefinedErrorText;
+}
 
 }  // namespace brmk

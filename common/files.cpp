@@ -376,6 +376,14 @@ DosError OpenOrCreateFile(std::string_view dos_path, FileHandle& handle) {
   return OpenHost(ResolveForCreate(dos_path), O_RDWR | O_CREAT, handle);
 }
 
+DosError OpenPrinter(int port, FileHandle& handle) {
+  handle = kNoHandle;
+  if (DosError fault = TakeInjectedFault("open")) {
+    return Fail(fault);
+  }
+  return OpenHost(ResolvePrinter(port), O_WRONLY, handle);
+}
+
 DosError CloseFile(FileHandle handle) {
   OpenEntry* entry = nullptr;
   if (DosError error = EnterHandleRoutine("close", handle, entry); error != kOk) {
@@ -515,6 +523,27 @@ DosError FileLength(FileHandle handle, std::int64_t& length_bytes) {
   }
   length_bytes = info.st_size;
   return Fail(kOk);
+}
+
+bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path) {
+  OpenEntry* entry = nullptr;
+  if (DosError error = EnterHandleRoutine("length", handle, entry); error != kOk) {
+    Fail(error);
+    return false;
+  }
+  const HostPath target = ResolveExisting(dos_path);
+  if (target.error != kOk) {
+    Fail(target.error);
+    return false;
+  }
+  struct stat open_info {};
+  struct stat named_info {};
+  if (fstat(entry->fd, &open_info) != 0 || stat(target.path.c_str(), &named_info) != 0) {
+    FailErrno();
+    return false;
+  }
+  Fail(kOk);
+  return open_info.st_dev == named_info.st_dev && open_info.st_ino == named_info.st_ino;
 }
 
 DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
@@ -707,6 +736,37 @@ DosError SyncFile(FileHandle handle) {
   if (fsync(entry->fd) != 0) {
     return FailErrno();
   }
+  return Fail(kOk);
+}
+
+DosError IdentifyFile(FileHandle handle, FileIdentity& identity) {
+  OpenEntry* entry = nullptr;
+  if (DosError error = EnterHandleRoutine("identify", handle, entry); error != kOk) {
+    return Fail(error);
+  }
+  struct stat info {};
+  if (fstat(entry->fd, &info) != 0) {
+    return FailErrno();
+  }
+  identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                          static_cast<std::uint64_t>(info.st_ino)};
+  return Fail(kOk);
+}
+
+DosError IdentifyPath(std::string_view dos_path, FileIdentity& identity) {
+  if (DosError fault = TakeInjectedFault("identify")) {
+    return Fail(fault);
+  }
+  HostPath target = ResolveExisting(dos_path);
+  if (target.error != kOk) {
+    return Fail(target.error);
+  }
+  struct stat info {};
+  if (target.device != DeviceKind::kNone || stat(target.path.c_str(), &info) != 0) {
+    return target.device != DeviceKind::kNone ? Fail(kAccessDenied) : FailErrno();
+  }
+  identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                          static_cast<std::uint64_t>(info.st_ino)};
   return Fail(kOk);
 }
 

@@ -39,6 +39,9 @@ DosError SetLastFileError(DosError error);
 // a missing one created empty, in one step, so that a file another program creates meanwhile is
 // never truncated. Fails with "open" faults.
 [[nodiscard]] DosError OpenOrCreateFile(std::string_view dos_path, FileHandle& handle);
+// Opens printer port 1..3 for writing (BRMK_LPT1..BRMK_LPT3, see dos_path.h): only where a
+// program prints. A printer that cannot be opened gives 68. Fails with "open" faults.
+[[nodiscard]] DosError OpenPrinter(int port, FileHandle& handle);
 [[nodiscard]] DosError CloseFile(FileHandle handle);
 // Closes a file whose close has nothing to tell: one that was only read, or one given up after
 // a failure that is reported instead. Never for a file written to (its close may be the first
@@ -68,6 +71,10 @@ void CloseIgnoringError(FileHandle handle);
 
 [[nodiscard]] DosError FileLength(FileHandle handle, std::int64_t& length_bytes);
 [[nodiscard]] DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes);
+// True when `dos_path` still names the file open as `handle`: no other file has been put in
+// its place (renamed over it, or deleted and created anew) since it was opened. False, with
+// LastFileError set, when either cannot be examined. Fails with "length" faults.
+bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path);
 // True when the path names an existing regular file (sets LastFileError to 0 or 53/76/...).
 bool FileExists(std::string_view dos_path);
 [[nodiscard]] DosError DeleteFile(std::string_view dos_path);
@@ -94,6 +101,17 @@ void DeleteIgnoringError(std::string_view dos_path);
 // Flushes the file's data to the disk (used before an atomic replace).
 [[nodiscard]] DosError SyncFile(FileHandle handle);
 
+// Which file a handle or a name leads to: two names, or a name and a handle, lead to the same
+// file exactly when their identities are equal. A file renamed over the one a handle holds
+// open gives its name a new identity, while the handle keeps the old one.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+[[nodiscard]] DosError IdentifyFile(FileHandle handle, FileIdentity& identity);
+[[nodiscard]] DosError IdentifyPath(std::string_view dos_path, FileIdentity& identity);
+
 // Writes `count` elements from memory to a new file (created or replaced), in pieces of at
 // most 32 KB. `element_size` is a size in bytes or one of the kElement codes.
 [[nodiscard]] DosError WriteArrayFile(std::string_view dos_path, const void* data,
@@ -112,10 +130,10 @@ int HostDescriptor(FileHandle handle);
 // BRMK_FAULT="routine:error[:skip[:times]]" (several joined by ",") sets the same at start
 // (read on first use), so that a test can inject faults into a child program.
 // Routine names: open, create, close, read, write, seek, length, exists, delete, rename,
-// setlength, sync, backup, lock, unlock, findfirst, findnext, run, any. ReadRecord and
-// ReadBytesAt count as read, WriteRecord as write, FilePosition as seek, ReplaceFile as rename
-// (a backup fault makes its copy of the old file fail once written); the whole-array routines
-// go through create/open, write/read and close.
+// setlength, sync, backup, identify, lock, unlock, findfirst, findnext, run, any. ReadRecord
+// and ReadBytesAt count as read, WriteRecord as write, FilePosition as seek, ReplaceFile as
+// rename (a backup fault makes its copy of the old file fail once written); the whole-array
+// routines go through create/open, write/read and close.
 void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();
 // Returns the injected error for `routine`, consuming one use, or 0. For the routines' own use.

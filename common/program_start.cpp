@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/ending_signals.h"
+
 namespace brmk {
 
 std::string_view ProgramVersion() {
@@ -48,6 +50,8 @@ int RunProgram(int argc, const char* const* argv, const ProgramIdentity& identit
   if (const std::optional<int> answered = AnswerInformationOption(argc, argv, identity)) {
     return *answered;
   }
+  // Ctrl-C, a hang-up or a kill ends it without leaving work files behind.
+  InstallEndingSignalHandlers();
   return body(CommandTail(argc, argv));
 }
 

@@ -34,7 +34,8 @@ std::optional<int> AnswerInformationOption(int argc, const char* const* argv,
 using ProgramBody = int (*)(std::string_view command_tail);
 
 // The start-up of a program without a screen: the information options, then `body` on the
-// command tail. Returns the exit status.
+// command tail with the ending signals handled (common/ending_signals.h). Returns the exit
+// status.
 int RunProgram(int argc, const char* const* argv, const ProgramIdentity& identity,
                ProgramBody body);
 

@@ -52,6 +52,12 @@ void PutField(std::uint8_t* field, std::size_t width, std::string_view text) {
   }
 }
 
+std::string FittedText(std::string_view text, std::size_t width) {
+  std::string fitted(text.substr(0, width));
+  fitted.resize(width, ' ');
+  return fitted;
+}
+
 std::string TrimRight(std::string_view text) {
   std::size_t length = text.size();
   while (length > 0 && text[length - 1] == ' ') {

@@ -18,6 +18,9 @@ std::string FieldText(const std::uint8_t* field, std::size_t width, bool strip_n
 // Writes `text` over a fixed-width field, cut to the width and padded with blanks.
 void PutField(std::uint8_t* field, std::size_t width, std::string_view text);
 
+// `text` cut or padded with blanks to exactly `width` characters.
+std::string FittedText(std::string_view text, std::size_t width);
+
 // The text without its trailing spaces.
 std::string TrimRight(std::string_view text);
 // ASCII letters a-z raised; every other byte (CP437 letters included) kept.

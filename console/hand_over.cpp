@@ -102,8 +102,9 @@ std::string FindProgram(const std::string& name) {
     const std::size_t colon = dirs.find(':');
     std::string dir(dirs.substr(0, colon));
     dirs = colon == std::string_view::npos ? "" : dirs.substr(colon + 1);
-    // An empty entry would mean the current directory, which is not searched.
-    if (dir.empty()) {
+    // Only absolute entries count: an empty entry, "." or any other relative one would search
+    // wherever the program happens to be (a BBS directory others can write to).
+    if (dir.empty() || dir[0] != '/') {
       continue;
     }
     for (const std::string& candidate : {lower, name}) {

@@ -19,7 +19,8 @@ std::optional<HandOver> HandOverOfQueue(const std::vector<int>& keys);
 
 // The host path of the program `name`: an executable file of that name (case-insensitively,
 // an exact spelling first) in the directory of the running executable, else the lower-case
-// name (or the name as given) in a directory of PATH. Empty when there is none.
+// name (or the name as given) in an absolute directory of PATH (relative entries, "." and
+// empty ones included, are skipped). Empty when there is none.
 std::string FindProgram(const std::string& name);
 
 }  // namespace brmk

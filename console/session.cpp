@@ -63,6 +63,8 @@ ConsoleBackend& Backend() {
 }
 
 void StartConsole(ConsoleUse use) {
+  // Before the terminal is changed: a signal from here on puts it back.
+  InstallEndingSignalHandlers();
   const char* kind = std::getenv("BRMK_CONSOLE");
   if (kind != nullptr && std::string_view(kind) == "headless") {
     std::string error;
@@ -75,7 +77,6 @@ void StartConsole(ConsoleUse use) {
   } else {
     SetConsoleBackend(RealBackend(use));
   }
-  InstallEndingSignalHandlers();
   const char* type_ahead = std::getenv("BRMK_TYPEAHEAD");
   if (type_ahead != nullptr) {
     SetTypeAheadQueue(DecodeTypeAhead(type_ahead));

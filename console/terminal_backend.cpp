@@ -138,15 +138,17 @@ class TerminalBackend final : public ConsoleBackend {
         previous_winch_(previous_winch) {
     capabilities_ = CapabilitiesOf(strings_);
     ReadSize();
+    // What puts the terminal back is in place before anything changes it.
+    UpdateEmergency();
+    SetEndingCleanup(RestoreTerminalForEnding);
     tcsetattr(input_fd_, TCSANOW, &raw_modes_);
     if (!Fits()) {
       AskForFullSize();
+      UpdateEmergency();
     }
     std::string out;
     painter_.Acquire(rows_, out);
     Write(out);
-    SetEndingCleanup(RestoreTerminalForEnding);
-    UpdateEmergency();
     if (!Fits()) {
       DrawNotice();
     }

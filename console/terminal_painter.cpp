@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 // term.h must come after the standard headers: it defines a macro for every capability name.
 #include <term.h>
@@ -13,8 +14,28 @@
 namespace brmk {
 namespace {
 
+// The bytes of a capability without its padding: "$<5>" and the like ask a hard terminal of
+// old for a pause (tputs would wait or send fill characters), and no terminal of today needs it.
+std::string WithoutPadding(std::string_view capability) {
+  std::string bytes;
+  std::size_t i = 0;
+  while (i < capability.size()) {
+    if (capability.substr(i, 2) == "$<") {
+      const std::size_t end = capability.find('>', i + 2);
+      if (end != std::string_view::npos &&
+          capability.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") ==
+              std::string_view::npos) {
+        i = end + 1;
+        continue;
+      }
+    }
+    bytes += capability[i++];
+  }
+  return bytes;
+}
+
 // A string capability of the terminal set up last, "" when it has none (tigetstr gives -1 for
-// a name that is not a string capability).
+// a name that is not a string capability). Padding stays until the parameters are filled in.
 std::string StringCapability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) {
@@ -23,13 +44,19 @@ std::string StringCapability(const char* name) {
   return value;
 }
 
-// A capability with its parameters filled in; "" when the terminal has none.
+// A string capability without parameters, its padding removed.
+std::string PlainCapability(const char* name) {
+  return WithoutPadding(StringCapability(name));
+}
+
+// A capability with its parameters filled in and its padding removed; "" when the terminal has
+// none.
 std::string WithParameters(const std::string& capability, int first, int second = 0) {
   if (capability.empty()) {
     return "";
   }
   const char* text = tiparm(capability.c_str(), first, second);
-  return text == nullptr ? "" : text;
+  return text == nullptr ? "" : WithoutPadding(text);
 }
 
 // DECSCUSR shapes: blinking block and blinking underline, as the PC cursor blinks.
@@ -63,28 +90,28 @@ bool LoadTerminalStrings(const char* terminal_type, int fd, TerminalStrings& str
   }
   TerminalStrings loaded;
   loaded.move_cursor = StringCapability("cup");
-  loaded.clear_all = StringCapability("clear");
-  loaded.attributes_off = StringCapability("sgr0");
+  loaded.clear_all = PlainCapability("clear");
+  loaded.attributes_off = PlainCapability("sgr0");
   loaded.ansi_foreground = StringCapability("setaf");
   loaded.ansi_background = StringCapability("setab");
   loaded.pc_foreground = StringCapability("setf");
   loaded.pc_background = StringCapability("setb");
-  loaded.bold = StringCapability("bold");
-  loaded.blink = StringCapability("blink");
-  loaded.reverse = StringCapability("rev");
-  loaded.underline = StringCapability("smul");
-  loaded.hide_cursor = StringCapability("civis");
-  loaded.show_cursor = StringCapability("cnorm");
-  loaded.show_block_cursor = StringCapability("cvvis");
+  loaded.bold = PlainCapability("bold");
+  loaded.blink = PlainCapability("blink");
+  loaded.reverse = PlainCapability("rev");
+  loaded.underline = PlainCapability("smul");
+  loaded.hide_cursor = PlainCapability("civis");
+  loaded.show_cursor = PlainCapability("cnorm");
+  loaded.show_block_cursor = PlainCapability("cvvis");
   loaded.cursor_shape = StringCapability("Ss");
-  loaded.reset_shape = StringCapability("Se");
-  loaded.alternate_screen_on = StringCapability("smcup");
-  loaded.alternate_screen_off = StringCapability("rmcup");
+  loaded.reset_shape = PlainCapability("Se");
+  loaded.alternate_screen_on = PlainCapability("smcup");
+  loaded.alternate_screen_off = PlainCapability("rmcup");
   loaded.scroll_region = StringCapability("csr");
-  loaded.margins_off = StringCapability("rmam");
-  loaded.margins_on = StringCapability("smam");
-  loaded.insert_off = StringCapability("rmir");
-  loaded.bell_sound = StringCapability("bel");
+  loaded.margins_off = PlainCapability("rmam");
+  loaded.margins_on = PlainCapability("smam");
+  loaded.insert_off = PlainCapability("rmir");
+  loaded.bell_sound = PlainCapability("bel");
   loaded.colours = std::max(0, tigetnum("colors"));
   loaded.wraps_at_margin = tigetflag("am") > 0;
   loaded.wrap_waits = tigetflag("xenl") > 0;
@@ -200,10 +227,7 @@ void TerminalPainter::MoveTo(int row, int column, const VideoMemory& video, std:
     for (int skipped = at_.column; skipped < column && same_style; ++skipped) {
       const int offset = (row * kScreenColumns + skipped) * 2;
       const CellStyle style = StyleOfAttribute(video[offset + 1], capabilities_);
-      same_style = style.hidden == false && style.foreground == style_.foreground &&
-                   style.background == style_.background && style.bold == style_.bold &&
-                   style.blink == style_.blink && style.reverse == style_.reverse &&
-                   style.underline == style_.underline;
+      same_style = !style.hidden && InForce(style) == style_;
       cells += glyphs_[video[offset]];
     }
     if (same_style && cells.size() < jump.size()) {
@@ -216,13 +240,17 @@ void TerminalPainter::MoveTo(int row, int column, const VideoMemory& video, std:
   at_ = {row, column};
 }
 
-void TerminalPainter::SetStyle(const CellStyle& wanted, std::string& out) {
-  CellStyle style = wanted;
+CellStyle TerminalPainter::InForce(CellStyle style) const {
   style.hidden = false;  // drawn as a blank; not a terminal attribute
   if (!capabilities_.has_colours) {
     style.foreground = kNormalStyle.foreground;
     style.background = kNormalStyle.background;
   }
+  return style;
+}
+
+void TerminalPainter::SetStyle(const CellStyle& wanted, std::string& out) {
+  const CellStyle style = InForce(wanted);
   if (style_known_ && style == style_) {
     return;
   }

@@ -81,6 +81,8 @@ class TerminalPainter {
   };
 
   void MoveTo(int row, int column, const VideoMemory& video, std::string& out);
+  // The attributes the terminal has in force while it shows a cell of `style`.
+  CellStyle InForce(CellStyle style) const;
   void SetStyle(const CellStyle& style, std::string& out);
   void ApplyCursor(const CursorState& cursor, std::string& out);
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/program_start.h"
 #include "common/text.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -122,9 +124,15 @@ void DrawHeaderAndHelp() {
   }
 }
 
+// Exit statuses: the file was edited (or the SysOp chose not to create it); it could not be
+// opened or brought to its full size; no file was named.
+constexpr int kEdited = 0;
+constexpr int kNotOpened = 1;
+constexpr int kNoFileNamed = 2;
+
 // Puts the start-up screen and cursor back (the cursor one row up, as the command interpreter
-// goes on from the line below it), and empties the keyboard.
-int Leave(Editor& editor) {
+// goes on from the line below it), and empties the keyboard. Returns `exit_status`.
+int Leave(Editor& editor, int exit_status) {
   if (editor.file != kNoHandle) {
     // Each record was written in one write when it was left; the file routines hold no data
     // back, so the close has nothing left to report.
@@ -132,7 +140,7 @@ int Leave(Editor& editor) {
   }
   editor.start_screen->RestoreForCommandLine();
   FlushKeys();
-  return 0;
+  return exit_status;
 }
 
 // The ANSI create prompt; true when the user wants the file created: Y, or Enter on the Y
@@ -150,9 +158,13 @@ void ShowCommandLineMessage() {
   WaitTicks(kCommandLineWaitTicks);
 }
 
-// A file that cannot be opened or brought to size: the notice on row 7, then the program ends.
-void ShowFileFailure(std::string_view what, int error) {
+// A file that cannot be opened or brought to size: the notice on row 7, then the program ends;
+// the closing message repeats it with the path and the host path that was tried.
+void ShowFileFailure(const Editor& editor, std::string_view what, int error) {
   PrintAt(std::string(what) + " (error " + std::to_string(error) + ").", 7, 11, kNoticeAttribute);
+  SetClosingMessage({"mkbktext: " + std::string(what) + " " + editor.path + " (error " +
+                     std::to_string(error) + ")"});
+  AddClosingLine(HostPathNote(editor.path));
   ErrorTone();
   WaitTicks(kCommandLineWaitTicks);
 }
@@ -386,12 +398,9 @@ void RecordLoop(Editor& editor) {
 }  // namespace
 
 std::string PathFromCommandTail(std::string_view command_tail) {
-  std::size_t first = command_tail.find_first_not_of(" \t");
-  if (first == std::string_view::npos) {
-    return "";
-  }
-  std::size_t last = command_tail.find_last_not_of(" \t");
-  return ToUpperAscii(command_tail.substr(first, last - first + 1));
+  std::string_view path = WithoutLeadingBlanks(command_tail);
+  path = path.substr(0, path.find_last_not_of(" \t") + 1);
+  return ToUpperAscii(CommandLinePath(path));
 }
 
 int RunEditor(std::string_view command_tail) {
@@ -407,10 +416,12 @@ int RunEditor(std::string_view command_tail) {
   if (!exists) {
     if (editor.path.empty()) {
       ShowCommandLineMessage();
-      return Leave(editor);
+      SetClosingMessage({"mkbktext: no prompt-text file named",
+                         "Usage: mkbktext PATH-OF-BRMKTEXT (mkbktext --help tells more)"});
+      return Leave(editor, kNoFileNamed);
     }
     if (!AskToCreate(editor)) {
-      return Leave(editor);
+      return Leave(editor, kEdited);
     }
     // The prompt may run past row 7 with a long path: clear what is left of it.
     ClearBox(7, 1, 7, kScreenColumns, kScreenClearAttribute);
@@ -420,17 +431,17 @@ int RunEditor(std::string_view command_tail) {
   DrawPathLine(editor);
   if (int error = OpenOrCreateFile(editor.path, editor.file); error != kOk) {
     editor.file = kNoHandle;
-    ShowFileFailure("Unable to open the file", error);
-    return Leave(editor);
+    ShowFileFailure(editor, "Unable to open the file", error);
+    return Leave(editor, kNotOpened);
   }
   DrawHeaderAndHelp();
   if (int error = BringToSize(editor.file, editor.table); error != kOk) {
-    ShowFileFailure("Unable to complete the file", error);
-    return Leave(editor);
+    ShowFileFailure(editor, "Unable to complete the file", error);
+    return Leave(editor, kNotOpened);
   }
   editor.current = 0;
   RecordLoop(editor);
-  return Leave(editor);
+  return Leave(editor, kEdited);
 }
 
 }  // namespace brmk::mkbktext

@@ -80,7 +80,7 @@ bool LoadProgram() {
     return false;
   }
   state.attributes = brmk::brmksm::EditingAttributes(false);
-  if (brmk::brmksm::LoadSigData().next != brmk::brmksm::Next::kMainMenu) {
+  if (brmk::brmksm::LoadSigData().next != brmk::Next::kMainMenu) {
     return false;
   }
   state.current_record = 1;

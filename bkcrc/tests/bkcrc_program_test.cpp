@@ -264,4 +264,18 @@ TEST_F(BkcrcProgramTest, UsageScreenForANameThatFindsNoFile) {
   }
 }
 
+TEST_F(BkcrcProgramTest, AHostPathOf120CharactersNamesTheSigFile) {
+  std::vector<std::uint32_t> crcs;
+  WriteFile(dir_ / "bbs" / "A.MSG", MessageBase({2, 3}, crcs, 4));
+  const fs::path sig_dir = dir_ / std::string(50, 's') / std::string(50, 't');
+  fs::create_directories(sig_dir);
+  WriteFile(sig_dir / "Sig0000.@@@", SigFile(300, {Record(300, "C:\\BBS\\A.MSG", "Long")}));
+  const std::string host_path = (sig_dir / "Sig0000.@@@").string();
+  ASSERT_GE(host_path.size(), 120u);
+  // Drive C: is the test directory, not the host root.
+  const RunResult run = RunBkcrc(dir_, {host_path});
+  EXPECT_EQ(run.output, kClear + Progress("Long") + "\nMesages Processed: 2 \n");
+  EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(crcs));
+}
+
 }  // namespace

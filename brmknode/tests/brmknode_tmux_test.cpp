@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_driver.h"
 
-namespace brmk {
+namespace brmk::brmknode {
 namespace {
 
 using test::Node;
@@ -73,17 +74,46 @@ TEST_F(BrmknodeInTmux, ShowsNodesFollowsTheFileAndRunsNodeBatch) {
 
 TEST_F(BrmknodeInTmux, FileOfWrongLengthGivesTheErrorScreen) {
   dir_.WriteFile("NODEINFO.DAT", std::string(129, 'x'));
-  TmuxSession session({BRMKNODE_PATH, "nodeinfo.dat"}, Options());
+  // A shell shows the status once the monitor has ended, and waits for a line.
+  TmuxSession session(
+      {"/bin/sh", "-c", "\"$0\" nodeinfo.dat; echo \"ended with $?\"; read line", BRMKNODE_PATH},
+      Options());
   ASSERT_TRUE(session.Started());
   ASSERT_TRUE(session.WaitForText("Incorrect NODEINFO.DAT.dat file")) << session.Capture();
   EXPECT_EQ(session.CaptureRow(9),
             " Ensure `NODEINFO.DAT' exists and is formatted with 128 byte records!");
   EXPECT_EQ(session.CaptureRow(13), "                    Press a Key");
   ASSERT_TRUE(session.SendKeys({"x"}));
+  EXPECT_TRUE(session.WaitForText("ended with 1")) << session.Capture();
+  EXPECT_TRUE(session.WaitForText(
+      "brmknode: NODEINFO.DAT is 129 bytes long, not a whole number of 128-byte records"))
+      << session.Capture();
+  ASSERT_TRUE(session.SendKeys({"Enter"}));
+  EXPECT_TRUE(session.WaitForExit());
+}
+
+TEST_F(BrmknodeInTmux, AFileMovedOverNodeinfoIsShown) {
+  std::vector<Node> nodes = test::NumberedNodes(3);
+  WriteNodeInfo(nodes, 11, 0, 0);
+  TmuxSession session({BRMKNODE_PATH, "nodeinfo.dat"}, Options());
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.WaitForText("Nodeinfo Reads: 1")) << session.Capture();
+
+  // The new file has the old one's time stamp: only its being another file tells.
+  nodes[2].user = "Moved Into Place";
+  dir_.WriteFile("NODEINFO.NEW", test::NodeInfoBytes(nodes));
+  ASSERT_TRUE(test::SetLocalFileTime(dir_.Path("NODEINFO.NEW"), 11, 0, 0));
+  const std::string mv =
+      "mv '" + dir_.Path("NODEINFO.NEW") + "' '" + dir_.Path("NODEINFO.DAT") + "'";
+  ASSERT_EQ(std::system(mv.c_str()), 0);
+  ASSERT_TRUE(session.WaitForText("Moved Into Place")) << session.Capture();
+  EXPECT_NE(session.CaptureRow(6).find("Nodeinfo Reads: 2"), std::string::npos);
+
+  ASSERT_TRUE(session.SendKeys({"Escape"}));
   int status = -1;
   ASSERT_TRUE(session.WaitForExit(&status));
   EXPECT_EQ(status, 0);
 }
 
 }  // namespace
-}  // namespace brmk
+}  // namespace brmk::brmknode

@@ -12,12 +12,14 @@
 
 #include "brmknode/tests/node_info_fixture.h"
 #include "common/clock.h"
+#include "common/errors.h"
+#include "common/files.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "tests/support/headless_driver.h"
 #include "tests/support/temp_dir.h"
 
-namespace brmk {
+namespace brmk::brmknode {
 namespace {
 
 using test::HeadlessSession;
@@ -150,7 +152,7 @@ TEST_F(NodeMonitorTest, BadFileGivesTheErrorScreen) {
       dir_.WriteFile("NodeInfo.Dat", std::string(static_cast<std::size_t>(test.length_bytes), 'x'));
     }
     HeadlessSession session("{dump}x");
-    EXPECT_FALSE(session.Run([] { EXPECT_EQ(RunNodeMonitor("nodeinfo.dat"), 0); })) << test.what;
+    EXPECT_FALSE(session.Run([] { EXPECT_EQ(RunNodeMonitor("nodeinfo.dat"), 1); })) << test.what;
     ASSERT_EQ(session.Dumps().size(), 1u) << test.what;
     const ScreenDump screen = ParseScreenDump(session.Dumps()[0]);
     const std::string ensure =
@@ -292,6 +294,61 @@ TEST_F(NodeMonitorTest, ChangeOnDiskIsShownWithinOnePoll) {
   });
 }
 
+TEST_F(NodeMonitorTest, AFileRenamedOverItOrMadeAnewIsReadAgain) {
+  std::vector<Node> nodes = test::NumberedNodes(3);
+  WriteNodeInfo(nodes);
+  // Every new file gets the old one's time stamp, so that only its being another file tells.
+  const auto replace_with = [&](const std::string& user) {
+    nodes[0].user = user;
+    dir_.WriteFile("NODEINFO.NEW", test::NodeInfoBytes(nodes));
+    ASSERT_TRUE(test::SetLocalFileTime(dir_.Path("NODEINFO.NEW"), 10, 4, 20));
+    std::filesystem::rename(dir_.Path("NODEINFO.NEW"), dir_.Path("NodeInfo.Dat"));
+  };
+  HeadlessSession session("{wait 100000}");
+  session.Run([&] {
+    NodeMonitor monitor;
+    ASSERT_TRUE(monitor.Start("NODEINFO.DAT"));
+    replace_with("Renamed Over");
+    run_for(monitor, 36);
+    EXPECT_EQ(session.Parsed().TextAt(9, 33, 12), "Renamed Over");
+    EXPECT_EQ(session.Parsed().TextAt(6, 56, 17), "Nodeinfo Reads: 2");
+
+    // Gone: the last lines stay, and row 6 says why they no longer change.
+    std::filesystem::remove(dir_.Path("NodeInfo.Dat"));
+    run_for(monitor, 36);
+    EXPECT_EQ(session.Parsed().TextAt(6, 6, 28), "NODEINFO.DAT cannot be found");
+    EXPECT_EQ(session.Parsed().TextAt(9, 33, 12), "Renamed Over");
+
+    replace_with("Made Anew");
+    run_for(monitor, 36);
+    EXPECT_EQ(session.Parsed().TextAt(9, 33, 9), "Made Anew");
+    EXPECT_EQ(session.Parsed().TextAt(6, 6, 50), std::string(50, ' '));
+    EXPECT_EQ(session.Parsed().TextAt(6, 56, 17), "Nodeinfo Reads: 3");
+  });
+}
+
+TEST_F(NodeMonitorTest, AReadThatFailsIsShownAndTheLastNodesStay) {
+  std::vector<Node> nodes = test::NumberedNodes(3);
+  WriteNodeInfo(nodes, 10, 4, 20);
+  HeadlessSession session("{wait 100000}");
+  session.Run([&] {
+    NodeMonitor monitor;
+    ASSERT_TRUE(monitor.Start("NODEINFO.DAT"));
+    InjectFault("read", kDeviceError, 0, 1);
+    nodes[0].user = "Not Read";
+    WriteNodeInfo(nodes, 10, 4, 22);
+    run_for(monitor, 36);
+    EXPECT_EQ(session.Parsed().TextAt(6, 6, 38), "NODEINFO.DAT cannot be read (error 57)");
+    EXPECT_EQ(session.Parsed().TextAt(9, 33, 8), "User 1  ");
+
+    WriteNodeInfo(nodes, 10, 4, 24);
+    run_for(monitor, 36);
+    EXPECT_EQ(session.Parsed().TextAt(9, 33, 8), "Not Read");
+    EXPECT_EQ(session.Parsed().TextAt(6, 6, 50), std::string(50, ' '));
+  });
+  ClearFaults();
+}
+
 TEST_F(NodeMonitorTest, JustAfterMidnightEveryPassPolls) {
   std::vector<Node> nodes = test::NumberedNodes(2);
   WriteNodeInfo(nodes, 9, 0, 0);
@@ -377,4 +434,4 @@ TEST(PollTest, TimeStampSumUsesTwoSecondSteps) {
 }
 
 }  // namespace
-}  // namespace brmk
+}  // namespace brmk::brmknode

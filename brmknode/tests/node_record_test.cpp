@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-namespace brmk {
+namespace brmk::brmknode {
 namespace {
 
-NodeRecord Record(int code, int chat, const std::string& user, const std::string& from) {
-  NodeRecord record;
+NodeStatusRecord Record(int code, int chat, const std::string& user, const std::string& from) {
+  NodeStatusRecord record;
   std::memset(&record, 'z', sizeof record);
   record.activity_code = static_cast<std::uint8_t>(code);
   record.chat_number[0] = static_cast<std::uint8_t>(chat & 0xFF);
@@ -67,4 +67,4 @@ TEST(NodeRecordTest, NodeLineColumns) {
 }
 
 }  // namespace
-}  // namespace brmk
+}  // namespace brmk::brmknode

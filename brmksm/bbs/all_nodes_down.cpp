@@ -1,12 +1,12 @@
 #include "brmksm/bbs/all_nodes_down.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "brmksm/program/program_state.h"
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/node_status.h"
 #include "common/srconfig.h"
 #include "console/console.h"
 #include "console/ui/timed_notice.h"
@@ -15,8 +15,6 @@ namespace brmk::brmksm {
 
 namespace {
 
-constexpr std::size_t kNodeRecordBytes = 128;
-constexpr std::size_t kUserNameOffset = 6;
 constexpr int kMessageTicks = 54;
 
 enum class NodeCheck { kAllDown, kInUse, kUnreadable };
@@ -36,12 +34,12 @@ NodeCheck CheckNodeStatusFile(const std::string& dos_path) {
   if (FileLength(handle, length_bytes) != kOk) {
     result = NodeCheck::kUnreadable;
   }
-  const std::int64_t count = length_bytes / static_cast<std::int64_t>(kNodeRecordBytes);
-  std::array<std::uint8_t, kNodeRecordBytes> record{};
+  const std::int64_t count = length_bytes / kNodeStatusRecordBytes;
+  NodeStatusRecord record{};
   for (std::int64_t n = 1; result == NodeCheck::kAllDown && n <= count; ++n) {
-    if (ReadRecord(handle, n, kNodeRecordBytes, record.data()) != kOk) {
+    if (ReadRecord(handle, n, sizeof record, &record) != kOk) {
       result = NodeCheck::kUnreadable;
-    } else if (record[kUserNameOffset] > 32) {
+    } else if (HasCaller(record)) {
       result = NodeCheck::kInUse;
     }
   }

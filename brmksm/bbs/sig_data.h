@@ -1,8 +1,8 @@
 #pragma once
 // The conference data of the current SIG.
 
-#include "brmksm/program/flow.h"
 #include "common/errors.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

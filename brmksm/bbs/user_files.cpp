@@ -8,17 +8,22 @@
 #include "brmksm/program/program_state.h"
 #include "brmksm/records/user_records.h"
 #include "brmksm/records/users_record.h"
+#include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "console/console.h"
 
 namespace brmk::brmksm {
 
-Flow CannotOpenUserFiles() {
+Flow CannotOpenUserFiles(std::string_view dos_path, int error) {
   const std::vector<std::string> lines = {
       "Unable to open user file!  Ensure no other programs are accessing it",
       "at this time and run BRMKSM again."};
   SetClosingMessage(lines);
+  if (!dos_path.empty()) {
+    AddClosingLine(std::string(dos_path) + " (error " + std::to_string(error) + ")");
+    AddClosingLine(HostPathNote(dos_path));
+  }
   ClearBox(5, 1, 25, kScreenColumns, 0x74);
   SetColor(4, 7);
   PrintAt(lines[0], 12, 10, ColourAttribute(4, 7));
@@ -43,9 +48,12 @@ Flow OpenUserFiles() {
     files.users = kNoHandle;
   }
   std::int64_t length_bytes = 0;
-  if (OpenOrCreateFile(files.users_path, files.users) != kOk ||
-      FileLength(files.users, length_bytes) != kOk) {
-    return CannotOpenUserFiles();
+  int error = OpenOrCreateFile(files.users_path, files.users);
+  if (error == kOk) {
+    error = FileLength(files.users, length_bytes);
+  }
+  if (error != kOk) {
+    return CannotOpenUserFiles(files.users_path, error);
   }
   files.record_count = static_cast<std::int32_t>(length_bytes / kUserRecordBytes);
   if (files.record_count == 0) {
@@ -58,8 +66,8 @@ Flow OpenUserFiles() {
     return CannotOpenUserFiles();
   }
   files.conferences = static_cast<int>(state.sig.conference_count);
-  if (OpenSigUserFile(files, state.user) != kOk) {
-    return CannotOpenUserFiles();
+  if (error = OpenSigUserFile(files, state.user); error != kOk) {
+    return CannotOpenUserFiles(files.sig_user_path, error);
   }
   return kBackToMenu;
 }

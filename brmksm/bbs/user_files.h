@@ -1,7 +1,9 @@
 #pragma once
 // OpenUserFiles: (re)opens the USERS file and counts its records.
 
-#include "brmksm/program/flow.h"
+#include <string_view>
+
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 
@@ -14,6 +16,8 @@ namespace brmk::brmksm {
 Flow OpenUserFiles();
 
 // Shows "Unable to open user file!" over rows 5-25 and returns the flow that ends the program.
-Flow CannotOpenUserFiles();
+// When `dos_path` names the file that could not be opened, standard error gets it and `error`
+// after the message, with the host path that was tried.
+Flow CannotOpenUserFiles(std::string_view dos_path = {}, int error = 0);
 
 }  // namespace brmk::brmksm

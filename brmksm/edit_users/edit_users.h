@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "brmksm/fields/screen_command.h"
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

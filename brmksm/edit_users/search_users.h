@@ -3,7 +3,7 @@
 // Users with Alt+S and continued with Alt+L, and the message of every search that finds
 // nothing.
 
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

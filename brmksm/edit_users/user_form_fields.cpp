@@ -61,18 +61,18 @@ std::string YesNo(bool flag) {
 
 // --- What the fields store, and the rules after editing ---------------------------------------
 
-bool Keep(std::string& held, Typed typed) {
+bool StoreText(std::string& held, Typed typed) {
   held = typed;
   return true;
 }
 
 // A changed name (leading and trailing blanks aside) marks the index files for a rebuild; with
-// `nodes_down`, only while every node is down: otherwise the old name stays and the field is
+// `needs_nodes_down`, only while every node is down: otherwise the old name stays and the field is
 // edited again.
-bool StoreName(Typed typed, bool nodes_down) {
+bool StoreName(Typed typed, bool needs_nodes_down) {
   std::string& name = User().name;
   if (Trim(typed) != Trim(name)) {
-    if (nodes_down && !AllNodesDown()) {
+    if (needs_nodes_down && !AllNodesDown()) {
       return false;
     }
     Program().name_changed = true;
@@ -165,16 +165,16 @@ constexpr FormField kFirstPage[] = {
      {[] { return User().name; }, [](const FormField&, Typed t) { return StoreName(t, true); }}},
     {{2, 6, 20, kUpper, 24},
      {[] { return User().city_state; },
-      [](const FormField&, Typed t) { return Keep(User().city_state, t); }}},
+      [](const FormField&, Typed t) { return StoreText(User().city_state, t); }}},
     {{3, 7, 20, kUpper, 12},
      {[] { return User().password; },
-      [](const FormField&, Typed t) { return Keep(User().password, t); }}},
+      [](const FormField&, Typed t) { return StoreText(User().password, t); }}},
     {{4, 8, 20, kText, 13},
      {[] { return User().data_phone; },
-      [](const FormField&, Typed t) { return Keep(User().data_phone, t); }}},
+      [](const FormField&, Typed t) { return StoreText(User().data_phone, t); }}},
     {{5, 9, 20, kText, 13},
      {[] { return User().voice_phone; },
-      [](const FormField&, Typed t) { return Keep(User().voice_phone, t); }}},
+      [](const FormField&, Typed t) { return StoreText(User().voice_phone, t); }}},
     {{6, 10, 20, kNumber, 3},
      {},
      {[]() -> double { return User().security_level; }, StoreSecurityLevel}},
@@ -209,7 +209,7 @@ constexpr FormField kFirstPage[] = {
      [] { return RightAligned(std::min(User().times_called, kTimesCalledShownHigh), 5); }},
     {{16, 7, 67, kUpper, 1},
      {[] { return User().protocol; },
-      [](const FormField&, Typed t) { return Keep(User().protocol, t); }}},
+      [](const FormField&, Typed t) { return StoreText(User().protocol, t); }}},
     {{25, 8, 67, kNumber, 4},
      {},
      {[]() -> double { return User().files_downloaded_today; },
@@ -252,18 +252,18 @@ constexpr FormField kSecondPage[] = {
      {[] { return User().name; }, [](const FormField&, Typed t) { return StoreName(t, false); }}},
     {{34, 6, 20, kUpper, 25},
      {[] { return User().alias; },
-      [](const FormField&, Typed t) { return Keep(User().alias, t); }}},
+      [](const FormField&, Typed t) { return StoreText(User().alias, t); }}},
     {{28, 7, 20, kUpper, 40},
      {[] { return Qx().street1; },
-      [](const FormField&, Typed t) { return Keep(Qx().street1, t); }}},
+      [](const FormField&, Typed t) { return StoreText(Qx().street1, t); }}},
     {{29, 8, 20, kUpper, 40},
      {[] { return Qx().street2; },
-      [](const FormField&, Typed t) { return Keep(Qx().street2, t); }}},
+      [](const FormField&, Typed t) { return StoreText(Qx().street2, t); }}},
     {{30, 9, 20, kUpper, 25},
-     {[] { return Qx().city; }, [](const FormField&, Typed t) { return Keep(Qx().city, t); }}},
+     {[] { return Qx().city; }, [](const FormField&, Typed t) { return StoreText(Qx().city, t); }}},
     {{32, 10, 20, kUpper, 10},
      {[] { return Qx().postal_code; },
-      [](const FormField&, Typed t) { return Keep(Qx().postal_code, t); }}},
+      [](const FormField&, Typed t) { return StoreText(Qx().postal_code, t); }}},
     {{37, 11, 20, kNumber, 9},
      {},
      {[]() -> double { return User().messages_left; },
@@ -276,7 +276,7 @@ constexpr FormField kSecondPage[] = {
      {[] { return User().date_of_birth; },
       [](const FormField& f, Typed t) { return StoreDate(f, t, User().date_of_birth, nullptr); }}},
     {{36, 13, 20, kUpper, 1},
-     {[] { return Qx().sex; }, [](const FormField&, Typed t) { return Keep(Qx().sex, t); }}},
+     {[] { return Qx().sex; }, [](const FormField&, Typed t) { return StoreText(Qx().sex, t); }}},
     {{40, 14, 10, kText, 66},
      {[] { return Qx().user_comment.substr(0, kCommentShownChars); },
       [](const FormField&, Typed t) { return StoreComment(t, Qx().user_comment); }}},
@@ -284,19 +284,20 @@ constexpr FormField kSecondPage[] = {
      {[] { return Qx().sysop_comment.substr(0, kCommentShownChars); },
       [](const FormField&, Typed t) { return StoreComment(t, Qx().sysop_comment); }}},
     {{31, 9, 60, kUpper, 15},
-     {[] { return Qx().state; }, [](const FormField&, Typed t) { return Keep(Qx().state, t); }}},
+     {[] { return Qx().state; },
+      [](const FormField&, Typed t) { return StoreText(Qx().state, t); }}},
     {{33, 10, 60, kUpper, 15},
      {[] { return Qx().country; },
-      [](const FormField&, Typed t) { return Keep(Qx().country, t); }}},
+      [](const FormField&, Typed t) { return StoreText(Qx().country, t); }}},
     {{38, 11, 60, kUpper, 1},
      {[] { return Qx().clear_screen; },
-      [](const FormField&, Typed t) { return Keep(Qx().clear_screen, t); }}},
+      [](const FormField&, Typed t) { return StoreText(Qx().clear_screen, t); }}},
     {{39, 12, 60, kUpper, 1},
      {[] { return Qx().scroll_header; },
-      [](const FormField&, Typed t) { return Keep(Qx().scroll_header, t); }}},
+      [](const FormField&, Typed t) { return StoreText(Qx().scroll_header, t); }}},
     {{42, 13, 60, kUpper, 1},
      {[] { return Qx().highlight; },
-      [](const FormField&, Typed t) { return Keep(Qx().highlight, t); }}},
+      [](const FormField&, Typed t) { return StoreText(Qx().highlight, t); }}},
     {{49, 13, 74, kUpper, 1},
      {[] { return YesNo(User().stealth); },
       [](const FormField& f, Typed t) { return StoreFlag(f, t, User().stealth); }}},

@@ -8,6 +8,7 @@
 #include "brmksm/program/failure_box.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm_images.h"
+#include "common/errors.h"
 #include "common/work_file.h"
 #include "console/console.h"
 
@@ -73,8 +74,8 @@ Flow DefineEditors() {
                kGraphicsEditorWidth, kGraphicsEditorHelp);
   if (const DosError error = WriteEditorsFile(state.text_editor_path, state.graphics_editor_path);
       error != kOk) {
-    const std::string text = std::string(kEditorsFileName) + " could not be written (error " +
-                             std::to_string(static_cast<int>(error)) + "): it is as it was.";
+    const std::string text = std::string(kEditorsFileName) + " was not written (" +
+                             std::string(ErrorTextOf(error)) + "): it is as it was.";
     ShowFailureBox(text);
     if (state.editors_only) {
       SetClosingMessage({text});

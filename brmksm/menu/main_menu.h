@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 #include "console/ui/bar_menu.h"
 
 namespace brmk::brmksm {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

@@ -2,7 +2,7 @@
 // Main-menu item [H] "Print User Records": the print settings (first and last record, layout,
 // printer port), then the listing.
 
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

@@ -15,34 +15,23 @@
 namespace brmk::brmksm {
 namespace {
 
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 3;
 constexpr Flow kEndProgram{Next::kEnd, 1};
-
-// The printer of a port: LPT1 to LPT3; any other port has no device.
-DosError OpenPrinterPort(int port, FileHandle& printer) {
-  printer = kNoHandle;
-  if (port < kFirstPort || port > kLastPort) {
-    return kUnknownDevice;
-  }
-  return OpenFile("LPT" + std::to_string(port), printer);
-}
 
 enum class PrintStep { kOpen, kWrite, kClose };
 
 // The error tone and a box that tells what failed, until a key is pressed.
 void ShowPrinterFailure(PrintStep step, int port, DosError error) {
   const std::string printer = "LPT" + std::to_string(port);
-  const std::string number = " (error " + std::to_string(static_cast<int>(error)) + ").";
+  const std::string reason = " (" + std::string(ErrorTextOf(error)) + ").";
   switch (step) {
     case PrintStep::kOpen:
-      ShowFailureBox("Unable to print: " + printer + " cannot be opened" + number);
+      ShowFailureBox("Nothing printed: " + printer + " cannot be opened" + reason);
       break;
     case PrintStep::kWrite:
-      ShowFailureBox("Printing stopped: " + printer + " did not take the output" + number);
+      ShowFailureBox("Printing stopped: " + printer + " took no more output" + reason);
       break;
     case PrintStep::kClose:
-      ShowFailureBox("Printing failed: " + printer + " reported an error" + number);
+      ShowFailureBox("Printing failed: " + printer + " reported an error" + reason);
       break;
   }
 }
@@ -50,7 +39,7 @@ void ShowPrinterFailure(PrintStep step, int port, DosError error) {
 // The printer while a listing is sent to it: the first failure stops the output and is kept.
 class Printer {
  public:
-  explicit Printer(int port) : port_(port) { error_ = OpenPrinterPort(port, handle_); }
+  explicit Printer(int port) : port_(port) { error_ = OpenPrinter(port, handle_); }
 
   bool failed() const { return error_ != kOk; }
 

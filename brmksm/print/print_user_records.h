@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

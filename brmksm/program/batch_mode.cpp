@@ -12,7 +12,9 @@ namespace brmk::brmksm {
 
 namespace {
 
-Flow RunKeyword(const BatchCommand& command, const BatchOperations& operations) {
+// Runs one keyword. A sort key out of range sounds the error tone and the batch goes on, but
+// the sort was not done: `skipped` is set and the closing message says so.
+Flow RunKeyword(const BatchCommand& command, const BatchOperations& operations, bool& skipped) {
   switch (command.keyword) {
     case BatchKeyword::kPack:
       return operations.pack();
@@ -21,6 +23,9 @@ Flow RunKeyword(const BatchCommand& command, const BatchOperations& operations) 
     case BatchKeyword::kSort:
       if (command.sort_key < kFirstSortKey || command.sort_key > kLastSortKey) {
         ErrorTone();
+        AddClosingLine("Sort key " + std::to_string(command.sort_key) +
+                       " is not 1 to 10: that sort was not done.");
+        skipped = true;
         return kBackToMenu;
       }
       return operations.sort({command.sort_key, command.order_flag});
@@ -57,6 +62,7 @@ Flow BatchMode(std::string_view option_string, const BatchOperations& operations
   }
   OptionTokens tokens(option_string);
   bool token_taken = false;
+  bool skipped = false;  // a keyword was not carried out: the status says so
   for (;;) {
     const std::string token = tokens.Next();
     if (GetKey() != 0) {
@@ -64,7 +70,7 @@ Flow BatchMode(std::string_view option_string, const BatchOperations& operations
     }
     if (token.empty()) {
       if (token_taken) {
-        return kExitProgram;
+        return {Next::kExit, skipped ? 1 : 0};
       }
       if (!HasKeyword(option_string)) {
         // Nothing but "/": wait with the menu shown until a key ends the program.
@@ -74,7 +80,7 @@ Flow BatchMode(std::string_view option_string, const BatchOperations& operations
       continue;
     }
     token_taken = true;
-    if (const Flow flow = RunKeyword(ParseBatchToken(token), operations);
+    if (const Flow flow = RunKeyword(ParseBatchToken(token), operations, skipped);
         flow.next != Next::kMainMenu) {
       return flow;
     }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "brmksm/menu/operations.h"
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 
@@ -20,7 +20,8 @@ BatchOperations StandardBatchOperations();
 // Runs the option string. Empty tokens before the first keyword are skipped; after one, an
 // empty token ends the batch through the exit sequence. A key pressed ends the program at once,
 // before the next keyword. A sort key outside 1 to 10 sounds the error tone and the batch goes
-// on.
+// on; it then ends with status 1 and a closing line that names the key. A lone "/" waits for a
+// key, which ends the program.
 Flow BatchMode(std::string_view option_string, const BatchOperations& operations);
 
 }  // namespace brmk::brmksm

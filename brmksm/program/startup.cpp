@@ -38,9 +38,11 @@ Flow ConfigurationFailure(const SrconfigResult& result) {
                              "ends before line 222.  Run BRMKCFG to complete it."});
     case SrconfigStatus::kSigListMissing:
       return EndWithMessage(
-          {"The SIG list file named on line 216 of SRCONFIG,", result.file + ", cannot be found."});
+          {"The SIG list file named on line 216 of SRCONFIG,", result.file + ", cannot be found."},
+          result.file);
     default:
-      return EndWithMessage({"Unable to read the configuration file " + result.file + "."});
+      return EndWithMessage({"Unable to read the configuration file " + result.file + "."},
+                            result.file);
   }
 }
 
@@ -69,7 +71,8 @@ Flow StartUp(std::string_view command_tail) {
 
   if (!FileExists("SRCONFIG")) {
     return EndWithMessage({"You MUST start BRMKSM from a NODE directory.  Each NODE directory",
-                           "contains a file named SRCONFIG."});
+                           "contains a file named SRCONFIG."},
+                          "SRCONFIG");
   }
   if (state.start_directory.empty()) {
     state.start_directory = CurrentDosDirectory();
@@ -94,7 +97,8 @@ Flow StartUp(std::string_view command_tail) {
 
   if (ChangeDosDirectory(state.config.home_directory) != kOk) {
     return EndWithMessage({"The BBS home directory named on line 3 of SRCONFIG,",
-                           state.config.home_directory + ", cannot be found."});
+                           state.config.home_directory + ", cannot be found."},
+                          state.config.home_directory);
   }
   if (const Flow loaded = LoadSigData(); loaded.next != Next::kMainMenu) {
     return loaded;

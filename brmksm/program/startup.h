@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

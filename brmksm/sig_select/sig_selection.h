@@ -2,7 +2,7 @@
 // Main-menu item [K] "SIG Selection": the SIGs of the BBS in a list of two columns, and the
 // one chosen made current.
 
-#include "brmksm/program/flow.h"
+#include "common/program_flow.h"
 
 namespace brmk::brmksm {
 

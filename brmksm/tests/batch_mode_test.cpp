@@ -83,7 +83,10 @@ TEST_F(BatchModeTest, RunsTheKeywordsInOrderAndExits) {
 
 TEST_F(BatchModeTest, ASortKeyOutsideOneToTenSoundsTheErrorToneAndGoesOn) {
   for (const char* options : {"/SORT011/INDEX", "/SORT0/INDEX", "/SORT/INDEX"}) {
-    EXPECT_EQ(Run(options).next, Next::kExit);
+    const Flow flow = Run(options);
+    EXPECT_EQ(flow.next, Next::kExit);
+    // The sort was not done: the status and the closing message say so.
+    EXPECT_EQ(flow.exit_status, 1) << options;
     EXPECT_EQ(ran_, Ran{"INDEX"}) << options;
     EXPECT_EQ(tones_, 4u) << options;
   }

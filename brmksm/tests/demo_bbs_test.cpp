@@ -25,6 +25,16 @@ class DemoBbsTest : public ::testing::Test {
     setenv("BRMK_DRIVES", ("C=" + dir_.path()).c_str(), 1);
   }
   void TearDown() override { unsetenv("BRMK_DRIVES"); }
+  // The records of NODEINFO.DAT whose user name is not blank.
+  int Callers() const {
+    const std::string nodes = dir_.ReadFile("BRMK/BKSYS/NODEINFO.DAT");
+    EXPECT_EQ(nodes.size() % 128, 0u);
+    int callers = 0;
+    for (std::size_t n = 0; n < nodes.size() / 128; ++n) {
+      callers += static_cast<unsigned char>(nodes[n * 128 + 6]) > 32 ? 1 : 0;
+    }
+    return callers;
+  }
 
   test::TempDir dir_;
 };
@@ -100,15 +110,16 @@ TEST_F(DemoBbsTest, HoldsEveryFileTheProgramsRead) {
   EXPECT_EQ(counts.size(), static_cast<std::size_t>(config.sig_count));
   EXPECT_TRUE(odd_large);
 
-  // Several nodes, some with callers.
-  const std::string nodes = dir_.ReadFile("BRMK/BKSYS/NODEINFO.DAT");
-  ASSERT_EQ(nodes.size() % 128, 0u);
-  EXPECT_GE(nodes.size() / 128, 4u);
-  int callers = 0;
-  for (std::size_t n = 0; n < nodes.size() / 128; ++n) {
-    callers += static_cast<unsigned char>(nodes[n * 128 + 6]) > 32 ? 1 : 0;
-  }
-  EXPECT_GT(callers, 0);
+  // Several nodes, all down, so that the operations that need all nodes down run; the demo
+  // option puts callers on two of them and takes them off again.
+  EXPECT_GE(dir_.ReadFile("BRMK/BKSYS/NODEINFO.DAT").size() / 128, 4u);
+  EXPECT_EQ(Callers(), 0);
+  ASSERT_EQ(std::system((std::string(DEMO_BBS_PATH) + " --callers '" + dir_.path() + "'").c_str()),
+            0);
+  EXPECT_EQ(Callers(), 2);
+  ASSERT_EQ(
+      std::system((std::string(DEMO_BBS_PATH) + " --no-callers '" + dir_.path() + "'").c_str()), 0);
+  EXPECT_EQ(Callers(), 0);
 }
 
 TEST_F(DemoBbsTest, BrmksmStartsOnIt) {

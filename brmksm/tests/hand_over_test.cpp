@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "brmksm/tests/small_bbs.h"
 #include "console/console.h"
 #include "tests/support/headless_driver.h"
+#include "tests/support/screen_dump.h"
 
 namespace brmk::brmksm {
 namespace {
@@ -32,7 +34,26 @@ class EndingTest : public ::testing::Test {
   test::SmallBbs small_bbs_;
 };
 
+// PATH names only a directory of this test for as long as the object lives.
+class PathOf {
+ public:
+  explicit PathOf(const std::string& directory) {
+    const char* old = std::getenv("PATH");
+    old_ = old == nullptr ? "" : old;
+    setenv("PATH", directory.c_str(), 1);
+  }
+  ~PathOf() { setenv("PATH", old_.c_str(), 1); }
+  PathOf(const PathOf&) = delete;
+  PathOf& operator=(const PathOf&) = delete;
+
+ private:
+  std::string old_;
+};
+
 TEST_F(EndingTest, TheHandOverTypesTheProgramEnterAndInbrmkFromTheStartDirectory) {
+  small_bbs_.dir().WriteFile("bin/bkfiler", "#!/bin/sh\n");
+  std::filesystem::permissions(small_bbs_.Host("bin/bkfiler"), std::filesystem::perms::owner_all);
+  const PathOf path(small_bbs_.Host("bin"));
   brmk::test::HeadlessSession session;
   Flow flow;
   session.Run([&] {
@@ -46,6 +67,32 @@ TEST_F(EndingTest, TheHandOverTypesTheProgramEnterAndInbrmkFromTheStartDirectory
   // What the command interpreter echoes next is black on black, on a cleared screen.
   EXPECT_EQ(TeletypeAttribute(), 0x00);
   EXPECT_EQ(session.Text(2), std::string(80, ' '));
+}
+
+TEST_F(EndingTest, AProgramThatCannotBeFoundIsNamedAndTheMenuStays) {
+  small_bbs_.dir().MakeDir("bin");
+  const PathOf path(small_bbs_.Host("bin"));
+  const std::string cwd = Cwd();
+  // The key comes after the error tone, so that the flush before the wait does not take it.
+  brmk::test::HeadlessSession session("{wait 20}{dump}x");
+  Flow flow{Next::kEnd, -1};
+  session.Run([&] {
+    ShowMainMenuImage();
+    flow = HandOver("BRMKCFG");
+  });
+  EXPECT_EQ(flow.next, Next::kMainMenu);
+  EXPECT_TRUE(TypeAheadQueue().empty());
+  EXPECT_EQ(Cwd(), cwd);
+  ASSERT_EQ(session.Dumps().size(), 1u);
+  const brmk::test::ScreenDump shown = brmk::test::ParseScreenDump(session.Dumps()[0]);
+  EXPECT_NE(shown.Text(12).find(" BRMKCFG was not found beside BRMKSM or on PATH "),
+            std::string::npos)
+      << shown.Text(12);
+  EXPECT_NE(shown.Text(14).find("Press a Key"), std::string::npos);
+  EXPECT_FALSE(session.Tones().empty());
+  // The key put the menu's rows back.
+  EXPECT_NE(session.Text(11).find("[F] System Configuration (BRMKCFG)"), std::string::npos)
+      << session.Text(11);
 }
 
 TEST_F(EndingTest, TheExitSequenceClosesTheFilesAndLeavesAVisibleCursorAtRow3) {

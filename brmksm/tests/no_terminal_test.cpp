@@ -70,6 +70,15 @@ TEST_F(NoTerminalTest, ABatchThatWaitsForAKeyEndsWithAMessage) {
   EXPECT_EQ(run.stderr_text, "brmksm: waits for a key, but there is no terminal to type it on\n");
 }
 
+// A sort key out of range is passed over with the error tone and the batch goes on; the status
+// says that not all of it was done, and standard error says which.
+TEST_F(NoTerminalTest, ABatchWithAKeywordNotCarriedOutEndsWithAFailureStatus) {
+  const HeadlessRun run = Run({"/SORT11/INDEX"});
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text, "Sort key 11 is not 1 to 10: that sort was not done.\n");
+}
+
 // What ends the program on the screen reaches standard error, and the status tells.
 TEST_F(NoTerminalTest, ABatchThatCannotOpenTheUserFilesSaysSoAndFails) {
   std::map<int, std::string> lines = test::SmallBbs::SrconfigLines();
@@ -80,7 +89,11 @@ TEST_F(NoTerminalTest, ABatchThatCannotOpenTheUserFilesSaysSoAndFails) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.stderr_text,
             "Unable to open user file!  Ensure no other programs are accessing it\n"
-            "at this time and run BRMKSM again.\n");
+            "at this time and run BRMKSM again.\n"
+            "C:\\NOWHERE\\USERS (error 76)\n"
+            "  host path tried: " +
+                small_bbs_.Host("NOWHERE/USERS") + " (BRMK_DRIVES=C=" + small_bbs_.dir().path() +
+                ")\n");
 }
 
 }  // namespace

@@ -73,10 +73,12 @@ TEST_F(ProgramTest, ConfigurationFaultsEndTheProgramNamingTheFile) {
     const char* value;
     int line_count;
     const char* shown;
+    const char* tried;  // the host path named on standard error, under C:; "" for none
   } cases[] = {
-      {"short file", 0, "", 200, "C:\\BBS\\NODE1\\srconfig"},
-      {"no SIG list", 216, "C:\\BBS\\BKSYS\\NONE.DAT", 222, "C:\\BBS\\BKSYS\\NONE.DAT"},
-      {"no home directory", 3, "C:\\GONE", 222, "C:\\GONE"},
+      {"short file", 0, "", 200, "C:\\BBS\\NODE1\\srconfig", ""},
+      {"no SIG list", 216, "C:\\BBS\\BKSYS\\NONE.DAT", 222, "C:\\BBS\\BKSYS\\NONE.DAT",
+       "BBS/BKSYS/NONE.DAT"},
+      {"no home directory", 3, "C:\\GONE", 222, "C:\\GONE", "GONE"},
   };
   for (const auto& c : cases) {
     std::map<int, std::string> lines = test::SmallBbs::SrconfigLines();
@@ -89,7 +91,25 @@ TEST_F(ProgramTest, ConfigurationFaultsEndTheProgramNamingTheFile) {
     const ScreenDump screen = run.Final();
     EXPECT_TRUE(screen.Contains(c.shown)) << c.what << "\n" << run.dumps.back();
     EXPECT_EQ(screen.AttrAt(10, 1), "0A") << c.what;
+    // The message again on standard error, and the host path that was looked for.
+    EXPECT_NE(run.stderr_text.find(c.shown), std::string::npos) << c.what << run.stderr_text;
+    const std::string note = "host path tried: " + small_bbs_.Host(c.tried) + " (BRMK_DRIVES=C=";
+    EXPECT_EQ(run.stderr_text.find(note) != std::string::npos, *c.tried != '\0') << c.what << "\n"
+                                                                                 << run.stderr_text;
   }
+}
+
+TEST_F(ProgramTest, AConfiguredPathReachesStandardErrorAsGlyphsNeverAsControlCodes) {
+  std::map<int, std::string> lines = test::SmallBbs::SrconfigLines();
+  // An escape sequence that would retitle the terminal.
+  lines[3] = "C:\\\x1b]0;owned\x07";
+  small_bbs_.WriteSrconfig(lines);
+  const HeadlessRun run = Run({}, "");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text.find('\x1b'), std::string::npos) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text.find('\x07'), std::string::npos) << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find("C:\\\u2190]0;owned\u2022, cannot be found."), std::string::npos)
+      << run.stderr_text;
 }
 
 TEST_F(ProgramTest, TheStartDirectoryOfTheCommandLineHoldsTheSrconfigRead) {
@@ -113,6 +133,12 @@ TEST_F(ProgramTest, AUserFileThatCannotBeOpenedEndsTheProgram) {
   EXPECT_EQ(screen.AttrAt(5, 1), "74");
   EXPECT_EQ(screen.AttrAt(16, 1), "0F");
   EXPECT_EQ(screen.AttrAt(25, 80), "0F");
+  EXPECT_NE(run.stderr_text.find("Unable to open user file!"), std::string::npos);
+  EXPECT_NE(run.stderr_text.find("C:\\BBS\\NOWHERE\\USERS (error 76)"), std::string::npos)
+      << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find("host path tried: " + small_bbs_.Host("BBS/NOWHERE/USERS")),
+            std::string::npos)
+      << run.stderr_text;
 }
 
 TEST_F(ProgramTest, AMissingUserFileIsCreatedEmpty) {
@@ -128,10 +154,15 @@ TEST_F(ProgramTest, ABatchEndsAfterItsKeywordsWithoutAKey) {
   EXPECT_FALSE(run.timed_out);
 }
 
-TEST_F(ProgramTest, HandingOverToAMissingBrmkcfgFails) {
-  const HeadlessRun run = Run({}, "f", "BBS/NODE1", {{"PATH", "/nonexistent"}});
-  EXPECT_NE(run.exit_status, 0);
-  EXPECT_NE(run.stderr_text.find("BRMKCFG"), std::string::npos) << run.stderr_text;
+TEST_F(ProgramTest, AMissingBrmkcfgIsNamedAndTheMainMenuStays) {
+  const HeadlessRun run =
+      Run({}, "f{wait 20}{dump}x{wait 1}{dump}{Esc}", "BBS/NODE1", {{"PATH", "/nonexistent"}});
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text, "");
+  ASSERT_GE(run.dumps.size(), 2u);
+  EXPECT_TRUE(brmk::test::ParseScreenDump(run.dumps[0]).Contains("BRMKCFG was not found"));
+  EXPECT_TRUE(
+      brmk::test::ParseScreenDump(run.dumps[1]).Contains("[F] System Configuration (BRMKCFG)"));
 }
 
 TEST_F(ProgramTest, HandingOverStartsBkfilerInTheStartDirectoryWithInbrmkTypedAhead) {

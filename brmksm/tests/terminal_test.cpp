@@ -96,10 +96,11 @@ TEST(BrmksmTerminal, SighupAndSigtermLeaveTheTerminalAsItWas) {
     TmuxOptions options;
     options.working_directory = small_bbs.Host("BBS/NODE1");
     options.environment = {"BRMK_DRIVES=C=" + small_bbs.dir().path()};
+    // The shell notes the modes, starts brmksm under a pid of its own, notes the modes again.
     std::string script = "stty -a > '" + before + "'; echo before the program; ";
     script += "sh -c 'echo $$ > \"" + pid_file + "\"; exec \"$0\"' '";
-    script += std::string(BRMKSM_PATH) + "'; status=$?; stty -a > '" + after + "'; ";
-    script += "echo \"ENDED $status\"; exec cat";
+    script += BRMKSM_PATH;
+    script += "'; status=$?; stty -a > '" + after + "'; echo \"ENDED $status\"; exec cat";
     TmuxSession tmux({"/bin/sh", "-c", script}, options);
     ASSERT_TRUE(tmux.Started());
     ASSERT_TRUE(tmux.WaitForText("Press <ENTER> to Select or <ESC> to Exit")) << tmux.Capture();

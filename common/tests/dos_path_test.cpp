@@ -110,31 +110,32 @@ TEST_F(DosPathTest, ParentIsMappedAndTheLastComponentKeptAsWritten) {
   EXPECT_EQ(dir.path, Host("c/Brmk"));
   EXPECT_EQ(last, "*.TXT");
   EXPECT_EQ(ResolveParent("C:\\NOPE\\*.*", last).error, kPathNotFound);
-  EXPECT_EQ(ResolveParent("LPT1", last).error, kUnknownDevice);
+  EXPECT_EQ(ResolveParent("NUL", last).error, kUnknownDevice);
+  EXPECT_EQ(ResolveParent("LPT1", last).error, kOk);
+  EXPECT_EQ(last, "LPT1");
 }
 
-TEST_F(DosPathTest, DevicesAreRecognised) {
+TEST_F(DosPathTest, OnlyNulIsADeviceInAPathAndPrintersArePorts) {
   struct Row {
     const char* dos_path;
     DeviceKind device;
   };
   const Row rows[] = {
-      {"NUL", DeviceKind::kNull},     {"nul:", DeviceKind::kNull},
-      {"LPT1", DeviceKind::kPrinter}, {"lpt2:", DeviceKind::kPrinter},
-      {"LPT3", DeviceKind::kPrinter}, {"LPT4", DeviceKind::kNone},
-      {"NULL", DeviceKind::kNone},
+      {"NUL", DeviceKind::kNull},   {"nul:", DeviceKind::kNull}, {"LPT1", DeviceKind::kNone},
+      {"lpt2:", DeviceKind::kNone}, {"NULL", DeviceKind::kNone},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(ResolveForCreate(row.dos_path).device, row.device) << row.dos_path;
   }
   EXPECT_EQ(ResolveExisting("NUL").path, "/dev/null");
   unsetenv("BRMK_LPT1");
-  EXPECT_EQ(ResolveExisting("LPT1").printer_command, std::vector<std::string>{"lp"});
+  EXPECT_EQ(ResolvePrinter(1).device, DeviceKind::kPrinter);
+  EXPECT_EQ(ResolvePrinter(1).printer_command, std::vector<std::string>{"lp"});
+  EXPECT_EQ(ResolvePrinter(0).error, kUnknownDevice);
   setenv("BRMK_LPT1", "|lp  -d office", 1);
-  EXPECT_EQ(ResolveExisting("LPT1").printer_command,
-            (std::vector<std::string>{"lp", "-d", "office"}));
+  EXPECT_EQ(ResolvePrinter(1).printer_command, (std::vector<std::string>{"lp", "-d", "office"}));
   setenv("BRMK_LPT1", "/dev/usb/lp0", 1);
-  HostPath printer = ResolveExisting("LPT1");
+  HostPath printer = ResolvePrinter(1);
   EXPECT_EQ(printer.path, "/dev/usb/lp0");
   EXPECT_TRUE(printer.printer_command.empty());
   unsetenv("BRMK_LPT1");
@@ -164,6 +165,45 @@ TEST_F(DosPathTest, HostPathsMapBackThroughTheLongestRoot) {
   unsetenv("BRMK_DRIVES");
   EXPECT_EQ(DosPathOf("/srv/bbs"), "C:\\srv\\bbs");
   EXPECT_EQ(DosPathOf("/"), "C:\\");
+}
+
+TEST_F(DosPathTest, CommandLinePathsTakeAHostPathForTheHostFile) {
+  ASSERT_EQ(chdir(Host("c/Brmk/Node1").c_str()), 0);
+  std::filesystem::create_directories(Host("e/f"));
+  struct Row {
+    std::string typed;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {Host("c/Brmk/Users"), "C:\\Brmk\\Users"},
+      {Host("c/Brmk/Node1/../Users"), "C:\\Brmk\\Users"},
+      {Host("c/Brmk/NEWFILE"), "C:\\Brmk\\NEWFILE"},  // to be created in an existing directory
+      {Host("d/x"), "D:\\x"},
+      {Host("e/f/x"), Host("e/f/x")},                    // on no drive: kept
+      {Host("c/Brmk/NODIR/x"), Host("c/Brmk/NODIR/x")},  // names nothing on the host
+      {"/BRMK/USERS", "/BRMK/USERS"},                    // a DOS path after all
+      {"C:\\BRMK\\USERS", "C:\\BRMK\\USERS"},
+      {"c:/brmk/users", "c:/brmk/users"},
+      {"..\\USERS", "..\\USERS"},
+      {"", ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(CommandLinePath(row.typed), row.expected) << row.typed;
+  }
+  EXPECT_EQ(ResolveExisting(CommandLinePath(Host("c/Brmk/Users"))).path, Host("c/Brmk/Users"));
+  EXPECT_EQ(ResolveExisting(CommandLinePath("/BRMK/USERS")).path, Host("c/Brmk/Users"));
+}
+
+TEST_F(DosPathTest, HostPathNoteNamesWhatWasTriedAndTheMapping) {
+  const std::string mapping = "BRMK_DRIVES=C=" + Host("c") + ";D=" + Host("d");
+  EXPECT_EQ(HostPathNote("c:\\brmk\\nope\\users"),
+            "  host path tried: " + Host("c/Brmk/nope/users") + " (" + mapping + ")");
+  EXPECT_EQ(HostPathNote("C:\\BRMK\\USERS"),
+            "  host path tried: " + Host("c/Brmk/Users") + " (" + mapping + ")");
+  EXPECT_EQ(HostPathNote("q:\\x"), "  drive Q: is not mapped (" + mapping + ")");
+  unsetenv("BRMK_DRIVES");
+  EXPECT_EQ(HostPathNote("C:\\NOWHERE\\X"),
+            "  host path tried: /NOWHERE/X (BRMK_DRIVES is not set: only C: is mapped, to /)");
 }
 
 // The host gives the current directory with symbolic links resolved; a drive root reached

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,36 @@ TEST(FieldLine, TypingNeverWritesPastTheField) {
           EXPECT_EQ(line.Text().substr(cursor + 1), after) << where;
         }
       }
+    }
+  }
+}
+
+// The text field editor leaves the line's text as the value: beyond Length() it must be blank
+// whatever was done to it.
+TEST(FieldLine, KeepsItsShapeThroughAnySequenceOfOperations) {
+  const std::string operations = "<>^$[]~#!*+-=xy ";
+  std::mt19937 random(12345);
+  for (int width = 1; width <= 8; ++width) {
+    FieldLine line("ab cd", width);
+    std::string script;
+    for (int step = 0; step < 400; ++step) {
+      char op = operations[random() % operations.size()];
+      script += op;
+      if (op == '=') {
+        line.EnterFromRight('9');
+        script += '9';
+      } else {
+        RunScript(line, std::string(1, op));
+      }
+      const std::string where = std::to_string(width) + " wide after \"" + script + "\"";
+      ASSERT_EQ(line.Text().size(), static_cast<std::size_t>(width)) << where;
+      ASSERT_GE(line.Cursor(), 0) << where;
+      ASSERT_LE(line.Cursor(), width) << where;
+      ASSERT_LE(line.ActiveLength(), line.Length()) << where;
+      ASSERT_LE(line.Length(), width) << where;
+      ASSERT_EQ(line.Text().find_first_not_of(' ', static_cast<std::size_t>(line.Length())),
+                std::string::npos)
+          << where;
     }
   }
 }

@@ -170,7 +170,8 @@ TEST_F(FilesTest, ErrorNumbersOfRealFailures) {
   MakeFile("C:\\THERE.DAT", "x");
   MakeFile("D:\\OTHER.DAT", "y");
   std::filesystem::create_directories(Host("c/SUB"));
-  const std::string name78 = "C:\\" + std::string(75, 'N');
+  const std::string name200 = "C:\\" + std::string(197, 'N');
+  const std::string name_too_long = "C:\\" + std::string(300, 'N');
   FileHandle handle = kNoHandle;
   std::int64_t length = 0;
   struct Row {
@@ -185,9 +186,8 @@ TEST_F(FilesTest, ErrorNumbersOfRealFailures) {
       {"open through a file", OpenFile("C:\\THERE.DAT\\X", handle), kPathNotFound},
       {"open a directory", OpenFile("C:\\SUB", handle), kOtherError},
       {"open empty name", OpenFile("", handle), kBadFileName},
-      {"open 78 characters", OpenFile(name78, handle), kFileNotFound},
-      {"open 79 characters", OpenFile(name78 + "N", handle), kBadFileName},
-      {"create 79 characters", CreateFile(name78 + "N", handle), kBadFileName},
+      {"open 200 characters", OpenFile(name200, handle), kFileNotFound},
+      {"create a name too long for the host", CreateFile(name_too_long, handle), kBadFileName},
       {"open unmapped drive", OpenFile("Q:\\X.DAT", handle), kInvalidDrive},
       {"length of missing file", FileLengthByName("C:\\MISSING.DAT", length), kFileNotFound},
       {"length of a directory", FileLengthByName("C:\\SUB", length), kFileNotFound},
@@ -234,6 +234,21 @@ TEST_F(FilesTest, ReplaceRenamesOverAnExistingFile) {
   MakeFile("C:\\W.$$$", "w");
   EXPECT_EQ(ReplaceFile("C:\\W.$$$", "D:\\USERS"), kRenameAcrossDrives);
   EXPECT_EQ(ReplaceFile("C:\\NONE.$$$", "C:\\USERS"), kFileNotFound);
+}
+
+TEST_F(FilesTest, AFilePutInThePlaceOfAnOpenOneIsNoticed) {
+  MakeFile("C:\\DIR1", "old");
+  FileHandle handle = kNoHandle;
+  ASSERT_EQ(OpenFile("C:\\dir1", handle), kOk);
+  EXPECT_TRUE(HandleStillNamesFile(handle, "C:\\DIR1"));
+  MakeFile("C:\\DIR1.$$$", "new");
+  ASSERT_EQ(ReplaceFile("C:\\DIR1.$$$", "C:\\DIR1"), kOk);
+  EXPECT_FALSE(HandleStillNamesFile(handle, "C:\\DIR1"));
+  EXPECT_EQ(LastFileError(), kOk);
+  ASSERT_EQ(DeleteFile("C:\\DIR1"), kOk);
+  EXPECT_FALSE(HandleStillNamesFile(handle, "C:\\DIR1"));
+  EXPECT_EQ(LastFileError(), kFileNotFound);
+  EXPECT_EQ(CloseFile(handle), kOk);
 }
 
 TEST_F(FilesTest, ReplaceKeepsTheOldFileAsBackupOnlyWhenThereIsOne) {
@@ -518,28 +533,65 @@ TEST_F(FilesTest, PrintersWriteToAFileOrACommand) {
   setenv("BRMK_LPT2", ("|tee  " + Host("lpt2.out")).c_str(), 1);
   setenv("BRMK_LPT3", "|/nonexistent/printer -x", 1);
   FileHandle handle = kNoHandle;
-  ASSERT_EQ(OpenFile("LPT1", handle), kOk);
+  ASSERT_EQ(OpenPrinter(1, handle), kOk);
   ASSERT_EQ(WriteBytes(handle, "page one\r\n\f", 11), kOk);
   ASSERT_EQ(CloseFile(handle), kOk);
-  ASSERT_EQ(CreateFile("lpt1:", handle), kOk);  // a printer file is added to, not replaced
+  ASSERT_EQ(OpenPrinter(1, handle), kOk);  // a printer file is added to, not replaced
   ASSERT_EQ(WriteBytes(handle, "two", 3), kOk);
   ASSERT_EQ(CloseFile(handle), kOk);
   EXPECT_EQ(ReadHostFile("lpt1.out"), "page one\r\n\ftwo");
 
-  ASSERT_EQ(OpenFile("LPT2", handle), kOk);
+  ASSERT_EQ(OpenPrinter(2, handle), kOk);
   ASSERT_EQ(WriteBytes(handle, "piped", 5), kOk);
   ASSERT_EQ(CloseFile(handle), kOk);  // waits for the command
   EXPECT_EQ(ReadHostFile("lpt2.out"), "piped");
 
-  EXPECT_EQ(OpenFile("LPT3", handle), kUnknownDevice);
+  EXPECT_EQ(OpenPrinter(3, handle), kUnknownDevice);
   EXPECT_EQ(handle, kNoHandle);
   setenv("BRMK_LPT3", "|", 1);
-  EXPECT_EQ(OpenFile("LPT3", handle), kUnknownDevice);
+  EXPECT_EQ(OpenPrinter(3, handle), kUnknownDevice);
   setenv("BRMK_LPT3", Host("no/such/dir/lpt3").c_str(), 1);
-  EXPECT_EQ(OpenFile("LPT3", handle), kUnknownDevice);
+  EXPECT_EQ(OpenPrinter(3, handle), kUnknownDevice);
+  EXPECT_EQ(OpenPrinter(4, handle), kUnknownDevice);
   unsetenv("BRMK_LPT1");
   unsetenv("BRMK_LPT2");
   unsetenv("BRMK_LPT3");
+}
+
+TEST_F(FilesTest, ADataFileNamedLikeAPrinterIsAFileOfThatName) {
+  // A configured user file of "LPT1" must not send the user records to the printer command.
+  setenv("BRMK_LPT1", Host("printed").c_str(), 1);
+  FileHandle handle = kNoHandle;
+  for (const char* name : {"C:\\LPT1", "C:LPT2:", "lpt3"}) {
+    ASSERT_EQ(CreateFile(name, handle), kOk) << name;
+    ASSERT_EQ(WriteBytes(handle, "record", 6), kOk) << name;
+    ASSERT_EQ(CloseFile(handle), kOk) << name;
+    ASSERT_EQ(OpenFile(name, handle), kOk) << name;
+    char back[6] = {};
+    EXPECT_EQ(ReadBytes(handle, back, sizeof back), kOk) << name;
+    EXPECT_EQ(std::string(back, sizeof back), "record") << name;
+    ASSERT_EQ(CloseFile(handle), kOk) << name;
+  }
+  EXPECT_EQ(ReadHostFile("c/LPT1"), "record");
+  EXPECT_EQ(ReadHostFile("c/LPT2:"), "record");
+  EXPECT_FALSE(std::filesystem::exists(Host("printed")));
+  unsetenv("BRMK_LPT1");
+}
+
+TEST_F(FilesTest, PathsLongerThanADosNameWork) {
+  const std::string directory = "C:\\" + std::string(60, 'D') + "\\" + std::string(60, 'E');
+  std::filesystem::create_directories(
+      Host("c/" + std::string(60, 'D') + "/" + std::string(60, 'E')));
+  const std::string file = directory + "\\NODEINFO.DAT";
+  ASSERT_GT(file.size(), 120u);
+  FileHandle handle = kNoHandle;
+  ASSERT_EQ(CreateFile(file, handle), kOk);
+  ASSERT_EQ(WriteBytes(handle, "long", 4), kOk);
+  ASSERT_EQ(CloseFile(handle), kOk);
+  EXPECT_TRUE(FileExists(file));
+  std::int64_t length = 0;
+  EXPECT_EQ(FileLengthByName(file, length), kOk);
+  EXPECT_EQ(length, 4);
 }
 
 TEST_F(FilesTest, PrinterCommandThatFailsIsADeviceError) {
@@ -547,7 +599,7 @@ TEST_F(FilesTest, PrinterCommandThatFailsIsADeviceError) {
   // be ended by SIGPIPE), and the close reports the failure.
   setenv("BRMK_LPT1", "|false", 1);
   FileHandle handle = kNoHandle;
-  ASSERT_EQ(OpenFile("LPT1", handle), kOk);
+  ASSERT_EQ(OpenPrinter(1, handle), kOk);
   std::vector<char> page(1 << 20, 'x');
   EXPECT_EQ(WriteBytes(handle, page.data(), page.size()), kDeviceWriteFault);
   EXPECT_EQ(CloseFile(handle), kDeviceError);

@@ -61,6 +61,8 @@ TEST(Text, TrimAndUpperCase) {
   EXPECT_EQ(TrimRight("    "), "");
   EXPECT_EQ(ToUpperAscii("Brmk.Sm_1z"), "BRMK.SM_1Z");
   EXPECT_EQ(ToUpperAscii("\x81\x84"), "\x81\x84");  // CP437 letters are left alone
+  EXPECT_EQ(FittedText("AB", 4), "AB  ");
+  EXPECT_EQ(FittedText("ABCDEF", 4), "ABCD");
 }
 
 TEST(Numbers, AreLittleEndian) {

@@ -89,6 +89,19 @@ TEST(HandOver, MissingProgramGivesOneLineAndAFailureStatus) {
   EXPECT_EQ(std::count(run.stderr_text.begin(), run.stderr_text.end(), '\n'), 1);
 }
 
+TEST(HandOver, RelativePathEntriesAreNotSearched) {
+  TempDir work;
+  std::filesystem::copy_file(HAND_OVER_PROBE, work.Path("pathprobe"));
+  work.MakeDir("bin");
+  std::filesystem::copy_file(HAND_OVER_PROBE, work.Path("bin/pathprobe"));
+  for (const char* path : {".", "", ":/usr/bin", "bin", "./bin:/bin"}) {
+    const HeadlessRun run =
+        RunHeadless({HAND_OVER_SOURCE, "PATHPROBE%0DZ"}, "", work.path(), {{"PATH", path}});
+    EXPECT_EQ(run.exit_status, 127) << "PATH=" << path;
+    EXPECT_EQ(run.stdout_text, "") << "PATH=" << path;
+  }
+}
+
 TEST(HandOver, NoCommandInTheQueueEndsNormally) {
   const HeadlessRun run = RunHeadless({HAND_OVER_SOURCE, "INBRMK"}, "");
   EXPECT_EQ(run.exit_status, 0);

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "common/clock.h"
+#include "console/backend.h"
 #include "console/console.h"
 #include "console/console_internal.h"
+#include "console/headless_backend.h"
 #include "tests/support/headless_driver.h"
 
 namespace brmk {
@@ -141,6 +146,82 @@ TEST(TypeAhead, EnvironmentTextRoundTrip) {
   EXPECT_EQ(DecodeTypeAhead("INBRMK"), (std::vector<int>{'I', 'N', 'B', 'R', 'M', 'K'}));
   EXPECT_EQ(DecodeTypeAhead("%00%3b"), (std::vector<int>{-59}));
   EXPECT_EQ(DecodeTypeAhead("5%z%4"), (std::vector<int>{'5', '%', 'z', '%', '4'}));
+}
+
+// A backend that records what was presented, on a clock that moves only when told, with keys
+// that arrive after a number of waits.
+class PresentRecorder : public ConsoleBackend, public ClockSource {
+ public:
+  PresentRecorder() { SetClockSource(this); }
+  ~PresentRecorder() override { SetClockSource(nullptr); }
+  PresentRecorder(const PresentRecorder&) = delete;
+  PresentRecorder& operator=(const PresentRecorder&) = delete;
+
+  void Present(const VideoMemory& video, const CursorState& /*cursor*/) override {
+    ++presents;
+    presented = video;
+  }
+  int PollKey() override { return waits_before_key >= 0 && waits >= waits_before_key ? 'k' : 0; }
+  void WaitForInput(int max_ticks) override {
+    ++waits;
+    wait_ticks.push_back(max_ticks);
+    presented_before_wait.push_back(presented == Video());
+  }
+  void Tone(int /*frequency_hz*/, int /*duration_ticks*/) override {}
+  int DisplayKind() override { return 7; }
+  void Leave() override {}
+  void Return() override {}
+  void Shutdown() override {}
+
+  std::int64_t Ticks() override { return ticks; }
+  LocalDateTime Now() override { return {}; }
+  void SleepTicks(std::int64_t n) override { ticks += n; }
+
+  std::int64_t ticks = 0;
+  int presents = 0;
+  VideoMemory presented{};
+  int waits = 0;
+  int waits_before_key = -1;  // -1: never a key
+  std::vector<int> wait_ticks;
+  std::vector<bool> presented_before_wait;
+};
+
+PresentRecorder& InstallRecorder() {
+  auto recorder = std::make_unique<PresentRecorder>();
+  PresentRecorder& installed = *recorder;
+  ResetConsole();
+  SetConsoleBackend(std::move(recorder));
+  return installed;
+}
+
+TEST(Presenting, APollingLoopPresentsOnceATickWhileVideoMemoryTakesEveryUpdate) {
+  PresentRecorder& recorder = InstallRecorder();
+  for (int record = 1; record <= 1000; ++record) {
+    PrintAt(std::to_string(record), 18, 41, 0x17);
+    EXPECT_EQ(GetKey(), 0);
+    if (record % 250 == 0) {
+      ++recorder.ticks;
+    }
+  }
+  EXPECT_EQ(recorder.presents, 4);  // ticks 0 to 3; the last tick's updates not shown yet
+  EXPECT_EQ(ScreenTextRow(Video(), 18).substr(40, 4), "1000");
+  EXPECT_NE(recorder.presented, Video());
+  // A wait shows the last state first.
+  GiveUpSlice();
+  EXPECT_EQ(recorder.presented, Video());
+  WaitTicks(2);
+  EXPECT_EQ(recorder.presents, 6);
+  SetConsoleBackend(nullptr);
+}
+
+TEST(Presenting, WaitKeySleepsUntilAKeyWithTheLastStateShown) {
+  PresentRecorder& recorder = InstallRecorder();
+  recorder.waits_before_key = 1;
+  PrintAt("Press a key", 1, 1, 0x07);
+  EXPECT_EQ(WaitKey(), 'k');
+  EXPECT_EQ(recorder.wait_ticks, std::vector<int>{kUntilInput});
+  EXPECT_EQ(recorder.presented_before_wait, std::vector<bool>{true});
+  SetConsoleBackend(nullptr);
 }
 
 }  // namespace

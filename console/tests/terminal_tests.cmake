@@ -4,6 +4,7 @@ brmk_test(brmk_terminal_tests
   key_decoder_test.cpp
   terminal_keys_test.cpp
   terminal_style_test.cpp
+  terminal_painter_test.cpp
 )
 
 # Shows the code of every key pressed (also a developer tool for checking a terminal).

@@ -116,6 +116,22 @@ TEST(TerminalInTmux, EveryKeyGivesItsPcCode) {
   EXPECT_EQ(status, 0);
 }
 
+// The exit status of the program in the pane, whatever it is: tmux alone sometimes reports a
+// dead pane without one, which read as 0 would let a failing program pass.
+TEST(TerminalInTmux, TheDriverReportsEveryExitStatus) {
+  for (const int expected : {0, 1, 3, 127}) {
+    TmuxSession session({"/bin/sh", "-c", "sleep 0.2; exit " + std::to_string(expected)},
+                        TmuxOptions{});
+    int status = -1;
+    ASSERT_TRUE(session.WaitForExit(&status)) << expected;
+    EXPECT_EQ(status, expected);
+  }
+  TmuxSession killed({"/bin/sh", "-c", "sleep 0.2; kill -TERM $$"}, TmuxOptions{});
+  int status = -1;
+  ASSERT_TRUE(killed.WaitForExit(&status));
+  EXPECT_EQ(status, 128 + 15);
+}
+
 const TerminalCell& At(const std::vector<std::vector<TerminalCell>>& screen, int row, int column) {
   return screen.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(column - 1));
 }

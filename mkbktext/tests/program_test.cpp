@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/headless_driver.h"
@@ -29,9 +30,57 @@ TEST(MkbktextProgram, EmptyCommandLineEndsOnItsOwnAndCreatesNothing) {
   test::TempDir dir;
   test::HeadlessRun run = test::RunHeadless({MKBKTEXT_PATH}, "", dir.path());
   EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(run.stderr_text.find("Usage: mkbktext "), std::string::npos) << run.stderr_text;
   EXPECT_FALSE(dir.Exists("BRMKTEXT"));
   EXPECT_FALSE(run.Final().Contains("MKBKTEXT"));
+}
+
+TEST(MkbktextProgram, AFileThatCannotBeOpenedEndsWithStatus1AndSaysWhere) {
+  test::TempDir dir;
+  dir.WriteFile("BRMKTEXT", std::string(49120, ' '));
+  const test::HeadlessRun run =
+      test::RunHeadless({MKBKTEXT_PATH, "C:\\BRMKTEXT"}, "", dir.path(),
+                        {{"BRMK_DRIVES", "C=" + dir.path()}, {"BRMK_FAULT", "open:75"}});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.stderr_text.find("mkbktext: Unable to open the file C:\\BRMKTEXT (error 75)\n"
+                                 "  host path tried: " +
+                                 dir.Path("BRMKTEXT") + " (BRMK_DRIVES=C=" + dir.path() + ")"),
+            std::string::npos)
+      << run.stderr_text;
+  EXPECT_EQ(dir.ReadFile("BRMKTEXT"), std::string(49120, ' '));
+}
+
+TEST(MkbktextProgram, AHostPathOf120CharactersWorks) {
+  test::TempDir dir;
+  const std::string relative = std::string(50, 'p') + "/" + std::string(50, 'q') + "/BrmkText";
+  dir.WriteFile(relative, "");
+  const std::string host_path = dir.Path(relative);
+  ASSERT_GE(host_path.size(), 120u);
+  // Drive C: is the directory, not the host root; the file exists and is empty.
+  const test::HeadlessRun run = test::RunHeadless({MKBKTEXT_PATH, host_path}, "{dump}{Esc}",
+                                                  dir.path(), {{"BRMK_DRIVES", "C=" + dir.path()}});
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  ASSERT_FALSE(run.dumps.empty());
+  EXPECT_TRUE(test::ParseScreenDump(run.dumps[0]).Contains("Record No.:   1"));
+  EXPECT_EQ(dir.ReadFile(relative).size(), 49120u);
+}
+
+TEST(MkbktextInTmux, HelpIsAnsweredAndCreatesNoFile) {
+  test::TempDir dir;
+  test::TmuxOptions options;
+  options.working_directory = dir.path();
+  // "y" would answer a create question at once, if one were asked.
+  test::TmuxSession session(
+      {"/bin/sh", "-c", "\"$0\" --help; echo \"ended with $?\"; read line", MKBKTEXT_PATH},
+      options);
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.SendText("y"));
+  ASSERT_TRUE(session.WaitForText("ended with 0")) << session.Capture();
+  EXPECT_NE(session.Capture().find("Usage: mkbktext PATH"), std::string::npos) << session.Capture();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  ASSERT_TRUE(session.SendKeys({"Enter"}));
+  EXPECT_TRUE(session.WaitForExit());
 }
 
 TEST(MkbktextInTmux, CreateEditAndLeaveRestoresTheTerminal) {

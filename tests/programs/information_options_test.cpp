@@ -8,34 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/programs/program_paths.h"
 #include "tests/support/headless_driver.h"
 #include "tests/support/temp_dir.h"
 
 namespace brmk {
 namespace {
 
-std::vector<std::string> ProgramPaths() {
-  std::vector<std::string> paths;
-  std::string list = PROGRAM_PATHS;
-  std::size_t start = 0;
-  while (start < list.size()) {
-    const std::size_t comma = list.find(',', start);
-    const std::size_t end = comma == std::string::npos ? list.size() : comma;
-    paths.push_back(list.substr(start, end - start));
-    start = end + 1;
-  }
-  return paths;
-}
-
-std::string NameOf(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
-
 TEST(InformationOptions, EveryProgramAnswersThemAndTouchesNothing) {
-  const std::vector<std::string> programs = ProgramPaths();
+  const std::vector<std::string> programs = test::ProgramPaths();
   ASSERT_GE(programs.size(), 4u);
   for (const std::string& program : programs) {
-    const std::string name = NameOf(program);
+    const std::string name = test::ProgramName(program);
     test::TempDir work;
     // Each program's own rules would take the word for a path, a start directory or a file
     // to create; "Y" would answer a question if one were asked.

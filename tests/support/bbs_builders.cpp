@@ -6,13 +6,12 @@
 #include <system_error>
 
 #include "common/clock.h"
+#include "common/node_status.h"
 #include "common/text.h"
 
 namespace brmk::builders {
 
 namespace {
-
-constexpr std::size_t kNodeRecordBytes = 128;
 
 // Writes `text` blank-padded over `width` bytes at `offset`, as far as the buffer reaches.
 void PutText(std::uint8_t* buffer, std::size_t buffer_bytes, std::size_t offset, std::size_t width,
@@ -108,13 +107,30 @@ Bytes ConferenceBitMap(int conference_count, const std::vector<int>& set_bits) {
 }
 
 Bytes NodeInfo(const std::vector<NodeRecord>& records) {
-  Bytes bytes(records.size() * kNodeRecordBytes, 0);
-  for (std::size_t n = 0; n < records.size(); ++n) {
-    std::uint8_t* p = bytes.data() + n * kNodeRecordBytes;
-    p[0] = static_cast<std::uint8_t>(records[n].activity);
-    PutInt16(p + 4, records[n].chat_number);
-    PutField(p + 6, 25, records[n].user_name);
-    PutField(p + 31, 24, records[n].from);
+  Bytes bytes;
+  for (const NodeRecord& node : records) {
+    NodeStatusRecord record{};
+    record.activity_code = static_cast<std::uint8_t>(node.activity);
+    PutInt16(record.chat_number, node.chat_number);
+    PutField(record.user_name, sizeof record.user_name, node.user_name);
+    PutField(record.from, sizeof record.from, node.from);
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(&record);
+    bytes.insert(bytes.end(), raw, raw + sizeof record);
+  }
+  return bytes;
+}
+
+Bytes MessageBase(const std::vector<std::string>& bodies) {
+  constexpr std::size_t kBlockBytes = 128;
+  Bytes bytes(kBlockBytes, 0);
+  for (const std::string& body : bodies) {
+    const std::size_t body_blocks = (body.size() + kBlockBytes - 1) / kBlockBytes;
+    Bytes header(kBlockBytes, 0);
+    header[9] = static_cast<std::uint8_t>(body_blocks + 1);
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    Bytes padded(body_blocks * kBlockBytes, ' ');
+    std::copy(body.begin(), body.end(), padded.begin());
+    bytes.insert(bytes.end(), padded.begin(), padded.end());
   }
   return bytes;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Builders of BBS files from readable descriptions, for test fixtures and the demo BBS: the
 // configuration file SRCONFIG, the SIG list, SIG files, ".sec" maps and ".lst" names, the node
-// status file NODEINFO.DAT, raw USERS and QXUSERS.INF records, SIG user
+// status file NODEINFO.DAT, message bases, raw USERS and QXUSERS.INF records, SIG user
 // records. Every builder returns the bytes; WriteHostFile puts them on disk.
 
 #include <array>
@@ -49,6 +49,10 @@ struct NodeRecord {
   std::string from;
 };
 Bytes NodeInfo(const std::vector<NodeRecord>& records);
+
+// A message base: the file header block, then each message as a header block whose byte 9
+// holds its count of 128-byte blocks, and its body blank-padded to whole blocks.
+Bytes MessageBase(const std::vector<std::string>& bodies);
 
 // An 8-byte Microsoft Binary Format double, rounded to nearest.
 std::array<std::uint8_t, 8> MbfDouble(double value);

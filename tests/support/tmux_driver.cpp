@@ -261,8 +261,12 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const TmuxOptions
     arguments.insert(arguments.end(), {"-c", options.working_directory});
   }
   // More than one word: tmux runs the command directly, without a shell. env sets the
-  // entries last, so that they win over what tmux sets (TERM).
-  arguments.insert(arguments.end(), {"--", "env", "--"});
+  // entries last, so that they win over what tmux sets (TERM). A shell around it records the
+  // exit status in a file: tmux does not always learn the status of a pane's process (its
+  // "pane_dead_status" can stay empty when the terminal closes before the process is reaped).
+  status_path_ = directory_ + "/status";
+  arguments.insert(arguments.end(),
+                   {"--", "/bin/sh", "-c", "\"$@\"; echo $? > \"$0\"", status_path_, "env", "--"});
   arguments.insert(arguments.end(), options.environment.begin(), options.environment.end());
   arguments.insert(arguments.end(), argv.begin(), argv.end());
   started_ = RunProgram(arguments, nullptr) == 0;
@@ -358,13 +362,24 @@ bool TmuxSession::WaitForExit(int* exit_status, std::chrono::milliseconds timeou
               "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"},
              &state) &&
         state.rfind("1:", 0) == 0) {
-      if (exit_status != nullptr) {
-        const std::size_t second = state.find(':', 2);
-        const std::string status = state.substr(2, second - 2);
-        const int signal = second == std::string::npos ? 0 : std::atoi(state.c_str() + second + 1);
-        *exit_status = signal != 0 ? 128 + signal : std::atoi(status.c_str());
+      if (exit_status == nullptr) {
+        return true;
       }
-      return true;
+      // The status the shell recorded; when the shell itself was ended by a signal (a hang-up
+      // reaches the whole foreground group), what tmux knows of it.
+      std::ifstream recorded(status_path_);
+      int status = 0;
+      if (recorded >> status) {
+        *exit_status = status;
+        return true;
+      }
+      const std::size_t second = state.find(':', 2);
+      const std::string tmux_status = state.substr(2, second - 2);
+      const int signal = second == std::string::npos ? 0 : std::atoi(state.c_str() + second + 1);
+      if (signal != 0 || !tmux_status.empty()) {
+        *exit_status = signal != 0 ? 128 + signal : std::atoi(tmux_status.c_str());
+        return true;
+      }
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       return false;

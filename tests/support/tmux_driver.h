@@ -68,7 +68,8 @@ class TmuxSession {
   // Polls the screen until it contains `text`.
   bool WaitForText(std::string_view text,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
-  // Waits until the program has ended; `exit_status` gets its status, or 128 + signal.
+  // Waits until the program has ended; `exit_status` gets its status, or 128 + signal. With
+  // `exit_status`, false also when the status cannot be learnt before the timeout.
   bool WaitForExit(int* exit_status = nullptr,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Resizes the window (the program gets SIGWINCH).
@@ -84,6 +85,7 @@ class TmuxSession {
 
   std::string directory_;  // holds the socket and the configuration file
   std::string socket_path_;
+  std::string status_path_;
   std::string terminal_type_;
   int columns_;
   int rows_;

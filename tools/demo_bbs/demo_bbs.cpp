@@ -1,15 +1,20 @@
 // Writes a complete sample BBS into a directory, which stands for drive C: (BRMK_DRIVES=C=DIR):
 //
 //   C:\BRMK\               home directory: USERS, QXUSERS.INF, BRMKSM.CFG,
-//                          BRMKTEXT (the prompt texts, as mkbktext creates it)
+//                          BRMKTEXT (the prompt texts, as mkbktext creates it), NODE.BAT
 //   C:\BRMK\NODE1 .. NODE3 node directories, each with its SRCONFIG
 //   C:\BRMK\INDEX\         user index files
 //   C:\BRMK\SIGS\          SIG files and their .sec maps
 //   C:\BRMK\CONF\          conference name lists
 //   C:\BRMK\SIGUSR\        SIG user files
+//   C:\BRMK\MSGS\          the message bases of the conferences
 //   C:\BRMK\BKSYS\         system directory: the SIG list and NODEINFO.DAT
+//   C:\BRMK\FILES\<SIG>\   the file areas: DIR.LST and DLPATH.LST lists and the DIR files
+//   C:\BRMK\DL\, UPLOAD\, PRIVUP\  the download and upload directories (file_areas.h)
 //
-// The data are the same on every run (a fixed random seed).
+// Every node is down, so that the operations that need all nodes down run; "--callers" puts
+// callers on nodes 2 and 4 of a demo BBS written before (for the node monitor), "--no-callers"
+// takes them off again. The data are the same on every run (fixed random seeds).
 
 #include <algorithm>
 #include <cstdint>
@@ -24,15 +29,19 @@
 #include "common/sig_files.h"
 #include "mkbktext/prompt_file.h"
 #include "tests/support/bbs_builders.h"
+#include "tools/demo_bbs/demo_files.h"
+#include "tools/demo_bbs/file_areas.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using brmk::Conference;
 namespace b = brmk::builders;
+using brmk::demo::Write;
 
 constexpr int kUserCount = 240;
 constexpr int kNodeCount = 5;
+constexpr int kMaxMessagesPerBase = 8;
 constexpr int kConferenceRecordBytes = 300;
 
 struct SigDescription {
@@ -251,29 +260,67 @@ std::vector<Conference> MakeConferences(const SigDescription& sig, std::mt19937&
     const std::string number = std::to_string(c);
     conference.name = sig.conferences[c];
     conference.message_base_path = "C:\\BRMK\\MSGS\\" + sig.short_name + "\\CONF" + number;
-    conference.dir_lst_path = "C:\\BRMK\\FILES\\" + sig.short_name + "\\DIR" + number + ".LST";
-    conference.dlpath_lst_path = "C:\\BRMK\\FILES\\" + sig.short_name + "\\DLP" + number + ".LST";
-    conference.public_upload_dir = "C:\\BRMK\\UPLOAD\\" + sig.short_name + "\\";
-    conference.private_upload_dir = "C:\\BRMK\\PRIVUP\\" + sig.short_name + "\\";
-    conference.public_upload_dir_file = "C:\\BRMK\\FILES\\" + sig.short_name + "\\UPLOAD.DIR";
-    conference.private_upload_dir_file = "C:\\BRMK\\FILES\\" + sig.short_name + "\\PRIVUP.DIR";
+    brmk::demo::SetFileAreaPaths(conference, sig.short_name, static_cast<int>(c));
     conference.required_security_level = c == 0 ? 0 : kSecurityLevels[random() % 12];
     conferences.push_back(conference);
   }
   return conferences;
 }
 
-bool Write(const fs::path& path, const b::Bytes& bytes) {
-  if (!b::WriteHostFile(path, bytes)) {
-    std::fprintf(stderr, "demo_bbs: cannot write %s\n", path.c_str());
-    return false;
+// NODEINFO.DAT: record 0 belongs to no node; every node waits for a call, or nodes 2 and 4
+// have callers.
+bool WriteNodeInfo(const fs::path& root, bool with_callers) {
+  std::vector<b::NodeRecord> nodes(kNodeCount + 1);
+  if (with_callers) {
+    nodes[2] = {3, 0, "MARY JOHNSON", "DALLAS, TX"};
+    nodes[4] = {5, 2, "KEVIN NGUYEN", "TORONTO, ON"};
   }
-  return true;
+  return Write(root / "BRMK" / "BKSYS" / "NODEINFO.DAT", b::NodeInfo(nodes));
 }
 
-bool Write(const fs::path& path, const std::string& text) {
-  return Write(path, b::Bytes(text.begin(), text.end()));
+const char* const kSubjects[] = {"Welcome aboard", "Modem settings",  "File request",
+                                 "Net mail down?", "Weekend meeting", "Upload ratio",
+                                 "New door game",  "Help with ZMODEM"};
+const char* const kSentences[] = {
+    "Thanks for the quick reply last night.",   "Has anyone tried the new 14.4 modems yet?",
+    "The file area has a fresh copy uploaded.", "Please keep the chat friendly, folks.",
+    "I will bring the disks to the meeting.",   "Try lowering the port speed to 9600.",
+    "See you all on Saturday at the library.",  "The SysOp says the board goes down at two."};
+
+// Messages for every conference's message base: a few each, some conferences none.
+bool WriteMessageBases(const fs::path& root, std::mt19937& random) {
+  bool ok = true;
+  for (const SigDescription& sig : Sigs()) {
+    for (std::size_t c = 0; c < sig.conferences.size(); ++c) {
+      std::vector<std::string> bodies;
+      const int count = Between(random, 0, kMaxMessagesPerBase);
+      for (int m = 0; m < count; ++m) {
+        std::string body = "From: " + std::string(kFirstNames[random() % std::size(kFirstNames)]) +
+                           "\r\nSubject: " + kSubjects[random() % std::size(kSubjects)] +
+                           "\r\n\r\n";
+        for (int line = Between(random, 1, 12); line > 0; --line) {
+          body += kSentences[random() % std::size(kSentences)];
+          body += "\r\n";
+        }
+        bodies.push_back(body);
+      }
+      ok = ok && Write(root / "BRMK" / "MSGS" / sig.short_name / ("CONF" + std::to_string(c)),
+                       b::MessageBase(bodies));
+    }
+  }
+  return ok;
 }
+
+// What the node monitor runs for the selected node, as NODE.BAT NODEn n, through the command
+// interpreter: something to see, and a key to go back.
+constexpr char kNodeBatch[] =
+    "# NODE.BAT: run by the node monitor for the selected node as NODE.BAT NODEn n.\n"
+    "echo\n"
+    "echo \"  NODE.BAT was started for node $2 (first parameter: $1).\"\n"
+    "echo \"  A SysOp's NODE.BAT might show that node's log or start a local log-in.\"\n"
+    "echo\n"
+    "printf '  Press Enter to go back to the node monitor. '\n"
+    "read answer\n";
 
 bool WriteDemo(const fs::path& root) {
   std::mt19937 random(19940812);
@@ -318,7 +365,8 @@ bool WriteDemo(const fs::path& root) {
          Write(home / "SIGS" / brmk::SigFilePath("", sig_number, ".sec"),
                b::ConferenceBitMap(count, automatic)) &&
          Write(home / "CONF" / brmk::SigFilePath("", sig_number, ".lst"),
-               b::TextLines(sig.conferences));
+               b::TextLines(sig.conferences)) &&
+         brmk::demo::WriteFileAreas(root, sig.short_name, conferences);
 
     // Every user is registered in conference 0 and in a few others; the SysOp in all.
     b::Bytes sig_users;
@@ -344,11 +392,11 @@ bool WriteDemo(const fs::path& root) {
   }
   ok = ok && Write(home / "BKSYS" / "SIGLIST.DAT", b::SigList(sig_names));
 
-  // Record 0 belongs to no node; nodes 2 and 4 have callers.
-  std::vector<b::NodeRecord> nodes(kNodeCount + 1);
-  nodes[2] = {3, 0, "MARY JOHNSON", "DALLAS, TX"};
-  nodes[4] = {5, 2, "KEVIN NGUYEN", "TORONTO, ON"};
-  ok = ok && Write(home / "BKSYS" / "NODEINFO.DAT", b::NodeInfo(nodes));
+  ok = ok && WriteNodeInfo(root, /*with_callers=*/false);
+  // The message bases draw on random numbers of their own, so that the rest stays as it was.
+  std::mt19937 message_random(19950301);
+  ok = ok && WriteMessageBases(root, message_random);
+  ok = ok && Write(home / "NODE.BAT", std::string(kNodeBatch));
 
   ok = ok && brmk::mkbktext::CreatePromptFile((home / "BRMKTEXT").string()) == brmk::kOk;
   return ok;
@@ -357,13 +405,26 @@ bool WriteDemo(const fs::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::string(argv[1]) == "--help") {
+  const std::string option = argc == 3 ? argv[1] : "";
+  const bool valid = (argc == 2 && std::string(argv[1]) != "--help") ||
+                     (argc == 3 && (option == "--callers" || option == "--no-callers"));
+  if (!valid) {
+    const bool asked = argc == 2;
     std::fputs(
-        "usage: demo_bbs DIRECTORY\n"
-        "Writes a sample BBS into DIRECTORY, which stands for drive C:. Then run\n"
-        "  BRMK_DRIVES=C=DIRECTORY brmksm   in DIRECTORY/BRMK/NODE1\n",
-        argc == 2 ? stdout : stderr);
-    return argc == 2 ? 0 : 2;
+        "usage: demo_bbs [--callers | --no-callers] DIRECTORY\n"
+        "Writes a sample BBS into DIRECTORY, which stands for drive C:, with every node down.\n"
+        "Then run  BRMK_DRIVES=C=DIRECTORY brmksm  in DIRECTORY/BRMK/NODE1.\n"
+        "  --callers      put callers on nodes 2 and 4 of the demo BBS in DIRECTORY\n"
+        "  --no-callers   take them off again\n",
+        asked ? stdout : stderr);
+    return asked ? 0 : 2;
+  }
+  if (argc == 3) {
+    if (!fs::is_directory(fs::path(argv[2]) / "BRMK" / "BKSYS")) {
+      std::fprintf(stderr, "demo_bbs: %s holds no demo BBS\n", argv[2]);
+      return 1;
+    }
+    return WriteNodeInfo(argv[2], option == "--callers") ? 0 : 1;
   }
   return WriteDemo(argv[1]) ? 0 : 1;
 }

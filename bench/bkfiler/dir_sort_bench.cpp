@@ -1,0 +1,172 @@
+// Benchmark of loading a DIR file of 100,000 entries and leaving it with a sorted rewrite (as
+// /SORT does: backup, count, index, keys, file sort, new file synced and renamed into place)
+// against copying the same file with `cp`, in the same run and directory. Each time is the
+// best of a few runs on warm files; the sorted file is checked. The load and save are timed
+// with the load's backup (the settings' default) and without it. Usage: bench_dir_sort [runs]
+// (default 5); it works in a temporary directory.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bkfiler/dirdata/dir_file.h"
+#include "bkfiler/dirdata/load_dir.h"
+#include "bkfiler/dirdata/save_dir.h"
+#include "bkfiler/program_state.h"
+#include "common/dos_path.h"
+#include "console/backend.h"
+#include "console/headless_backend.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEntries = 100'000;
+
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// A DIR file: a header, then entries of one to three lines with names in random order.
+std::string MakeDirFile(std::vector<std::string>& names) {
+  std::mt19937 random(19961224);
+  std::string text = "\r\n  THE FILES OF THE BENCHMARK BBS\r\n\r\n";
+  names.clear();
+  for (int i = 0; i < kEntries; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%07u.ZIP", 'A' + static_cast<int>(random() % 26),
+                  static_cast<unsigned>(random() % 10'000'000));
+    names.emplace_back(name);
+    char line[96];
+    std::snprintf(
+        line, sizeof line, "%-12s  %7u  %02u-%02u-%02u  Archive number %d of the bench\r\n", name,
+        static_cast<unsigned>(random() % 9'000'000), static_cast<unsigned>(1 + random() % 12),
+        static_cast<unsigned>(1 + random() % 28), static_cast<unsigned>(random() % 100), i);
+    text += line;
+    for (unsigned extra = random() % 3; extra > 0; --extra) {
+      text += "                               | and a line of its description, as many have\r\n";
+    }
+  }
+  return text;
+}
+
+void WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// cp's wall time, or a negative value when it failed.
+double TimeCp() {
+  std::string cp = "cp";
+  std::string from = "MAIN.DIR";
+  std::string to = "COPY.DIR";
+  char* argv[] = {cp.data(), from.data(), to.data(), nullptr};
+  const auto started = Clock::now();
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0) {
+    return -1;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double seconds = Seconds(Clock::now() - started);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// The load and the sorted save; a negative value when either failed.
+double TimeLoadAndSortedSave() {
+  using namespace brmk::bkfiler;
+  const auto started = Clock::now();
+  LoadRequest request;
+  request.dir_file = "C:\\MAIN.DIR";
+  request.batch = true;
+  DirFile dir;
+  if (!LoadDirFile(request, dir).loaded) {
+    return -1;
+  }
+  if (SaveOrDiscard(dir, {kSortByName, 0}, /*sort_requested=*/true, /*batch=*/true) !=
+      SaveOutcome::kRewritten) {
+    return -1;
+  }
+  return Seconds(Clock::now() - started);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  char pattern[] = "/tmp/brmk-dir-sort-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const fs::path directory = pattern;
+  fs::current_path(directory);
+  setenv("BRMK_DRIVES", ("C=" + directory.string()).c_str(), 1);
+  brmk::SetConsoleBackend(std::make_unique<brmk::HeadlessBackend>(std::vector<brmk::ScriptStep>{}));
+  brmk::bkfiler::Program().attributes = brmk::bkfiler::AttributesFor(false);
+
+  std::vector<std::string> names;
+  const std::string original = MakeDirFile(names);
+  std::printf("DIR file: %d entries, %.1f MB\n", kEntries, original.size() / 1e6);
+
+  // With the settings' default (a backup at the load) and without the backup.
+  double best_cp = 1e9;
+  double best_filer = 1e9;
+  double best_without_backup = 1e9;
+  bool ok = true;
+  for (int run = 0; run < runs && ok; ++run) {
+    WriteFile("MAIN.DIR", original);
+    const double cp = TimeCp();
+    brmk::bkfiler::Program().settings.backup_before_editing = true;
+    const double filer = TimeLoadAndSortedSave();
+    WriteFile("MAIN.DIR", original);
+    brmk::bkfiler::Program().settings.backup_before_editing = false;
+    const double without_backup = TimeLoadAndSortedSave();
+    ok = cp >= 0 && filer >= 0 && without_backup >= 0;
+    best_cp = std::min(best_cp, cp);
+    best_filer = std::min(best_filer, filer);
+    best_without_backup = std::min(best_without_backup, without_backup);
+  }
+  if (ok) {
+    // The entries must come out in name order, each whole.
+    const std::string sorted = ReadFile("MAIN.DIR");
+    ok = sorted.size() == original.size();
+    std::sort(names.begin(), names.end());
+    std::size_t at = 0;
+    for (const std::string& name : names) {
+      at = sorted.find("\r\n" + name, at);
+      ok = ok && at != std::string::npos;
+    }
+  }
+  std::error_code ignored;
+  fs::current_path("/", ignored);
+  fs::remove_all(directory, ignored);
+  if (!ok) {
+    std::fprintf(stderr, "bench_dir_sort: a run failed or the sorted file is wrong\n");
+    return 1;
+  }
+  std::printf("cp:                                %8.1f ms\n", best_cp * 1e3);
+  std::printf("load and sorted save:              %8.1f ms  (%.2f x cp)\n", best_filer * 1e3,
+              best_filer / best_cp);
+  std::printf("the same without the load's backup: %7.1f ms  (%.2f x cp)\n",
+              best_without_backup * 1e3, best_without_backup / best_cp);
+  return 0;
+}

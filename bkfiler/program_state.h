@@ -1,0 +1,50 @@
+#pragma once
+// The program-wide state of the file utility, kept for the length of one run. Every screen and
+// operation reads it through Program().
+
+#include <string>
+
+#include "bkfiler/start/settings.h"
+#include "common/sig_files.h"
+#include "common/srconfig.h"
+
+namespace brmk::bkfiler {
+
+// The attributes of the screens, chosen from the display kind.
+struct AttributeSet {
+  int menu_normal = 0;
+  int menu_highlight = 0;
+  int status = 0;  // the status line
+  int value = 0;   // entry numbers, targets, found text
+  int sig_highlight = 0;
+  int list_highlight = 0;  // the conference and DIR lists
+};
+
+AttributeSet AttributesFor(bool monochrome);
+
+struct ProgramState {
+  std::string command_tail;     // upper-cased, without the "SIG:" part
+  std::string start_directory;  // DOS path current at start-up
+  bool from_brmksm = false;     // "INBRMK" was typed ahead
+  bool dirs_changed = false;    // a DIR file or a download directory was changed
+  bool batch_sort = false;      // "/SORT"
+  bool monochrome = false;
+  AttributeSet attributes;
+
+  Settings settings;   // BKFILER.CFG
+  FilerConfig config;  // the SRCONFIG lines the program keeps
+
+  int sig_number = 0;
+  std::string sig_file_path;
+  SigFile sig;  // open for reading while the SIG is current
+
+  int menu_item = 1;          // the main-menu item chosen last
+  int chosen_conference = 0;  // the conference and the DIR chosen last in Edit DIR Files
+  int chosen_dir = 1;
+};
+
+ProgramState& Program();
+// Closes every file the state holds and starts a fresh state (a new run).
+void ResetProgram();
+
+}  // namespace brmk::bkfiler

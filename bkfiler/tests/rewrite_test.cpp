@@ -1,0 +1,112 @@
+// The sorted rewrite of a DIR file and its backup copy.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bkfiler/dirdata/backup_copy.h"
+#include "bkfiler/dirdata/dir_file.h"
+#include "bkfiler/dirdata/dir_index.h"
+#include "bkfiler/dirdata/dir_scan.h"
+#include "bkfiler/dirdata/write_sorted_dir.h"
+#include "bkfiler/tests/dir_file_fixture.h"
+#include "common/errors.h"
+#include "tests/support/dir_builders.h"
+
+namespace brmk::bkfiler {
+namespace {
+
+namespace b = brmk::builders;
+
+using test::kDirPath;
+
+class RewriteTest : public test::DirFileFixture {
+ protected:
+  // Writes the new DIR file as a save does, through one reader.
+  DosError Write(const std::vector<std::int32_t>& order, std::string& failed) {
+    EntryReader reader(dir_.handle, dir_.length_bytes);
+    return WriteSortedDir(dir_, order, reader, failed);
+  }
+};
+
+const std::string kHeader = "\r\n  The files\r\n";
+const std::string kA = b::DirFileLine("A.ZIP", "1", "01-01-95", "a") + "\r\n";
+const std::string kB = b::DirFileLine("B.ZIP", "2", "01-01-95", "b") + "\r\n" +
+                       b::DirContinuationLine("b two") + "\r\n";
+const std::string kC = b::DirFileLine("C.ZIP", "3", "01-01-95", "c, no line end");
+
+TEST_F(RewriteTest, EntriesAreWrittenInTheOrderGivenAndTheMarkedOnesLeftOut) {
+  std::string long_entry = b::DirFileLine("LONG.ZIP", "4", "01-01-95", "long") + "\r\n";
+  for (int i = 0; i < 20; ++i) {
+    long_entry += b::DirContinuationLine("line " + std::to_string(i)) + "\r\n";
+  }
+  Load(kHeader + kA + long_entry + kB + kC);
+  ASSERT_EQ(AppendEntry(dir_, 1, {b::DirFileLine("A.ZIP", "1", "01-01-95", "edited")}), kOk);
+  dir_.entries[2].action = kDeleteAction;  // B: deleted, sorted, not written
+  std::string failed;
+  ASSERT_EQ(Write({4, 3, 2, 1}, failed), kOk);
+  EXPECT_EQ(failed, "");
+  EXPECT_EQ(dir_.handle, kNoHandle);
+  // C had no line end: it gets one, so that it never runs into the entry after it. The long
+  // entry is copied whole.
+  EXPECT_EQ(Dir(), kHeader + kC + "\r\n" + long_entry +
+                       b::DirFileLine("A.ZIP", "1", "01-01-95", "edited") + "\r\n");
+  EXPECT_FALSE(Exists("c/FILES/MAIN.$$$"));
+}
+
+TEST_F(RewriteTest, ADirFileChangedByAnotherProgramIsNotRewritten) {
+  Load(kHeader + kA + kB);
+  // Another program (the BBS, after an upload) appends an entry.
+  WriteHostFile("c/FILES/MAIN.DIR", kHeader + kA + kB + kC);
+  std::string failed;
+  EXPECT_EQ(Write({2, 1}, failed), kSharingConflict);
+  EXPECT_EQ(failed, kDirPath);
+  EXPECT_EQ(Dir(), kHeader + kA + kB + kC);
+  EXPECT_EQ(DiscardChanges(dir_), kSharingConflict);
+  EXPECT_EQ(Dir(), kHeader + kA + kB + kC);
+}
+
+TEST_F(RewriteTest, AFailedWriteLeavesTheDirFileAndNoWorkFile) {
+  const std::string old_text = kHeader + kA + kB;
+  Load(old_text);
+  for (const char* routine : {"create", "write", "sync", "rename"}) {
+    InjectFault(routine, kDiskFull);
+    std::string failed;
+    EXPECT_EQ(Write({2, 1}, failed), kDiskFull) << routine;
+    ClearFaults();
+    EXPECT_EQ(failed, std::string(routine) == "rename" ? kDirPath : "C:\\FILES\\MAIN.$$$")
+        << routine;
+    EXPECT_EQ(Dir(), old_text) << routine;
+    EXPECT_FALSE(Exists("c/FILES/MAIN.$$$")) << routine;
+    EXPECT_NE(dir_.handle, kNoHandle) << routine;
+  }
+}
+
+TEST_F(RewriteTest, TheBackupIsACopyAndAFailedOneKeepsTheOldBackup) {
+  Load(kHeader + kA + kB);
+  EXPECT_EQ(BackupPath(kDirPath), "C:\\FILES\\MAIN.BAK");
+  bool reading_failed = true;
+  ASSERT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
+            kOk);
+  EXPECT_FALSE(reading_failed);
+  EXPECT_EQ(ReadHostFile("c/FILES/MAIN.BAK"), kHeader + kA + kB);
+
+  WriteHostFile("c/FILES/MAIN.BAK", "old backup");
+  InjectFault("read", kDeviceError);
+  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
+            kDeviceError);
+  ClearFaults();
+  EXPECT_TRUE(reading_failed);
+  InjectFault("write", kDiskFull);
+  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
+            kDiskFull);
+  ClearFaults();
+  EXPECT_FALSE(reading_failed);
+  EXPECT_EQ(ReadHostFile("c/FILES/MAIN.BAK"), "old backup");
+  EXPECT_FALSE(Exists("c/FILES/MAIN.BA$"));
+}
+
+}  // namespace
+}  // namespace brmk::bkfiler

@@ -1,0 +1,505 @@
+#include "tools/demo_bbs/file_areas.h"
+
+#include <utime.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/process.h"
+#include "tests/support/bbs_builders.h"
+#include "tests/support/dir_builders.h"
+#include "tools/demo_bbs/demo_files.h"
+
+namespace brmk::demo {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace b = brmk::builders;
+
+// The conferences with file areas: the first six of the main SIG, the first of the others.
+bool HasFileArea(const std::string& sig_short_name, int number) {
+  return number == 0 || (sig_short_name == "MAIN" && number <= 5);
+}
+
+struct Date {
+  int year, month, day;
+};
+
+std::string DirDate(const Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d", date.month, date.day, date.year % 100);
+  return text;
+}
+
+// A file of the demo: written under its download directory with the given date, or only
+// listed (it lives on a CD-ROM that is not in the drive, or in another download path).
+struct DemoFile {
+  std::string name;
+  std::string contents;  // empty: listed only
+  Date date;
+  std::vector<std::string> description;  // the first line goes on the file line
+  std::int64_t listed_size_bytes = 0;    // the size a listed-only file shows
+};
+
+void SetDate(const fs::path& path, const Date& date) {
+  std::tm when{};
+  when.tm_year = date.year - 1900;
+  when.tm_mon = date.month - 1;
+  when.tm_mday = date.day;
+  when.tm_hour = 12;
+  when.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&when);
+  const utimbuf times{seconds, seconds};
+  utime(path.c_str(), &times);
+}
+
+// The host path of a DOS path of the demo (drive C: is `root`).
+fs::path HostOf(const fs::path& root, std::string dos_path) {
+  for (char& c : dos_path) {
+    c = c == '\\' ? '/' : c;
+  }
+  return root / dos_path.substr(3);
+}
+
+// --- Pictures and archives ------------------------------------------------------------------
+
+// A GIF picture of `width` x `height` pixels in 16 colours: a sky, a sun and hills, varied by
+// `seed`. The image data are LZW codes of 5 bits, a clear code every 12 pixels, so that the
+// code table never grows (every decoder reads it).
+std::string GifPicture(int width, int height, int seed) {
+  constexpr std::array<std::uint8_t, 48> kPalette = {
+      0,  0,   0,   0,   0,   170, 0,   170, 0,  0,   170, 170, 170, 0,   0,   170,
+      0,  170, 170, 85,  0,   170, 170, 170, 85, 85,  85,  85,  85,  255, 85,  255,
+      85, 85,  255, 255, 255, 85,  85,  255, 85, 255, 255, 255, 85,  255, 255, 255};
+  std::string gif = "GIF89a";
+  const auto put16 = [&gif](int value) {
+    gif += static_cast<char>(value & 0xFF);
+    gif += static_cast<char>((value >> 8) & 0xFF);
+  };
+  put16(width);
+  put16(height);
+  gif += static_cast<char>(0xF3);  // a global table of 16 colours
+  gif += '\0';
+  gif += '\0';
+  gif.append(kPalette.begin(), kPalette.end());
+  gif += ',';
+  put16(0);
+  put16(0);
+  put16(width);
+  put16(height);
+  gif += '\0';
+  gif += '\x04';  // the smallest code size: 4 bits of colour
+
+  std::string codes;
+  std::uint32_t bits = 0;
+  int bit_count = 0;
+  const auto emit = [&](int code) {
+    bits |= static_cast<std::uint32_t>(code) << bit_count;
+    bit_count += 5;
+    while (bit_count >= 8) {
+      codes += static_cast<char>(bits & 0xFF);
+      bits >>= 8;
+      bit_count -= 8;
+    }
+  };
+  constexpr int kClear = 16;
+  constexpr int kEnd = 17;
+  const int sun_x = width / 4 + seed * 7 % (width / 2);
+  for (int pixel = 0; pixel < width * height; ++pixel) {
+    if (pixel % 12 == 0) {
+      emit(kClear);
+    }
+    const int x = pixel % width;
+    const int y = pixel / width;
+    const int hill = height * 2 / 3 + ((x * 3 + seed * 5) % 17) / 4;
+    int colour = y < height / 3 ? 9 : 11;  // the sky, darker above
+    if ((x - sun_x) * (x - sun_x) + (y - height / 4) * (y - height / 4) < height * height / 64) {
+      colour = 14;
+    }
+    if (y > hill) {
+      colour = y % 4 == 0 ? 2 : 10;
+    }
+    emit(colour);
+  }
+  emit(kEnd);
+  if (bit_count > 0) {
+    codes += static_cast<char>(bits & 0xFF);
+  }
+  for (std::size_t at = 0; at < codes.size(); at += 255) {
+    const std::string block = codes.substr(at, 255);
+    gif += static_cast<char>(block.size());
+    gif += block;
+  }
+  gif += '\0';
+  gif += ';';
+  return gif;
+}
+
+// The CRC-16 that LHA archives carry (polynomial 0xA001, reflected, starting at 0).
+std::uint16_t LhaCrc(const std::string& data) {
+  std::uint16_t crc = 0;
+  for (const char c : data) {
+    crc ^= static_cast<std::uint8_t>(c);
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                           : static_cast<std::uint16_t>(crc >> 1);
+    }
+  }
+  return crc;
+}
+
+// An LHA archive of stored members ("-lh0-", level-0 headers). Debian packages no program that
+// writes LHA archives (only readers), so the demo writes this simplest form itself.
+std::string LhaArchive(const std::vector<std::pair<std::string, std::string>>& members,
+                       const Date& date) {
+  const int dos_date = ((date.year - 1980) << 9) | (date.month << 5) | date.day;
+  const int dos_time = 12 << 11;
+  std::string archive;
+  for (const auto& [name, data] : members) {
+    std::string header = "-lh0-";
+    const auto put = [&header](std::uint32_t value, int bytes) {
+      for (int i = 0; i < bytes; ++i) {
+        header += static_cast<char>((value >> (8 * i)) & 0xFF);
+      }
+    };
+    put(static_cast<std::uint32_t>(data.size()), 4);
+    put(static_cast<std::uint32_t>(data.size()), 4);
+    put(static_cast<std::uint32_t>(dos_time), 2);
+    put(static_cast<std::uint32_t>(dos_date), 2);
+    header += '\x20';  // attribute: archive
+    header += '\0';    // header level 0
+    header += static_cast<char>(name.size());
+    header += name;
+    put(LhaCrc(data), 2);
+    std::uint8_t checksum = 0;
+    for (const char c : header) {
+      checksum = static_cast<std::uint8_t>(checksum + static_cast<std::uint8_t>(c));
+    }
+    archive += static_cast<char>(header.size());
+    archive += static_cast<char>(checksum);
+    archive += header;
+    archive += data;
+  }
+  archive += '\0';
+  return archive;
+}
+
+// Runs an archiver quietly in `directory`; false when it is missing or fails.
+bool RunArchiver(const fs::path& directory, const std::vector<std::string>& argv) {
+  const fs::path saved = fs::current_path();
+  fs::current_path(directory);
+  pid_t pid = -1;
+  const bool started = StartProgram(argv, -1, /*quiet=*/true, pid) == kOk;
+  const bool ok = started && WaitForProgram(pid) == 0;
+  fs::current_path(saved);
+  return ok;
+}
+
+// The members of an archive: its FILE_ID.DIZ, a picture and two text files.
+std::vector<std::pair<std::string, std::string>> ArchiveMembers(const std::string& title,
+                                                                const std::vector<std::string>& diz,
+                                                                int seed) {
+  std::string diz_text;
+  for (const std::string& line : diz) {
+    diz_text += line + "\r\n";
+  }
+  return {{"FILE_ID.DIZ", diz_text},
+          {"SCREEN.GIF", GifPicture(64, 48, seed)},
+          {"README.TXT", b::TextLines({title, "", "Unpack into a directory of its own and run",
+                                       "SETUP.  Shareware: register with the author."})},
+          {"ORDER.TXT", b::TextLines({"Registration form", "Name: ________________",
+                                      "Address: _____________"})}};
+}
+
+// Makes an archive of `members` with the Debian tool of its kind (ZIP: zip, ARJ: arj, LHA:
+// written directly) as `path`. Missing tools leave the archive out (with a note).
+bool MakeArchive(const fs::path& path,
+                 const std::vector<std::pair<std::string, std::string>>& members,
+                 const Date& date) {
+  const std::string extension = path.extension().string();
+  if (extension == ".LZH") {
+    return Write(path, LhaArchive(members, date));
+  }
+  const fs::path staging = path.parent_path() / ".staging";
+  std::error_code error;
+  fs::remove_all(staging, error);
+  fs::create_directories(staging, error);
+  std::vector<std::string> names;
+  for (const auto& [name, data] : members) {
+    if (!Write(staging / name, data)) {
+      return false;
+    }
+    SetDate(staging / name, date);
+    names.push_back(name);
+  }
+  const std::string archive = fs::absolute(path).string();
+  std::vector<std::string> argv = extension == ".ZIP"
+                                      ? std::vector<std::string>{"zip", "-q", "-X", archive}
+                                      : std::vector<std::string>{"arj", "a", "-y", "-e", archive};
+  argv.insert(argv.end(), names.begin(), names.end());
+  fs::remove(path, error);
+  const bool made = RunArchiver(staging, argv);
+  fs::remove_all(staging, error);
+  if (!made) {
+    std::fprintf(stderr, "demo_bbs: %s could not be made (is %s installed?)\n", path.c_str(),
+                 argv[0].c_str());
+  }
+  return true;  // the demo goes on without it
+}
+
+// --- DIR files --------------------------------------------------------------------------------
+
+std::string DirHeader(const std::string& title) {
+  return "\r\n@X0F  " + title + "\r\n\r\n" +
+         "@X0B  Filename     Size      Date      Description of File Contents\r\n" + "@X0E" +
+         std::string(79, '\xC4') + "\r\n";
+}
+
+// A DIR file listing `files` (each file's size from its contents, when it has them), and the
+// files in `download` with their dates.
+bool WriteDir(const fs::path& dir_path, const fs::path& download, const std::string& title,
+              const std::vector<DemoFile>& files) {
+  std::string text = DirHeader(title);
+  bool ok = true;
+  for (const DemoFile& file : files) {
+    const fs::path path = download / file.name;
+    std::string size =
+        std::to_string(file.contents.empty() ? file.listed_size_bytes
+                                             : static_cast<std::int64_t>(file.contents.size()));
+    if (!file.contents.empty()) {
+      ok = ok && Write(path, file.contents);
+      SetDate(path, file.date);
+    }
+    if (fs::exists(path)) {
+      size = std::to_string(fs::file_size(path));
+    }
+    text += b::DirFileLine(file.name, size, DirDate(file.date),
+                           file.description.empty() ? "" : file.description.front()) +
+            "\r\n";
+    for (std::size_t i = 1; i < file.description.size(); ++i) {
+      text += b::DirContinuationLine(file.description[i]) + "\r\n";
+    }
+  }
+  return ok && Write(dir_path, text);
+}
+
+// The archives of the utilities DIR, made at demo time: each holds a FILE_ID.DIZ, a picture and
+// two text files.
+bool WriteArchives(const fs::path& download) {
+  const struct {
+    const char* name;
+    Date date;
+    std::vector<std::string> diz;
+  } archives[] = {
+      {"PKZ204G.ZIP",
+       {1993, 2, 1},
+       {"PKZIP 2.04g - the archiver everyone uses.", "Compress, list",
+        "and extract ZIP archives."}},
+      {"DIRTOOLS.ZIP",
+       {2003, 6, 14},
+       {"DIRTOOLS 3.1 - keep your DIR files tidy:", "sorts, merges", "and checks file listings."}},
+      {"ARJ241.ARJ",
+       {1994, 11, 20},
+       {"ARJ 2.41 - the archiver with the best", "compression for", "your BBS file areas."}},
+      {"LHA213.LZH",
+       {1991, 8, 5},
+       {"LHA 2.13 - the freeware archiver from", "Japan; small and", "fast."}},
+      {"QMODEM.LZH",
+       {1996, 3, 30},
+       {"QMODEM 5.0 - a terminal program with", "scripts and ZMODEM."}},
+  };
+  int seed = 1;
+  for (const auto& archive : archives) {
+    const fs::path path = download / archive.name;
+    if (!MakeArchive(path, ArchiveMembers(archive.diz.front(), archive.diz, seed++),
+                     archive.date)) {
+      return false;
+    }
+    SetDate(path, archive.date);
+  }
+  return true;
+}
+
+std::vector<DemoFile> UtilityFiles() {
+  return {
+      {"PKZ204G.ZIP",
+       "",
+       {1993, 2, 1},
+       {"PKZIP 2.04g - the archiver everyone uses.", "Compress, list and extract ZIP archives."}},
+      {"ARJ241.ARJ", "", {1994, 11, 20}, {"ARJ 2.41 archiver, best compression."}},
+      {"LHA213.LZH", "", {1991, 8, 5}, {"LHA 2.13 freeware archiver from Japan."}},
+      {"DIRTOOLS.ZIP", "", {2003, 6, 14}, {"No Description Available"}},
+      {"QMODEM.LZH",
+       "",
+       {1996, 3, 30},
+       {"QMODEM 5.0 terminal program with scripts,", "ZMODEM and a dialing directory.",
+        "Shareware; registration $50."}},
+      {"FILELIST.TXT",
+       b::TextLines({"The files of the Brenmark demo BBS", "See the DIR files."}),
+       {2001, 1, 15},
+       {"The list of every file of this BBS."}},
+      {"SYSOPS.DOC",
+       b::TextLines({"Notes for SysOps", "Back up your DIR files."}),
+       {1995, 9, 9},
+       {"Notes for SysOps running Brenmark.", "Backups, file areas and the upload",
+        "DIRs explained."}},
+      {"VIRUSCAN.ZIP",
+       "",
+       {1995, 4, 1},
+       {"Virus scanner (moved to the CD-ROM, not on disk)."},
+       254'112},
+      {"4DOS55.ZIP", "", {1996, 2, 2}, {"4DOS 5.5 command interpreter (offline)."}, 611'884},
+      {"EXTRAS.TXT", "", {2004, 7, 7}, {"Extras kept in the second download path."}, 26},
+  };
+}
+
+std::vector<DemoFile> PictureFiles() {
+  std::vector<DemoFile> files;
+  files.reserve(6);
+  const char* const names[] = {"SUNSET", "HILLS", "MORNING", "VALLEY", "SUMMER"};
+  for (int i = 0; i < 5; ++i) {
+    files.push_back({std::string(names[i]) + ".GIF",
+                     GifPicture(80, 50, i + 3),
+                     {1995 + i * 2, 1 + i, 10 + i},
+                     {std::string("A 16-colour picture: ") + names[i] + ".", "80 x 50 pixels."}});
+  }
+  files.push_back(
+      {"MISSING.GIF", "", {1992, 12, 1}, {"A picture that was deleted from disk."}, 40'960});
+  return files;
+}
+
+// The CD-ROM listing: 12,000 entries of three lines, more than 32,500 lines in all.
+std::string CdromDir() {
+  std::mt19937 random(12000);
+  std::string text = DirHeader("SHAREWARE CD-ROM (listing only, the disc is not mounted)");
+  for (int i = 0; i < 12'000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%c%05d.ZIP", 'A' + static_cast<int>(random() % 26),
+                  'A' + static_cast<int>(random() % 26), i);
+    const Date date{1985 + static_cast<int>(random() % 20), 1 + static_cast<int>(random() % 12),
+                    1 + static_cast<int>(random() % 28)};
+    text += b::DirFileLine(name, std::to_string(1000 + random() % 900'000), DirDate(date),
+                           "Shareware program number " + std::to_string(i + 1)) +
+            "\r\n" +
+            b::DirContinuationLine("from the collection of the BBS, volume " +
+                                   std::to_string(i / 1000 + 1)) +
+            "\r\n" + b::DirContinuationLine("see the CD-ROM index for details") + "\r\n";
+  }
+  return text;
+}
+
+bool WriteMainBoardArea(const fs::path& root, const Conference& conference) {
+  const fs::path files = HostOf(root, "C:\\BRMK\\FILES\\MAIN\\");
+  const fs::path utilities = HostOf(root, "C:\\BRMK\\DL\\MAIN\\UTILS\\");
+  const fs::path pictures = HostOf(root, "C:\\BRMK\\DL\\MAIN\\GIFS\\");
+  const fs::path extras = HostOf(root, "C:\\BRMK\\DL\\MAIN\\EXTRA\\");
+  bool ok = Write(
+      HostOf(root, conference.dir_lst_path),
+      b::DirList({{"C:\\BRMK\\FILES\\MAIN\\UTILS.DIR", "C:\\BRMK\\DL\\MAIN\\UTILS\\",
+                   "DOS Utilities & Archivers"},
+                  {"C:\\BRMK\\FILES\\MAIN\\GIFS.DIR", "C:\\BRMK\\DL\\MAIN\\GIFS\\", "GIF Pictures"},
+                  {"C:\\BRMK\\FILES\\MAIN\\CDROM.DIR", "C:\\BRMK\\CDROM\\",
+                   "Shareware CD-ROM (listing only)"}}));
+  ok = ok && Write(HostOf(root, conference.dlpath_lst_path),
+                   b::DownloadPathList({"C:\\BRMK\\DL\\MAIN\\EXTRA\\", "C:\\BRMK\\CDROM\\"}));
+  std::error_code error;
+  fs::create_directories(utilities, error);
+  ok = ok && WriteArchives(utilities);
+  ok = ok && Write(extras / "EXTRAS.TXT", b::TextLines({"Found through DLPATH.LST."}));
+  // A file on disk that the DIR file does not list yet.
+  ok = ok && Write(utilities / "NEWUTIL.TXT", b::TextLines({"Uploaded by the SysOp, not listed."}));
+  ok = ok && WriteDir(files / "UTILS.DIR", utilities, "DOS UTILITIES & ARCHIVERS", UtilityFiles());
+  ok = ok && WriteDir(files / "GIFS.DIR", pictures, "GIF PICTURES", PictureFiles());
+  ok = ok && Write(files / "CDROM.DIR", CdromDir());
+  return ok;
+}
+
+bool WriteSmallArea(const fs::path& root, const Conference& conference, const std::string& name,
+                    int number) {
+  const std::string base = "C:\\BRMK\\FILES\\" + name + "\\C" + std::to_string(number);
+  const std::string download = "C:\\BRMK\\DL\\" + name + "\\C" + std::to_string(number) + "\\";
+  bool ok = Write(HostOf(root, conference.dir_lst_path),
+                  b::DirList({{base + ".DIR", download, conference.name + " Files"}}));
+  ok = ok && Write(HostOf(root, conference.dlpath_lst_path), b::DownloadPathList({}));
+  std::vector<DemoFile> files;
+  for (int i = 0; i < 6; ++i) {
+    const std::string file = "NOTE" + std::to_string(number) + std::to_string(i) + ".TXT";
+    files.push_back(
+        {file,
+         i == 5 ? "" : b::TextLines({conference.name, "Note " + std::to_string(i)}),
+         {1989 + i * 3, 1 + i, 1 + i * 4},
+         {"Notes of the " + conference.name + " conference, part " + std::to_string(i + 1) + "."},
+         1'024});
+  }
+  return ok && WriteDir(HostOf(root, base + ".DIR"), HostOf(root, download),
+                        conference.name + " FILES", files);
+}
+
+bool WriteUploadDirs(const fs::path& root, const std::string& name) {
+  const fs::path upload = HostOf(root, "C:\\BRMK\\UPLOAD\\" + name + "\\");
+  const fs::path files = HostOf(root, "C:\\BRMK\\FILES\\" + name + "\\");
+  bool ok =
+      WriteDir(files / "UPLOAD.DIR", upload, "NEW UPLOADS",
+               {{"GAME" + name.substr(0, 2) + ".ZIP",
+                 b::TextLines({"a game"}),
+                 {2005, 5, 5},
+                 {"A game uploaded by a caller."}},
+                {"TOOLS.LZH", b::TextLines({"tools"}), {1999, 12, 31}, {"Tools for the BBS."}}});
+  // Uploads that the DIR file does not list yet.
+  ok = ok && Write(upload / "UNLISTED.TXT", b::TextLines({"not listed"}));
+  if (name == "MAIN") {
+    const fs::path private_uploads = HostOf(root, "C:\\BRMK\\PRIVUP\\MAIN\\");
+    ok = ok && WriteDir(files / "PRIVUP.DIR", private_uploads, "PRIVATE UPLOADS",
+                        {{"FORSYSOP.TXT",
+                          b::TextLines({"for the SysOp"}),
+                          {2002, 2, 2},
+                          {"For the SysOp's eyes only."}}});
+  }
+  return ok;
+}
+
+}  // namespace
+
+void SetFileAreaPaths(Conference& conference, const std::string& sig_short_name, int number) {
+  if (!HasFileArea(sig_short_name, number)) {
+    conference.dir_lst_path.clear();
+    conference.dlpath_lst_path.clear();
+    conference.public_upload_dir.clear();
+    conference.private_upload_dir.clear();
+    conference.public_upload_dir_file.clear();
+    conference.private_upload_dir_file.clear();
+    return;
+  }
+  const std::string files = "C:\\BRMK\\FILES\\" + sig_short_name + "\\";
+  const std::string n = std::to_string(number);
+  conference.dir_lst_path = files + "DIR" + n + ".LST";
+  conference.dlpath_lst_path = files + "DLP" + n + ".LST";
+  conference.public_upload_dir = "C:\\BRMK\\UPLOAD\\" + sig_short_name + "\\";
+  conference.private_upload_dir = "C:\\BRMK\\PRIVUP\\" + sig_short_name + "\\";
+  conference.public_upload_dir_file = files + "UPLOAD.DIR";
+  conference.private_upload_dir_file = files + "PRIVUP.DIR";
+}
+
+bool WriteFileAreas(const fs::path& root, const std::string& sig_short_name,
+                    const std::vector<Conference>& conferences) {
+  bool ok = WriteUploadDirs(root, sig_short_name);
+  for (std::size_t c = 0; c < conferences.size() && ok; ++c) {
+    const Conference& conference = conferences[c];
+    if (conference.dir_lst_path.empty()) {
+      continue;
+    }
+    ok = sig_short_name == "MAIN" && c == 0
+             ? WriteMainBoardArea(root, conference)
+             : WriteSmallArea(root, conference, sig_short_name, static_cast<int>(c));
+  }
+  return ok;
+}
+
+}  // namespace brmk::demo
