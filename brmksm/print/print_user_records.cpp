@@ -97,7 +97,8 @@ Flow PrintListing(const PrintSettings& settings, Printer& printer) {
     if (ReadUserRecord(state.user_files, user, record, ReadVariant::kPrinting) != 0) {
       return kEndProgram;
     }
-    PrintAt(std::to_string(record), 9, 66, state.monochrome ? 0x0F : 0x71);
+    // Written as a number is printed: a blank before it, one after.
+    PrintAt(PrintedNumber(record), 9, 66, state.monochrome ? 0x0F : 0x71);
     printer.Write(listing.User(user, record == settings.end_record));
     if (GetKey() == key::kEsc) {
       break;
