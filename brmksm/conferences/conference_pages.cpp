@@ -4,8 +4,7 @@
 
 namespace brmk::brmksm {
 
-ConferencePages::ConferencePages(int conference_count)
-    : count_(std::max(conference_count, 0)) {}
+ConferencePages::ConferencePages(int conference_count) : count_(std::max(conference_count, 0)) {}
 
 int ConferencePages::page_end() const {
   return std::min(page_first() + kConferencesPerPage, count_);

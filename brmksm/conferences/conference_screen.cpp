@@ -51,8 +51,7 @@ void ShowPage(const ConferencePages& pages) {
     PrintAt(name, place.row, place.name_column, text_attribute);
     PrintAt(MarkText(Mark::kRegistration, conference), place.row, place.registration_column,
             mark_attribute);
-    PrintAt(MarkText(Mark::kCoSysop, conference), place.row, place.co_sysop_column,
-            mark_attribute);
+    PrintAt(MarkText(Mark::kCoSysop, conference), place.row, place.co_sysop_column, mark_attribute);
   }
 }
 
@@ -66,8 +65,8 @@ FieldContext MarkContext() {
 }
 
 bool IsUserMove(const FieldResult& result) {
-  return result.exit == FieldExit::kCommand && (result.command == ScreenCommand::kForward20 ||
-                                                result.command == ScreenCommand::kBack20);
+  return result.exit == FieldExit::kCommand &&
+         (result.command == ScreenCommand::kForward20 || result.command == ScreenCommand::kBack20);
 }
 
 // Edits one mark of the selected conference with its prompt on row 23. Unless the field was
@@ -80,14 +79,14 @@ FieldResult EditMark(const ConferencePages& pages, Mark mark) {
       "  'X' gives Co-Sysop Privileges for this Conf. A ' ' denies  ";
   PrintAt(mark == Mark::kRegistration ? kRegistrationPrompt : kCoSysopPrompt, kPromptRow,
           kPromptColumn, state.monochrome ? 0x70 : ColourAttribute(0, 11));
-  FieldEditor().help_context = mark == Mark::kRegistration ? kRegistrationMarkHelp : kCoSysopMarkHelp;
+  FieldEditor().help_context =
+      mark == Mark::kRegistration ? kRegistrationMarkHelp : kCoSysopMarkHelp;
   const SlotPlace place = PlaceOfSlot(pages.slot());
   const int column =
       mark == Mark::kRegistration ? place.registration_column : place.co_sysop_column;
   std::string value = MarkText(mark, pages.selected());
   Locate(place.row, column);
-  const FieldResult result =
-      EditTextField(value, column, 1, TextInput::kUpperCase, MarkContext());
+  const FieldResult result = EditTextField(value, column, 1, TextInput::kUpperCase, MarkContext());
   if (!IsUserMove(result)) {
     if (value == "X") {
       SetBit(MapOf(mark), pages.selected());
@@ -105,8 +104,8 @@ ScreenCommand ConferenceScreen(bool reentered) {
   if (!reentered) {
     SetColor(7, 0);
     Cls();
-    ShowImage(
-        images::Brmksm(state.monochrome ? kConferencesMonoImage : kConferencesColourImage), 0);
+    ShowImage(images::Brmksm(state.monochrome ? kConferencesMonoImage : kConferencesColourImage),
+              0);
   }
   PrintAt(state.user.fields.name, 5, 21, state.monochrome ? 0x0F : 0x71);
   PrintAt(RecordLineText(), 5, 63, state.attributes.field);

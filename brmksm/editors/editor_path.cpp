@@ -6,7 +6,7 @@
 namespace brmk::brmksm {
 
 std::string CheckEditorPath(std::string_view typed) {
-  const std::string path = TrimRight(typed);
+  std::string path = TrimRight(typed);
   if (path.ends_with(".COM") || path.ends_with(".EXE")) {
     return path;
   }

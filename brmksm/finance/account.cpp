@@ -3,8 +3,7 @@
 namespace brmk::brmksm {
 
 Account AccountOf(const QxUserFields& qx) {
-  return {qx.total_money_received, qx.money_used, qx.cost_per_hour, qx.hours_used,
-          qx.last_payment};
+  return {qx.total_money_received, qx.money_used, qx.cost_per_hour, qx.hours_used, qx.last_payment};
 }
 
 void StoreAccount(const Account& account, QxUserFields& qx) {

@@ -49,7 +49,8 @@ HelpSource ParseHelpSource(std::string_view text) {
         return fail(index, "help context " + std::to_string(context) + " has a page already");
       }
       if (title.empty() || title.size() > kHelpTitleMaxChars) {
-        return fail(index, "a title has 1 to " + std::to_string(kHelpTitleMaxChars) + " characters");
+        return fail(index,
+                    "a title has 1 to " + std::to_string(kHelpTitleMaxChars) + " characters");
       }
       source.pages.push_back({context, title, {}});
       continue;
@@ -70,8 +71,8 @@ HelpSource ParseHelpSource(std::string_view text) {
       page.lines.pop_back();
     }
     if (page.lines.size() > kHelpPageMaxLines) {
-      source.error = "the page of help context " + std::to_string(page.context) + " has more than " +
-                     std::to_string(kHelpPageMaxLines) + " lines";
+      source.error = "the page of help context " + std::to_string(page.context) +
+                     " has more than " + std::to_string(kHelpPageMaxLines) + " lines";
       source.pages.clear();
       break;
     }

@@ -13,8 +13,8 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kFormFeed = 12;
 constexpr int kHeaderLines = 5;
-constexpr int kPageFullLines = 58;    // layouts A and C: a new page when the counter reaches it
-constexpr int kLongPageLines = 50;    // layout B: a new page when the counter is past it
+constexpr int kPageFullLines = 58;  // layouts A and C: a new page when the counter reaches it
+constexpr int kLongPageLines = 50;  // layout B: a new page when the counter is past it
 constexpr int kLongRecordLines = 13;
 
 std::string Rule() {
@@ -253,8 +253,8 @@ std::string UserListing::User(const CurrentUser& user, bool last) {
     }
     return text;
   }
-  std::string text = layout_ == kExpirationLayout ? ExpirationLine(user.fields)
-                                                  : ShortLine(user.fields);
+  std::string text =
+      layout_ == kExpirationLayout ? ExpirationLine(user.fields) : ShortLine(user.fields);
   line_ += 1;
   if (line_ >= kPageFullLines) {
     text += NextPage();

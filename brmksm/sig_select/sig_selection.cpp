@@ -51,8 +51,8 @@ int ChooseSig(const std::vector<std::string>& items, int remembered) {
       case key::kPgDn:
       case key::kPgUp:
         if (count > list.page_items()) {
-          started_at = result.key == key::kPgDn ? list.PageForward(started_at)
-                                                : list.PageBack(started_at);
+          started_at =
+              result.key == key::kPgDn ? list.PageForward(started_at) : list.PageBack(started_at);
           list = PickList(count, kShape, started_at);
         }
         break;
@@ -69,8 +69,8 @@ int ChooseSig(const std::vector<std::string>& items, int remembered) {
 
 Flow SelectSig() {
   ProgramState& state = Program();
-  ShowImage(
-      images::Brmksm(state.monochrome ? kSigSelectionMonoImage : kSigSelectionColourImage), 0);
+  ShowImage(images::Brmksm(state.monochrome ? kSigSelectionMonoImage : kSigSelectionColourImage),
+            0);
   Locate(std::nullopt, std::nullopt, false);
   const int remembered = state.current_sig;
   std::vector<std::string> names;

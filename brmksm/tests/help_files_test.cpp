@@ -102,9 +102,14 @@ TEST(HelpSource, ASourceThatTheFilesCannotHoldIsRefused) {
 // The help contexts that the screens set: the form tables of Edit Users and the finance
 // screen, and the contexts of the other screens and questions.
 std::set<int> ContextsTheScreensSet() {
-  std::set<int> contexts = {kRegistrationMarkHelp, kCoSysopMarkHelp, kTextEditorHelp,
-                            kGraphicsEditorHelp,   kPrintHelp,       kSigSelectionHelp,
-                            43 /* purge date */,   44 /* sort menu */};
+  std::set<int> contexts = {kRegistrationMarkHelp,
+                            kCoSysopMarkHelp,
+                            kTextEditorHelp,
+                            kGraphicsEditorHelp,
+                            kPrintHelp,
+                            kSigSelectionHelp,
+                            43 /* purge date */,
+                            44 /* sort menu */};
   for (bool second_page : {false, true}) {
     for (const FormField& field : PageFields(second_page)) {
       contexts.insert(field.spec.help_context);

@@ -44,8 +44,7 @@ TEST_F(MenuItemsTest, ItemsEHAndKOpenTheirScreensAndEscComesBack) {
     EXPECT_EQ(run.exit_status, 0) << c.keys << run.stderr_text;
     ASSERT_EQ(run.dumps.size(), 3u) << c.keys;
     const ScreenDump screen = brmk::test::ParseScreenDump(run.dumps[0]);
-    EXPECT_EQ(screen.TextAt(c.row, c.column, static_cast<int>(std::string(c.text).size())),
-              c.text)
+    EXPECT_EQ(screen.TextAt(c.row, c.column, static_cast<int>(std::string(c.text).size())), c.text)
         << c.keys;
     EXPECT_TRUE(brmk::test::ParseScreenDump(run.dumps[1]).Contains("Brenmark SysOp Maintenance"))
         << c.keys << ": back at the main menu";

@@ -38,16 +38,17 @@ const std::string kRule(79, '-');
 
 // The header of page `page` on 05/15/96, the day of the headless clock.
 std::string Header(int page) {
-  return "\r\n\r\n05/15/96" + Spaces(21) + "User Record Listing" + Spaces(21) + "Page: " +
-         std::to_string(page) + " \r\n\r\n\r\n";
+  return "\r\n\r\n05/15/96" + Spaces(21) + "User Record Listing" + Spaces(21) +
+         "Page: " + std::to_string(page) + " \r\n\r\n\r\n";
 }
 
 // Layout A of NumberedUser(i): no phones.
 std::string ShortLineOf(int i) {
   char level[8];
   std::snprintf(level, sizeof level, "%3d", 10 + i % 200);
-  return Padded("USER " + std::to_string(i), 22) + Spaces(2) + Padded("CITY " + std::to_string(i), 20) +
-         " " + level + " " + Spaces(13) + Spaces(2) + Spaces(13) + "\r\n";
+  return Padded("USER " + std::to_string(i), 22) + Spaces(2) +
+         Padded("CITY " + std::to_string(i), 20) + " " + level + " " + Spaces(13) + Spaces(2) +
+         Spaces(13) + "\r\n";
 }
 
 const std::string kTrailer = kRule + "\r\n\f\r\n";
@@ -123,14 +124,14 @@ TEST(PrintLayouts, TheLongLayoutHoldsEveryFieldOnThirteenLines) {
       "ST2: " + Padded("APT [2J 4", 40) + Spaces(2) + "State: " + Padded("TX", 15) + "\r\n" +
       "Zipc: " + Padded("75201", 10) + Spaces(2) + "Cnty: " + Padded("USA", 15) + Spaces(2) +
       "Dob: 07/04/60" + Spaces(2) + "Sex: M" + Spaces(2) + "Expd: 12/31/96\r\n" +  //
-      "UC: " + Padded("LIKES CHESS", 70) + "\r\n" +                                   //
-      "SC: " + Padded("PAID BY CHECK", 70) + "\r\n" +                                 //
-      "Dph: 214-555-0100 " + Spaces(2) + "Vph: 214-555-0199 " + Spaces(2) + "Sec: 50 " +
-      Spaces(2) + "Deleted: N" + Spaces(2) + "Laston: 05/14/96\r\n" +  //
+      "UC: " + Padded("LIKES CHESS", 70) + "\r\n" +                                //
+      "SC: " + Padded("PAID BY CHECK", 70) + "\r\n" +                              //
+      "Dph: 214-555-0100 " + Spaces(2) + "Vph: 214-555-0199 " + Spaces(2) + "Sec: 50 " + Spaces(2) +
+      "Deleted: N" + Spaces(2) + "Laston: 05/14/96\r\n" +  //
       "Timeon Today: -5 " + Spaces(3) + "PageLen:  23 " + "Times On:  123 " + Spaces(2) +
       "Prot: Z" + Spaces(2) + "Today DLF: 2 \r\n" +  //
-      "Files U/L: 4 " + Spaces(5) + "Files D/L: 56 " + Spaces(4) + "Today DLB: 1000 " +
-      Spaces(6) + "Bytes U/L: 98765 \r\n" +  //
+      "Files U/L: 4 " + Spaces(5) + "Files D/L: 56 " + Spaces(4) + "Today DLB: 1000 " + Spaces(6) +
+      "Bytes U/L: 98765 \r\n" +  //
       "Bytes D/L: 123456789 " + "Priv Xfer: Y" + Spaces(2) + "Priv Avail: N" + Spaces(2) +
       "Messages Left: 17 \r\n" +  //
       "Total Rcvd: $1,234.50" + Spaces(4) + "Cost Per Hr: $2.50" + Spaces(5) +
@@ -173,9 +174,15 @@ TEST(PrintLayouts, APageHoldsFiftyThreeOneLineUsersOrFourLongOnes) {
     }
     text += long_listing.End();
     const std::string record = LongRecord(user.fields, user.qx);
-    expected = Header(1) + record + record + record + record;
+    expected = Header(1);
+    for (int i = 1; i <= 4; ++i) {
+      expected += record;
+    }
     if (count == 5) {
-      expected += kRule + "\r\n\f\r\n" + Header(2) + record;
+      expected += kRule;
+      expected += "\r\n\f\r\n";
+      expected += Header(2);
+      expected += record;
     }
     expected += kTrailer;
     EXPECT_EQ(text, expected) << count << " users";
@@ -277,8 +284,9 @@ TEST(PrintScreen, PrintsTheRangeThroughARealPipe) {
 TEST(PrintScreen, AFirstRecordOfZeroOrPastTheEndPrintsFromRecordOne) {
   for (const char* start : {"0", "9"}) {
     EditUsersBbs bbs(3);
-    const PrintRun run = RunPrintScreen(
-        bbs, std::string("{A-c}") + start + "{Enter}{wait 1}{Up}{wait 1}{Up}{wait 1}2{wait 1}{PgDn}");
+    const PrintRun run =
+        RunPrintScreen(bbs, std::string("{A-c}") + start +
+                                "{Enter}{wait 1}{Up}{wait 1}{Up}{wait 1}2{wait 1}{PgDn}");
     EXPECT_EQ(run.printed, Header(1) + ShortLineOf(1) + ShortLineOf(2) + ShortLineOf(3) + kTrailer)
         << start;
   }
@@ -294,15 +302,15 @@ TEST(PrintScreen, ALastRecordBeforeTheFirstIsRefusedAndNothingIsPrinted) {
 
 TEST(PrintScreen, LayoutsOtherThanABCBecomeAAndAreEditedAgain) {
   EditUsersBbs bbs(2);
-  const PrintRun run = RunPrintScreen(bbs, "{Down}{wait 1}{Down}{wait 1}d{wait 1}{dump}c{wait 1}"
-                                           "2{wait 1}{PgDn}");
+  const PrintRun run = RunPrintScreen(bbs,
+                                      "{Down}{wait 1}{Down}{wait 1}d{wait 1}{dump}c{wait 1}"
+                                      "2{wait 1}{PgDn}");
   ASSERT_EQ(run.dumps.size(), 1u);
   EXPECT_EQ(run.dumps[0].TextAt(16, 34, 1), "A");
   EXPECT_EQ(run.dumps[0].AttrAt(16, 34), "0E") << "the option is edited again";
-  EXPECT_EQ(run.printed,
-            Header(1) + Padded("USER 1", 25) + Spaces(6) + Spaces(13) + Spaces(15) +
-                "01/01/96\r\n" + Padded("USER 2", 25) + Spaces(6) + Spaces(13) + Spaces(15) +
-                "01/01/96\r\n" + kTrailer)
+  EXPECT_EQ(run.printed, Header(1) + Padded("USER 1", 25) + Spaces(6) + Spaces(13) + Spaces(15) +
+                             "01/01/96\r\n" + Padded("USER 2", 25) + Spaces(6) + Spaces(13) +
+                             Spaces(15) + "01/01/96\r\n" + kTrailer)
       << "layout C";
 }
 
@@ -330,8 +338,7 @@ TEST(PrintScreen, APrinterThatFailsIsToldAndTheProgramGoesOn) {
     const PrintRun run =
         RunPrintScreen(bbs, kToPort + c.port + "{wait 1}{PgDn}{wait 20}{dump}{Enter}");
     ASSERT_EQ(run.dumps.size(), 1u) << c.port;
-    EXPECT_TRUE(run.dumps[0].Contains(c.message)) << c.port << "\n"
-                                                  << run.dumps[0].Text(12);
+    EXPECT_TRUE(run.dumps[0].Contains(c.message)) << c.port << "\n" << run.dumps[0].Text(12);
     EXPECT_TRUE(run.dumps[0].Contains("Press a Key")) << c.port;
     EXPECT_GE(run.tones, 4u) << c.port;
     EXPECT_FALSE(run.waited) << c.port << ": a key went on to the main menu";

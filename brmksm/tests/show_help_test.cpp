@@ -30,9 +30,8 @@ std::string Repeated(const char* glyph, int count) {
 }
 
 HelpFiles TestHelp() {
-  const HelpFileBytes files =
-      EncodeHelpFiles({{2, kTwentyCharacters, {"The first line.", "The second line."}},
-                       {3, "TITLE ONLY", {}}});
+  const HelpFileBytes files = EncodeHelpFiles(
+      {{2, kTwentyCharacters, {"The first line.", "The second line."}}, {3, "TITLE ONLY", {}}});
   return {files.index, files.text};
 }
 
@@ -161,8 +160,8 @@ TEST(ShowHelp, F1InTheFinanceAndConferenceScreensShowsTheirPages) {
     test::EditUsersBbs bbs(2);
     brmk::test::HeadlessSession session(c.keys);
     bbs.Load(1);
-    const HelpFileBytes files = EncodeHelpFiles(
-        {{26, "AMOUNT RECEIVED", {"Money."}}, {22, "CO-SYSOP", {"Rights."}}});
+    const HelpFileBytes files =
+        EncodeHelpFiles({{26, "AMOUNT RECEIVED", {"Money."}}, {22, "CO-SYSOP", {"Rights."}}});
     Program().help = {files.index, files.text};
     EXPECT_TRUE(session.Run([] { RunUserForm(); })) << c.keys;
     ASSERT_EQ(session.Dumps().size(), 1u) << c.keys;

@@ -42,6 +42,7 @@ class SigsBbs {
  public:
   explicit SigsBbs(int sig_count) : bbs_(3) {
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(sig_count));
     for (int s = 0; s < sig_count; ++s) {
       names.push_back(SigName(s));
     }
@@ -107,7 +108,7 @@ TEST(SigSelection, ListsTheSigsInTwoColumnsFromTheCurrentOne) {
 TEST(SigSelection, TheKeysMoveTheSelectionAndThePage) {
   struct Case {
     std::string keys;
-    int page_start;  // the item at row 4, column 6
+    int page_start;   // the item at row 4, column 6
     int row, column;  // where the selection is
   };
   const std::vector<Case> cases = {

@@ -51,8 +51,9 @@ class ScreensBbs {
       : bbs_(users) {
     std::string qx;
     for (int i = 1; i <= users; ++i) {
-      b::ExtendedUserFields fields =
-          static_cast<std::size_t>(i) <= accounts.size() ? accounts[i - 1] : b::ExtendedUserFields{};
+      b::ExtendedUserFields fields = static_cast<std::size_t>(i) <= accounts.size()
+                                         ? accounts[i - 1]
+                                         : b::ExtendedUserFields{};
       fields.street1 = "STREET " + std::to_string(i);
       const b::Bytes record = b::QxusersRecord(fields);
       qx.append(record.begin(), record.end());
@@ -60,6 +61,7 @@ class ScreensBbs {
     bbs_.small().dir().WriteFile("BBS/QXUSERS.INF", qx);
     std::vector<Conference> list(static_cast<std::size_t>(conferences));
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(conferences));
     for (int c = 0; c < conferences; ++c) {
       names.push_back("Conference " + std::to_string(c));
     }
@@ -90,7 +92,7 @@ struct ScreensRun {
 
 // Loads the program state at record `current`, then runs the form with `script`.
 ScreensRun RunScreens(const ScreensBbs& bbs, std::int32_t current, const std::string& script,
-               int display_kind = 7) {
+                      int display_kind = 7) {
   brmk::test::HeadlessSession session(script, display_kind);
   bbs.bbs().Load(current, display_kind == 6);
   ScreensRun run;
@@ -133,12 +135,18 @@ TEST(Pictures, FloatingDollarDecimalsAndThousands) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {1234.5, kMoneyPicture, "$1,234.50"},     {0, kMoneyPicture, "$0.00"},
-      {999999.994, kMoneyPicture, "$999,999.99"}, {-12, kMoneyPicture, "-$12.00"},
-      {-0.001, kMoneyPicture, "$0.00"},         {12.5, kCostPicture, "$12.50"},
-      {1234.5, kCostPicture, "$1234.50"},       {1234567.126, kHoursUsedPicture, "1,234,567.13"},
-      {100, kHoursPicture, "100.00"},           {0.005, kHoursPicture, "0.01"},
-      {std::nan(""), kMoneyPicture, "$0.00"},   {HUGE_VAL, kHoursPicture, "0.00"},
+      {1234.5, kMoneyPicture, "$1,234.50"},
+      {0, kMoneyPicture, "$0.00"},
+      {999999.994, kMoneyPicture, "$999,999.99"},
+      {-12, kMoneyPicture, "-$12.00"},
+      {-0.001, kMoneyPicture, "$0.00"},
+      {12.5, kCostPicture, "$12.50"},
+      {1234.5, kCostPicture, "$1234.50"},
+      {1234567.126, kHoursUsedPicture, "1,234,567.13"},
+      {100, kHoursPicture, "100.00"},
+      {0.005, kHoursPicture, "0.01"},
+      {std::nan(""), kMoneyPicture, "$0.00"},
+      {HUGE_VAL, kHoursPicture, "0.00"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatPicture(c.value, c.picture), c.text) << c.value << " " << c.picture;
@@ -208,7 +216,8 @@ TEST(FinanceScreen, ANegativeBalanceAndACostOfZeroShowZeroHours) {
 
 TEST(FinanceScreen, APaymentConfirmedIsBookedAndOnlyItsBytesChange) {
   ScreensBbs bbs(2, {AccountFields(100, 40, 2)});
-  const ScreensRun run = RunScreens(bbs, 1, "{A-f}{wait 1}25{Enter}{wait 5}{dump}y{wait 1}{dump}{Esc}{wait 1}");
+  const ScreensRun run =
+      RunScreens(bbs, 1, "{A-f}{wait 1}25{Enter}{wait 5}{dump}y{wait 1}{dump}{Esc}{wait 1}");
   ASSERT_TRUE(run.waited) << "back in the form";
   ASSERT_EQ(run.dumps.size(), 2u);
   EXPECT_EQ(run.dumps[0].TextAt(22, 30, 21), " Are you Sure (N,y)? ");
@@ -232,7 +241,8 @@ TEST(FinanceScreen, APaymentConfirmedIsBookedAndOnlyItsBytesChange) {
 
 TEST(FinanceScreen, APaymentRefusedPutsTheCursorBackIntoAmountReceived) {
   ScreensBbs bbs(1, {AccountFields(100, 40, 2)});
-  const ScreensRun run = RunScreens(bbs, 1, "{A-f}{wait 1}25{Enter}{wait 5}n{wait 1}{dump}{Esc}{wait 1}");
+  const ScreensRun run =
+      RunScreens(bbs, 1, "{A-f}{wait 1}25{Enter}{wait 5}n{wait 1}{dump}{Esc}{wait 1}");
   ASSERT_EQ(run.dumps.size(), 1u);
   EXPECT_EQ(run.dumps[0].AttrAt(10, 34), "0E");
   EXPECT_EQ(run.dumps[0].TextAt(10, 27, 8), "     .00") << "from 0 again";
@@ -270,7 +280,8 @@ TEST(FinanceScreen, ACostAbove100IsRefusedAndEnterAtTheQuestionKeepsTheOldCost) 
   EXPECT_EQ(high.dumps[0].TextAt(13, 27, 6), "  2.00");
 
   ScreensBbs kept(1, {AccountFields(100, 40, 2)});
-  const ScreensRun enter = RunScreens(kept, 1, to_cost + "{A-c}5{Enter}{wait 5}{Enter}{wait 1}{dump}{Esc}");
+  const ScreensRun enter =
+      RunScreens(kept, 1, to_cost + "{A-c}5{Enter}{wait 5}{Enter}{wait 1}{dump}{Esc}");
   ASSERT_EQ(enter.dumps.size(), 1u);
   EXPECT_EQ(enter.dumps[0].TextAt(13, 27, 6), "$2.00 ");
   EXPECT_EQ(enter.dumps[0].AttrAt(14, 34), "0E") << "on to Current $$ Used";
@@ -294,7 +305,8 @@ TEST(FinanceScreen, F10AfterAPaymentShowsTheValuesFromBeforeIt) {
 
 TEST(FinanceScreen, PgDnSavesTheUserAndShowsTheNextUsersAccount) {
   ScreensBbs bbs(3, {AccountFields(100, 40, 2), AccountFields(7, 1, 3)});
-  const ScreensRun run = RunScreens(bbs, 1, "{A-f}{wait 1}25{Enter}{wait 5}y{wait 1}{PgDn}{wait 1}{dump}");
+  const ScreensRun run =
+      RunScreens(bbs, 1, "{A-f}{wait 1}25{Enter}{wait 5}y{wait 1}{PgDn}{wait 1}{dump}");
   ASSERT_EQ(run.dumps.size(), 1u);
   EXPECT_EQ(run.dumps[0].TextAt(2, 29, 23), "│ USER FINANCIAL DATA │") << "the same screen";
   EXPECT_EQ(run.dumps[0].TextAt(5, 21, 6), "USER 2");
@@ -324,11 +336,11 @@ TEST(ConferencePages, MovesOverTheFixedPagesOfSixteen) {
     bool page_shown;
   };
   const std::vector<Case> cases = {
-      {20, 16, kPgDn, 16, true},  {20, 17, kPgDn, 16, true},  {20, 19, kDown, 0, true},
-      {20, 16, kUp, 0, true},     {20, 0, kUp, 16, true},     {20, 7, kDown, 8, false},
-      {20, 8, kUp, 7, false},     {20, 15, kDown, 16, true},  {20, 3, kPgUp, 3, false},
-      {20, 18, kPgUp, 0, true},   {20, 3, kPgDn, 16, true},   {40, 5, kPgDn, 16, true},
-      {40, 0, kUp, 32, true},     {16, 15, kDown, 0, true},   {0, 0, kDown, 0, true},
+      {20, 16, kPgDn, 16, true}, {20, 17, kPgDn, 16, true}, {20, 19, kDown, 0, true},
+      {20, 16, kUp, 0, true},    {20, 0, kUp, 16, true},    {20, 7, kDown, 8, false},
+      {20, 8, kUp, 7, false},    {20, 15, kDown, 16, true}, {20, 3, kPgUp, 3, false},
+      {20, 18, kPgUp, 0, true},  {20, 3, kPgDn, 16, true},  {40, 5, kPgDn, 16, true},
+      {40, 0, kUp, 32, true},    {16, 15, kDown, 0, true},  {0, 0, kDown, 0, true},
       {0, 0, kUp, 0, true},
   };
   for (const Case& c : cases) {
@@ -443,8 +455,9 @@ TEST(ConferenceScreen, MarksStoreXOrBlankAndGoOverToTheOtherMark) {
 TEST(ConferenceScreen, EscWritesTheMarksAndOnlyTheirBitsChange) {
   ScreensBbs bbs(3, {}, 20);
   // Conference 9 (right box, second row) registered, conference 10 co-SysOp.
-  const std::string to_9 = "{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}"
-                           "{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}";
+  const std::string to_9 =
+      "{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}"
+      "{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}";
   const ScreensRun run = RunScreens(
       bbs, 2, "{A-m}{wait 1}" + to_9 + "x{wait 1}{Down}{wait 1}{Right}{wait 1}x{wait 1}{Esc}");
   ASSERT_TRUE(run.waited);
