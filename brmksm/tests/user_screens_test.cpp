@@ -201,6 +201,20 @@ TEST(FinanceScreen, ShowsTheAccountOfTheUser) {
   EXPECT_EQ(run.cursor.row, 10);
 }
 
+TEST(UserScreens, MonochromeShowsTheMonochromeImagesAndAttributes) {
+  ScreensBbs bbs(2, {AccountFields(100, 40, 2)});
+  const ScreensRun finance = RunScreens(bbs, 1, "{A-f}{wait 1}", 6);
+  EXPECT_EQ(finance.screen.TextAt(2, 31, 19), "USER FINANCIAL DATA");
+  EXPECT_EQ(finance.screen.AttrAt(2, 31), "70");
+  EXPECT_EQ(finance.screen.AttrAt(12, 27), "07");
+  EXPECT_EQ(finance.screen.AttrAt(10, 34), "70") << "the field being edited";
+  const ScreensRun conferences = RunScreens(bbs, 1, "{A-m}{wait 1}", 6);
+  EXPECT_EQ(conferences.screen.TextAt(2, 29, 24), "CONFERENCE REGISTRATIONS");
+  EXPECT_EQ(conferences.screen.AttrAt(10, 13), "07");
+  EXPECT_EQ(conferences.screen.AttrAt(10, 35), "70") << "the mark being edited";
+  EXPECT_EQ(conferences.screen.AttrAt(23, 13), "70");
+}
+
 TEST(FinanceScreen, ANegativeBalanceAndACostOfZeroShowZeroHours) {
   for (const b::ExtendedUserFields& account :
        {AccountFields(10, 20, 2), AccountFields(100, 0, 0)}) {
