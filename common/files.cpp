@@ -525,7 +525,6 @@ DosError FileLength(FileHandle handle, std::int64_t& length_bytes) {
   return Fail(kOk);
 }
 
-
 DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
   if (DosError fault = TakeInjectedFault("length")) {
     return Fail(fault);
