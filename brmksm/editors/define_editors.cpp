@@ -78,7 +78,6 @@ Flow DefineEditors() {
                              std::string(ErrorTextOf(error)) + "): it is as it was.";
     ShowFailureBox(text);
     if (state.editors_only) {
-      SetClosingMessage({text});
       return {Next::kExit, 1};
     }
   }

@@ -4,6 +4,7 @@
 
 #include "brmksm/print/print_layouts.h"
 #include "brmksm/program/failure_box.h"
+#include "brmksm/program/fatal_message.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/records/user_records.h"
 #include "common/clock.h"
@@ -15,7 +16,6 @@
 namespace brmk::brmksm {
 namespace {
 
-constexpr Flow kEndProgram{Next::kEnd, 1};
 
 enum class PrintStep { kOpen, kWrite, kClose };
 
@@ -94,8 +94,10 @@ Flow PrintListing(const PrintSettings& settings, Printer& printer) {
   CurrentUser user;
   for (std::int32_t record = settings.start_record;
        record <= settings.end_record && !printer.failed(); ++record) {
-    if (ReadUserRecord(state.user_files, user, record, ReadVariant::kPrinting) != 0) {
-      return kEndProgram;
+    // A user not read whole is printed as far as it was read: a listing changes nothing.
+    if (ReadUserRecord(state.user_files, user, record, ReadVariant::kPrinting) ==
+        UserRead::kFailed) {
+      return kEndAfterFailure;
     }
     // Written as a number is printed: a blank before it, one after.
     PrintAt(PrintedNumber(record), 9, 66, state.monochrome ? 0x0F : 0x71);

@@ -18,11 +18,12 @@ using brmk::test::ScreenDump;
 
 class MenuItemsTest : public ::testing::Test {
  protected:
-  HeadlessRun Run(const std::vector<std::string>& arguments, const std::string& script) {
+  HeadlessRun Run(const std::vector<std::string>& arguments, const std::string& script,
+                  std::map<std::string, std::string> env = {}) {
     std::vector<std::string> argv = {BRMKSM_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return brmk::test::RunHeadless(argv, "{wait 1}" + script, small_bbs_.Host("BBS/NODE1"),
-                                   {{"BRMK_DRIVES", "C=" + small_bbs_.dir().path()}});
+    env["BRMK_DRIVES"] = "C=" + small_bbs_.dir().path();
+    return brmk::test::RunHeadless(argv, "{wait 1}" + script, small_bbs_.Host("BBS/NODE1"), env);
   }
 
   test::SmallBbs small_bbs_;
@@ -57,6 +58,15 @@ TEST_F(MenuItemsTest, EditorsOnlyModeEndsTheProgramAfterSavingThePaths) {
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
   EXPECT_EQ(small_bbs_.dir().ReadFile("BBS/BRMKSM.CFG"), "\r\nC:\\TOOLS\\TD.EXE\r\n");
   EXPECT_FALSE(run.Final().Contains("Path/Filename")) << "the exit sequence cleared the screen";
+}
+
+TEST_F(MenuItemsTest, APrinterFailureIsRepeatedOnStandardErrorAtTheEnd) {
+  const HeadlessRun run = Run({}, "h{wait 1}{PgDn}{wait 20}{Enter}{wait 1}{Esc}",
+                              {{"BRMK_LPT1", "|/nonexistent/lp"}});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_NE(run.stderr_text.find("Nothing printed: LPT1 cannot be opened (Device unavailable)."),
+            std::string::npos)
+      << run.stderr_text;
 }
 
 }  // namespace
