@@ -16,7 +16,6 @@
 namespace brmk::brmksm {
 namespace {
 
-
 enum class PrintStep { kOpen, kWrite, kClose };
 
 // The error tone and a box that tells what failed, until a key is pressed.

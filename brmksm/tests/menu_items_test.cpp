@@ -61,8 +61,8 @@ TEST_F(MenuItemsTest, EditorsOnlyModeEndsTheProgramAfterSavingThePaths) {
 }
 
 TEST_F(MenuItemsTest, APrinterFailureIsRepeatedOnStandardErrorAtTheEnd) {
-  const HeadlessRun run = Run({}, "h{wait 1}{PgDn}{wait 20}{Enter}{wait 1}{Esc}",
-                              {{"BRMK_LPT1", "|/nonexistent/lp"}});
+  const HeadlessRun run =
+      Run({}, "h{wait 1}{PgDn}{wait 20}{Enter}{wait 1}{Esc}", {{"BRMK_LPT1", "|/nonexistent/lp"}});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_NE(run.stderr_text.find("Nothing printed: LPT1 cannot be opened (Device unavailable)."),
             std::string::npos)
