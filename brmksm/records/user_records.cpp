@@ -79,8 +79,7 @@ UserWrite ChangedFile(UserFileSet& files, std::int32_t record) {
                       length_bytes < static_cast<std::int64_t>(record) * kUserRecordBytes))) {
     return UserWrite::kUsersChanged;
   }
-  if (files.sig_users != kNoHandle &&
-      !HandleStillNamesFile(files.sig_users, files.sig_user_path)) {
+  if (files.sig_users != kNoHandle && !HandleStillNamesFile(files.sig_users, files.sig_user_path)) {
     return UserWrite::kSigUsersChanged;
   }
   FileIdentity named;
