@@ -14,13 +14,10 @@
 namespace brmk::brmksm {
 namespace {
 
-struct PrintScreenState {
-  bool end_refused = false;  // the last record typed is outside the range
-};
-
-PrintScreenState& Screen() {
-  static PrintScreenState state;
-  return state;
+// Set when the last record typed is outside the range: the screen ends at once.
+bool& EndRefused() {
+  static bool refused = false;
+  return refused;
 }
 
 PrintSettings& Settings() {
@@ -55,7 +52,7 @@ bool StoreStart(const FormField& field, double typed) {
 bool StoreEnd(const FormField& /*field*/, double typed) {
   const auto record = static_cast<std::int32_t>(typed);
   if (record < Settings().start_record || record > RecordCount()) {
-    Screen().end_refused = true;
+    EndRefused() = true;
     return true;
   }
   Settings().end_record = record;
@@ -109,7 +106,7 @@ Flow PrintScreen() {
   Cls();
   ShowImage(images::Brmksm(state.monochrome ? kPrintMonoImage : kPrintColourImage), 0);
   Settings() = {1, RecordCount(), 'A', 1};
-  Screen() = {};
+  EndRefused() = false;
   PrintAt("1", 9, 32, ValueAttribute());
   PrintAt("1", 17, 34, ValueAttribute());
   PrintAt(RightAligned(RecordCount(), 5), 10, 28, ValueAttribute());
@@ -120,7 +117,7 @@ Flow PrintScreen() {
   for (;;) {
     const std::optional<FieldResult> result =
         EditFormField(kPrintFields[static_cast<std::size_t>(field)], context);
-    if (Screen().end_refused) {
+    if (EndRefused()) {
       ErrorTone();
       return kBackToMenu;
     }
