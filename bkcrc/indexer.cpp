@@ -13,7 +13,7 @@
 #include "common/work_file.h"
 #include "console/cp437.h"
 
-namespace brmk {
+namespace brmk::bkcrc {
 
 namespace {
 
@@ -113,7 +113,15 @@ void ReportUnwrittenIndex(std::FILE* errors, const WorkFile& output, DosError er
 int RunIndexer(std::string_view tail, std::FILE* screen, std::FILE* errors) {
   if (!NamesAFile(tail)) {
     ShowUsage(screen);
-    return 0;
+    // The screen is the old program's; a caller (a script, cron) also learns that nothing
+    // was indexed.
+    if (tail.empty()) {
+      std::fputs("bkcrc: no SIG file named (bkcrc --help shows how to start it)\n", errors);
+    } else {
+      std::fprintf(errors, "bkcrc: \"%s\" names no SIG file; nothing was indexed\n",
+                   Cp437ToUtf8(tail).c_str());
+    }
+    return kUsageStatus;
   }
   SigFile sig;
   if (DosError error = OpenSigFile(tail, sig); error != kOk) {
@@ -168,4 +176,4 @@ int RunIndexer(std::string_view tail, std::FILE* screen, std::FILE* errors) {
   return 0;
 }
 
-}  // namespace brmk
+}  // namespace brmk::bkcrc

@@ -24,8 +24,8 @@ constexpr char kUsage[] =
 int Index(std::string_view command_tail) {
   // A signal that ends the run removes the unfinished work file of bkcrc.dat.
   brmk::InstallEndingSignalHandlers();
-  return brmk::RunIndexer(brmk::CommandLinePath(brmk::WithoutLeadingBlanks(command_tail)), stdout,
-                          stderr);
+  return brmk::bkcrc::RunIndexer(brmk::CommandLinePath(brmk::WithoutLeadingBlanks(command_tail)),
+                                 stdout, stderr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "bkcrc/crc32.h"
 
-namespace brmk {
+namespace brmk::bkcrc {
 
 namespace {
 
@@ -114,4 +114,4 @@ DosError ScanMessageBase(FileHandle handle, ScanBuffer& buffer, CrcSink& sink) {
   return reader.error();
 }
 
-}  // namespace brmk
+}  // namespace brmk::bkcrc

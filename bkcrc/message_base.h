@@ -9,7 +9,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 
-namespace brmk {
+namespace brmk::bkcrc {
 
 inline constexpr std::size_t kMessageBlockBytes = 128;
 inline constexpr std::size_t kBlockCountOffset = 9;
@@ -51,4 +51,4 @@ class CrcSink {
 // Pre: `handle` is open for reading (at any position).
 DosError ScanMessageBase(FileHandle handle, ScanBuffer& buffer, CrcSink& sink);
 
-}  // namespace brmk
+}  // namespace brmk::bkcrc

@@ -25,8 +25,14 @@ constexpr char kUsage[] =
     "Keywords run in order, then the program ends; a key pressed stops it. A keyword that\n"
     "cannot do its work (a node with a caller, a file that cannot be read or written) says\n"
     "why on standard error and ends the run with status 1.\n"
+    "Without keywords it shows its main menu: [A] Edit Users (Alt+F finance, Alt+M conference\n"
+    "registrations, Alt+P print the user), [B] Create User Index Files, [C] Pack, [D] Purge\n"
+    "Users by Call Date, [E] editor paths (BRMKSM.CFG), [F] BRMKCFG, [G] BKFILER, [H] Print\n"
+    "User Records, [I] Sort User Records, [J] Standardize Phone # Formats, [K] SIG Selection;\n"
+    "F1 shows help in every field.\n"
     "Environment: BRMK_DRIVES (drive letters to directories, e.g. C=/srv/bbs),\n"
-    "BRMK_DISPLAY (colour or mono), BRMK_LPT1..BRMK_LPT3 (printers).\n";
+    "BRMK_DISPLAY (colour or mono), BRMK_LPT1..BRMK_LPT3 (printers: a device file or\n"
+    "|command, default |lp).\n";
 
 // The keywords run as a batch, without a terminal when there is none (cron).
 brmk::ConsoleUse UseOfTail(std::string_view command_tail) {

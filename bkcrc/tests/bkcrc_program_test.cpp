@@ -364,8 +364,9 @@ TEST_F(BkcrcProgramTest, UsageScreenForANameThatFindsNoFile) {
   for (const auto& args : command_lines) {
     const std::string shown = args.empty() ? "(none)" : args[0];
     const RunResult run = RunBkcrc(dir_, args);
-    EXPECT_EQ(run.status, 0) << shown;
+    EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(run.output, kUsage) << shown;
+    EXPECT_NE(run.errors.find("bkcrc: "), std::string::npos) << shown;
     EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), "kept") << shown;
   }
 }

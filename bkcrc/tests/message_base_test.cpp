@@ -14,7 +14,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 
-namespace brmk {
+namespace brmk::bkcrc {
 namespace {
 
 std::uint32_t ReferenceCrc(const std::string& bytes) {
@@ -183,4 +183,4 @@ TEST_F(MessageBaseTest, AFailedReadEndsTheScanWithItsError) {
 }
 
 }  // namespace
-}  // namespace brmk
+}  // namespace brmk::bkcrc

@@ -24,6 +24,7 @@ constexpr int kPurgeMonoImage = 18;
 constexpr int kNoneTicks = 18;
 constexpr int kDateWidth = 6;
 constexpr int kLevelWidth = 3;
+constexpr int kPurgeHelpContext = 43;
 
 // The two entries, as their fields read and write them.
 std::string typed_date;
@@ -39,12 +40,18 @@ bool StoreLevel(const FormField& /*field*/, const std::string& typed) {
   return true;
 }
 
-const FormField kDateField{
-    .spec = {.row = 13, .column = 51, .kind = FieldKind::kDigits, .width = kDateWidth},
-    .text = {[] { return typed_date; }, StoreDate}};
-const FormField kLevelField{
-    .spec = {.row = 15, .column = 48, .kind = FieldKind::kDigits, .width = kLevelWidth},
-    .text = {[] { return typed_level; }, StoreLevel}};
+const FormField kDateField{.spec = {.help_context = kPurgeHelpContext,
+                                    .row = 13,
+                                    .column = 51,
+                                    .kind = FieldKind::kDigits,
+                                    .width = kDateWidth},
+                           .text = {[] { return typed_date; }, StoreDate}};
+const FormField kLevelField{.spec = {.help_context = kPurgeHelpContext,
+                                     .row = 15,
+                                     .column = 48,
+                                     .kind = FieldKind::kDigits,
+                                     .width = kLevelWidth},
+                            .text = {[] { return typed_level; }, StoreLevel}};
 
 // Edits one entry; the text typed without trailing blanks, or nothing for Esc.
 std::optional<std::string> Enter(const FormField& field) {

@@ -7,6 +7,7 @@
 
 #include "brmksm/bbs/all_nodes_down.h"
 #include "brmksm/bbs/user_files.h"
+#include "brmksm/help/show_help.h"
 #include "brmksm/maintenance/index_progress.h"
 #include "brmksm/maintenance/maintenance_notices.h"
 #include "brmksm/maintenance/sort_users.h"
@@ -26,6 +27,7 @@ constexpr int kSortColourImage = 5;
 constexpr int kSortMonoImage = 6;
 constexpr int kBetweenIndexesTicks = 24;
 constexpr int kAliasRow = 18;
+constexpr int kSortHelpContext = 44;
 
 BarMenu SortMenuBar(int item) {
   std::vector<BarMenuItem> items;
@@ -60,7 +62,7 @@ std::optional<int> ChooseKey() {
     if (result.key == key::kEsc) {
       return std::nullopt;
     }
-    // F1: there is no help text for this screen; the highlight is painted again.
+    ShowHelp(kSortHelpContext);  // F1; the screen and the bar come back as they were
   }
 }
 

@@ -70,25 +70,16 @@ void WriteConferenceMaps(UserFileSet& files, const CurrentUser& user) {
                                          maps.data(), maps.size(), Transfer::kWrite));
 }
 
-// True when `dos_path` still leads to the file open under `handle`. A check that fails is not
-// taken as a yes.
-bool StillNamesTheOpenFile(FileHandle handle, const std::string& dos_path) {
-  FileIdentity held;
-  FileIdentity named;
-  return IdentifyFile(handle, held) == kOk && IdentifyPath(dos_path, named) == kOk && held == named;
-}
-
 // Before a write: which user file, if any, is no longer the one the user came from. USERS also
 // counts as changed when it no longer holds record `record` (0: not asked).
 UserWrite ChangedFile(UserFileSet& files, std::int32_t record) {
   std::int64_t length_bytes = 0;
-  if (!StillNamesTheOpenFile(files.users, files.users_path) ||
+  if (!HandleStillNamesFile(files.users, files.users_path) ||
       (record > 0 && (FileLength(files.users, length_bytes) != kOk ||
                       length_bytes < static_cast<std::int64_t>(record) * kUserRecordBytes))) {
     return UserWrite::kUsersChanged;
   }
-  if (files.sig_users != kNoHandle &&
-      !StillNamesTheOpenFile(files.sig_users, files.sig_user_path)) {
+  if (files.sig_users != kNoHandle && !HandleStillNamesFile(files.sig_users, files.sig_user_path)) {
     return UserWrite::kSigUsersChanged;
   }
   FileIdentity named;

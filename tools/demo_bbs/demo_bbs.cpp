@@ -1,6 +1,6 @@
 // Writes a complete sample BBS into a directory, which stands for drive C: (BRMK_DRIVES=C=DIR):
 //
-//   C:\BRMK\               home directory: USERS, QXUSERS.INF, BRMKSM.CFG, the help files,
+//   C:\BRMK\               home directory: USERS, QXUSERS.INF, BRMKSM.CFG,
 //                          BRMKTEXT (the prompt texts, as mkbktext creates it), NODE.BAT
 //   C:\BRMK\NODE1 .. NODE3 node directories, each with its SRCONFIG
 //   C:\BRMK\INDEX\         user index files (and C:\BRMK\USERS.IDX, the alias name index),
@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "brmksm/help/help_pages.h"
 #include "brmksm/maintenance/index_files.h"
 #include "brmksm/maintenance/maintenance_files.h"
 #include "common/errors.h"
@@ -433,9 +432,6 @@ bool WriteDemo(const fs::path& root) {
   ok = ok && Write(home / "NODE.BAT", std::string(kNodeBatch));
 
   ok = ok && WriteIndexFiles(root);
-
-  const brmk::brmksm::HelpFileBytes help = brmk::brmksm::EncodeHelpFiles(brmk::brmksm::HelpPages());
-  ok = ok && Write(home / "BRMKSM.ndx", help.index) && Write(home / "BRMKSM.hlp", help.text);
   ok = ok && brmk::mkbktext::CreatePromptFile((home / "BRMKTEXT").string()) == brmk::kOk;
   return ok;
 }

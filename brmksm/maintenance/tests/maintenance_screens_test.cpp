@@ -106,6 +106,15 @@ TEST_F(MaintenanceScreensTest, TheSortMenuMovesItsBarAndSortsOnTheKeyChosen) {
   EXPECT_TRUE(bbs_.dir().Exists("BBS/USERS.BAK"));
 }
 
+TEST_F(MaintenanceScreensTest, F1AtTheSortMenuShowsHelpAndPutsTheMenuBack) {
+  RunScreen([] { return SortUserRecords(std::nullopt); },
+            "{Down}{dump}{F1}{wait 1}{dump}{Esc}{wait 1}{dump}{Esc}");
+  ASSERT_EQ(dumps_.size(), 3u);
+  EXPECT_NE(dumps_[1].text, dumps_[0].text) << "the help frame over the menu";
+  EXPECT_EQ(dumps_[2].text, dumps_[0].text);
+  EXPECT_EQ(dumps_[2].attrs, dumps_[0].attrs);
+}
+
 TEST_F(MaintenanceScreensTest, EscAtTheSortMenuOrItsQuestionChangesNoFile) {
   const auto before = bbs_.Snapshot();
   for (const char* script : {"{Esc}", "a{Esc}{Esc}", "{Down}{Enter}{Esc}{Esc}"}) {
