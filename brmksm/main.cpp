@@ -17,8 +17,12 @@ constexpr char kUsage[] =
     "  /SORTkk o   sort the users on key kk, 1 to 10 in two characters (01, or 1 and a\n"
     "              blank or comma), descending when o is not 0: /SORT01 1, /SORT3,1, /SORT10\n"
     "Keywords run in order, then the program ends; a key pressed stops it.\n"
+    "Without keywords it shows its main menu: [A] Edit Users (Alt+F finance, Alt+M conference\n"
+    "registrations, Alt+P print the user), [E] editor paths (BRMKSM.CFG), [F] BRMKCFG,\n"
+    "[G] BKFILER, [H] Print User Records, [K] SIG Selection; F1 shows help in every field.\n"
     "Environment: BRMK_DRIVES (drive letters to directories, e.g. C=/srv/bbs),\n"
-    "BRMK_DISPLAY (colour or mono), BRMK_LPT1..BRMK_LPT3 (printers).\n";
+    "BRMK_DISPLAY (colour or mono), BRMK_LPT1..BRMK_LPT3 (printers: a device file or\n"
+    "|command, default |lp).\n";
 
 // The keywords run as a batch, without a terminal when there is none (cron).
 brmk::ConsoleUse UseOfTail(std::string_view command_tail) {

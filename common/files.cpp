@@ -525,27 +525,6 @@ DosError FileLength(FileHandle handle, std::int64_t& length_bytes) {
   return Fail(kOk);
 }
 
-bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path) {
-  OpenEntry* entry = nullptr;
-  if (DosError error = EnterHandleRoutine("length", handle, entry); error != kOk) {
-    Fail(error);
-    return false;
-  }
-  const HostPath target = ResolveExisting(dos_path);
-  if (target.error != kOk) {
-    Fail(target.error);
-    return false;
-  }
-  struct stat open_info {};
-  struct stat named_info {};
-  if (fstat(entry->fd, &open_info) != 0 || stat(target.path.c_str(), &named_info) != 0) {
-    FailErrno();
-    return false;
-  }
-  Fail(kOk);
-  return open_info.st_dev == named_info.st_dev && open_info.st_ino == named_info.st_ino;
-}
-
 DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
   if (DosError fault = TakeInjectedFault("length")) {
     return Fail(fault);
@@ -785,6 +764,12 @@ DosError IdentifyPath(std::string_view dos_path, FileIdentity& identity) {
   identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                           static_cast<std::uint64_t>(info.st_ino)};
   return Fail(kOk);
+}
+
+bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path) {
+  FileIdentity held;
+  FileIdentity named;
+  return IdentifyFile(handle, held) == kOk && IdentifyPath(dos_path, named) == kOk && held == named;
 }
 
 DosError WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,

@@ -71,10 +71,6 @@ void CloseIgnoringError(FileHandle handle);
 
 [[nodiscard]] DosError FileLength(FileHandle handle, std::int64_t& length_bytes);
 [[nodiscard]] DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes);
-// True when `dos_path` still names the file open as `handle`: no other file has been put in
-// its place (renamed over it, or deleted and created anew) since it was opened. False, with
-// LastFileError set, when either cannot be examined. Fails with "length" faults.
-bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path);
 // True when the path names an existing regular file (sets LastFileError to 0 or 53/76/...).
 bool FileExists(std::string_view dos_path);
 [[nodiscard]] DosError DeleteFile(std::string_view dos_path);
@@ -115,6 +111,11 @@ struct FileIdentity {
 };
 [[nodiscard]] DosError IdentifyFile(FileHandle handle, FileIdentity& identity);
 [[nodiscard]] DosError IdentifyPath(std::string_view dos_path, FileIdentity& identity);
+// True when `dos_path` still names the file open as `handle`: no other file has been put in
+// its place (renamed over it, or deleted and created anew) since it was opened. False, with
+// LastFileError set, when either cannot be examined (a failed check is never taken as a yes).
+// Fails with "identify" faults.
+bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path);
 
 // Writes `count` elements from memory to a new file (created or replaced), in pieces of at
 // most 32 KB. `element_size` is a size in bytes or one of the kElement codes.
@@ -140,6 +141,8 @@ int HostDescriptor(FileHandle handle);
 // routines go through create/open, write/read and close.
 void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();
+// True while an injected fault has not yet given all its failures (one of `times` 0 never has).
+bool FaultsPending();
 // Returns the injected error for `routine`, consuming one use, or 0. For the routines' own use.
 [[nodiscard]] DosError TakeInjectedFault(std::string_view routine);
 

@@ -5,6 +5,13 @@
 
 namespace brmk {
 
+namespace {
+
+constexpr std::size_t kReadBlockBytes = 64 * 1024;
+constexpr char kTextEnd = 26;
+
+}  // namespace
+
 DosError ReadWholeFile(std::string_view dos_path, std::string& bytes) {
   bytes.clear();
   FileHandle handle = kNoHandle;
@@ -27,37 +34,81 @@ DosError ReadWholeFile(std::string_view dos_path, std::string& bytes) {
   return error;
 }
 
-std::vector<std::string> SplitTextLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool line_open = false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == 26) {
-      break;
+void TextLineSplitter::Feed(std::string_view piece) {
+  for (const char c : piece) {
+    if (ended_) {
+      return;
     }
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-        ++i;
-      }
-      lines.push_back(line);
-      line.clear();
-      line_open = false;
+    if (c == '\n' && after_cr_) {
+      after_cr_ = false;
       continue;
     }
-    line.push_back(c);
-    line_open = true;
+    after_cr_ = c == '\r';
+    if (c == kTextEnd) {
+      ended_ = true;
+    } else if (c == '\r' || c == '\n') {
+      lines_.push_back(line_);
+      line_.clear();
+      line_open_ = false;
+    } else {
+      if (line_.size() < max_line_chars_) {
+        line_.push_back(c);
+      }
+      line_open_ = true;
+    }
   }
-  if (line_open) {
-    lines.push_back(line);
+}
+
+void TextLineSplitter::Finish() {
+  ended_ = true;
+  if (line_open_) {
+    lines_.push_back(line_);
+    line_.clear();
+    line_open_ = false;
   }
-  return lines;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view bytes) {
+  TextLineSplitter splitter;
+  splitter.Feed(bytes);
+  splitter.Finish();
+  return std::move(splitter.lines());
 }
 
 DosError ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines) {
   std::string bytes;
   const DosError error = ReadWholeFile(dos_path, bytes);
   lines = SplitTextLines(bytes);
+  return error;
+}
+
+DosError ReadFirstTextLines(std::string_view dos_path, std::size_t max_lines,
+                            std::size_t max_line_chars, std::vector<std::string>& lines) {
+  lines.clear();
+  FileHandle handle = kNoHandle;
+  DosError error = OpenFile(dos_path, handle, /*read_only=*/true);
+  if (error != kOk) {
+    return error;
+  }
+  TextLineSplitter splitter(max_line_chars);
+  std::vector<char> block(kReadBlockBytes);
+  while (splitter.lines().size() < max_lines && !splitter.ended()) {
+    std::size_t bytes_read = 0;
+    error = ReadBytes(handle, block.data(), block.size(), &bytes_read);
+    splitter.Feed(std::string_view(block.data(), bytes_read));
+    if (error != kOk) {
+      break;
+    }
+  }
+  if (error == kInputPastEnd) {
+    error = kOk;  // the end of the file
+  }
+  splitter.Finish();
+  lines = std::move(splitter.lines());
+  if (lines.size() > max_lines) {
+    lines.resize(max_lines);
+  }
+  CloseIgnoringError(handle);  // only read
   return error;
 }
 

@@ -5,9 +5,12 @@
 
 #include "brmksm/bbs/user_files.h"
 #include "brmksm/edit_users/edit_users.h"
+#include "brmksm/editors/define_editors.h"
 #include "brmksm/menu/operations.h"
+#include "brmksm/print/print_screen.h"
 #include "brmksm/program/hand_over.h"
 #include "brmksm/program/program_state.h"
+#include "brmksm/sig_select/sig_selection.h"
 #include "brmksm_images.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -71,7 +74,7 @@ MenuActions StandardMenuActions() {
       [] { return DefineEditors(); },
       [] { return HandOver("BRMKCFG"); },
       [] { return HandOver("BKFILER"); },
-      [] { return WithEditingSet(PrintUserRecords); },
+      [] { return WithEditingSet(PrintScreen); },
       [] { return WithEditingSet([] { return SortUserRecords(std::nullopt); }); },
       [] { return WithEditingSet(StandardizePhoneFormats); },
       [] { return WithEditingSet(SelectSig); },

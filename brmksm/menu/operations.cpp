@@ -23,23 +23,11 @@ Flow PurgeUsers() {
   return kBackToMenu;
 }
 
-Flow DefineEditors() {
-  return kBackToMenu;
-}
-
-Flow PrintUserRecords() {
-  return kBackToMenu;
-}
-
 Flow SortUserRecords(std::optional<BatchSort> /*batch_sort*/) {
   return kBackToMenu;
 }
 
 Flow StandardizePhoneFormats() {
-  return kBackToMenu;
-}
-
-Flow SelectSig() {
   return kBackToMenu;
 }
 

@@ -18,11 +18,8 @@ Flow CreateUserIndexFiles();
 // Pack; `confirm` asks its question first (from the menu, not in batch mode).
 Flow PackUsers(bool confirm);
 Flow PurgeUsers();
-Flow DefineEditors();
-Flow PrintUserRecords();
 // Sort User Records; with a batch sort it runs without its questions.
 Flow SortUserRecords(std::optional<BatchSort> batch_sort);
 Flow StandardizePhoneFormats();
-Flow SelectSig();
 
 }  // namespace brmk::brmksm

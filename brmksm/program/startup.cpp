@@ -1,5 +1,6 @@
 #include "brmksm/program/startup.h"
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ void ReadEditorPaths(ProgramState& state) {
 }  // namespace
 
 Flow StartUp(std::string_view command_tail) {
+  // A write beyond a file-size limit (ulimit -f) then fails with its error, which the writer
+  // handles (a record is never left in part), instead of ending the program in the middle.
+  std::signal(SIGXFSZ, SIG_IGN);
   ProgramState& state = Program();
   const CommandLine command_line = ClassifyCommandLine(command_tail);
   state.start_directory = command_line.start_directory;
@@ -88,10 +92,6 @@ Flow StartUp(std::string_view command_tail) {
       result.status != SrconfigStatus::kOk) {
     return ConfigurationFailure(result);
   }
-  state.user_files.end_program = [](std::string_view message) {
-    SetClosingMessage({std::string(message)});
-    EndProgramNow(1);
-  };
   // The sharing check of a multitasking BBS always passes here: every open is shared and
   // record locks are always available.
 

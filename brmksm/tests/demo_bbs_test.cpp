@@ -120,9 +120,6 @@ TEST_F(DemoBbsTest, HoldsEveryFileTheProgramsRead) {
   ASSERT_EQ(
       std::system((std::string(DEMO_BBS_PATH) + " --no-callers '" + dir_.path() + "'").c_str()), 0);
   EXPECT_EQ(Callers(), 0);
-
-  EXPECT_TRUE(dir_.Exists("BRMK/BRMKSM.ndx"));
-  EXPECT_TRUE(dir_.Exists("BRMK/BRMKSM.hlp"));
 }
 
 TEST_F(DemoBbsTest, BrmksmStartsOnIt) {

@@ -1,6 +1,8 @@
 #include "brmksm/tests/edit_users_bbs.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "brmksm/bbs/sig_data.h"
 #include "brmksm/edit_users/edit_users.h"
@@ -99,6 +101,16 @@ b::Bytes EditUsersBbs::QxRecord(int record) const {
 
 b::Bytes EditUsersBbs::File(const std::string& relative) const {
   return bbs_.dir().ReadBytes(relative);
+}
+
+bool InAnotherProcess(const std::function<bool()>& action) {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(action() ? 0 : 1);
+  }
+  int status = -1;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 void ResetEditUsersState() {

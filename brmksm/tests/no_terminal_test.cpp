@@ -88,9 +88,8 @@ TEST_F(NoTerminalTest, ABatchThatCannotOpenTheUserFilesSaysSoAndFails) {
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.stderr_text,
-            "Unable to open user file!  Ensure no other programs are accessing it\n"
-            "at this time and run BRMKSM again.\n"
-            "C:\\NOWHERE\\USERS (error 76)\n"
+            "The user file named on line 172 of SRCONFIG,\n"
+            "C:\\NOWHERE\\USERS, cannot be found.\n"
             "  host path tried: " +
                 small_bbs_.Host("NOWHERE/USERS") + " (BRMK_DRIVES=C=" + small_bbs_.dir().path() +
                 ")\n");

@@ -1,6 +1,6 @@
 // Writes a complete sample BBS into a directory, which stands for drive C: (BRMK_DRIVES=C=DIR):
 //
-//   C:\BRMK\               home directory: USERS, QXUSERS.INF, BRMKSM.CFG, the help files,
+//   C:\BRMK\               home directory: USERS, QXUSERS.INF, BRMKSM.CFG,
 //                          BRMKTEXT (the prompt texts, as mkbktext creates it), NODE.BAT
 //   C:\BRMK\NODE1 .. NODE3 node directories, each with its SRCONFIG
 //   C:\BRMK\INDEX\         user index files
@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "brmksm/help/help_pages.h"
 #include "common/errors.h"
 #include "common/sig_files.h"
 #include "mkbktext/prompt_file.h"
@@ -399,8 +398,6 @@ bool WriteDemo(const fs::path& root) {
   ok = ok && WriteMessageBases(root, message_random);
   ok = ok && Write(home / "NODE.BAT", std::string(kNodeBatch));
 
-  const brmk::brmksm::HelpFileBytes help = brmk::brmksm::EncodeHelpFiles(brmk::brmksm::HelpPages());
-  ok = ok && Write(home / "BRMKSM.ndx", help.index) && Write(home / "BRMKSM.hlp", help.text);
   ok = ok && brmk::mkbktext::CreatePromptFile((home / "BRMKTEXT").string()) == brmk::kOk;
   return ok;
 }
