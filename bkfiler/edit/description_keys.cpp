@@ -55,7 +55,8 @@ void ProperCaseDescription() {
 }
 
 void ToggleCase(const EntryEditor& editor) {
-  const std::string part = EntryRow(editor.row).substr(kDescriptionStartColumn - 1, kToggledColumns);
+  const std::string part =
+      EntryRow(editor.row).substr(kDescriptionStartColumn - 1, kToggledColumns);
   PrintKeepingAttributes(ToggledCase(part), editor.row, kDescriptionStartColumn);
 }
 

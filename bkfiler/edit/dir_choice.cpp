@@ -45,11 +45,10 @@ std::optional<ConferenceDir> ChooseDir(const std::vector<ConferenceDir>& dirs, i
   PrintAt("   #        Path to Files                          File Category", 3, 2, 2);
   PrintAt(std::string(75, '\xC4'), 4, 3, 4);
   const int first = current >= 1 && current <= static_cast<int>(dirs.size()) ? current - 1 : 0;
-  const std::optional<int> chosen =
-      ChooseFromList(items, {19, 1}, {5, 3, 75, 0, 3, Program().attributes.list_highlight}, first,
-                     [&](int item) {
-                       return !named_only || !dirs[static_cast<std::size_t>(item)].dir_file.empty();
-                     });
+  const std::optional<int> chosen = ChooseFromList(
+      items, {19, 1}, {5, 3, 75, 0, 3, Program().attributes.list_highlight}, first, [&](int item) {
+        return !named_only || !dirs[static_cast<std::size_t>(item)].dir_file.empty();
+      });
   if (!chosen) {
     return std::nullopt;
   }

@@ -61,11 +61,9 @@ Flow EditDirFiles() {
     editor.place = {*conference, chosen->number, chosen->download_path, record.dlpath_lst_path};
     EditEntries(editor);
     // The outcome has been shown; the conference list comes back in any case.
-    static_cast<void>(SaveOrDiscard(dir, SortOrderOf(state.settings, chosen->kind),
-                                    editor.sort_requested, /*batch=*/false,
-                                    [&editor](DirFile& marked) {
-                                      CarryOutMarks(marked, editor.place);
-                                    }));
+    static_cast<void>(SaveOrDiscard(
+        dir, SortOrderOf(state.settings, chosen->kind), editor.sort_requested, /*batch=*/false,
+        [&editor](DirFile& marked) { CarryOutMarks(marked, editor.place); }));
     if (editor.sort_requested) {
       StuffKeys("\r\r");  // the same conference and DIR are chosen again
     }

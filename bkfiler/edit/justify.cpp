@@ -8,9 +8,9 @@ namespace {
 
 constexpr std::size_t kLongestContinuationRow = 48;  // columns 32 to 79
 constexpr std::size_t kTextColumn = 34;
-constexpr std::size_t kLastLineBelow = 47;     // a rest shorter than this is the last line
+constexpr std::size_t kLastLineBelow = 47;      // a rest shorter than this is the last line
 constexpr std::size_t kLastBreakPosition = 45;  // a line ends at a blank at or before this
-constexpr std::size_t kUnpaddedLastLine = 34;  // a last line up to this long is not padded
+constexpr std::size_t kUnpaddedLastLine = 34;   // a last line up to this long is not padded
 
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');

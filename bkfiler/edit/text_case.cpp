@@ -27,8 +27,8 @@ std::string ProperCase(std::string text) {
 }
 
 std::string ToggledCase(std::string text) {
-  const auto looked_at = text.begin() + static_cast<std::ptrdiff_t>(
-                                            std::min(text.size(), kCapitalsLookedAt));
+  const auto looked_at =
+      text.begin() + static_cast<std::ptrdiff_t>(std::min(text.size(), kCapitalsLookedAt));
   const bool lower = std::any_of(text.begin(), looked_at, IsCapital);
   for (char& c : text) {
     if (lower && IsCapital(c)) {

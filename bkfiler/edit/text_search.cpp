@@ -55,8 +55,7 @@ std::optional<int> FindEntryWithText(const DirFile& dir, std::int64_t start,
     return std::nullopt;
   }
   std::string block;
-  for (std::int64_t position = start; position <= dir.length_bytes;
-       position += kSearchBlockBytes) {
+  for (std::int64_t position = start; position <= dir.length_bytes; position += kSearchBlockBytes) {
     block.assign(static_cast<std::size_t>(
                      std::min<std::int64_t>(kSearchBlockBytes, dir.length_bytes - position + 1)),
                  '\0');
@@ -93,8 +92,8 @@ KeyResult SearchText(EntryEditor& editor, bool ask) {
   if (ask) {
     found = FindEntryWithText(*editor.dir, entries.front().start, text);
   } else if (editor.current >= 1 && editor.current < static_cast<int>(entries.size())) {
-    found = FindEntryWithText(*editor.dir,
-                              entries[static_cast<std::size_t>(editor.current)].start, text);
+    found = FindEntryWithText(*editor.dir, entries[static_cast<std::size_t>(editor.current)].start,
+                              text);
   }
   if (!found) {
     TimedNotice notice;

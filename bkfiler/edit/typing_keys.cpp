@@ -37,7 +37,8 @@ void ChangeRow(const EntryEditor& editor, Change change) {
 
 void Backspace(EntryEditor& editor) {
   // Left of the description the file line's columns stay where they are.
-  if (editor.column == 1 || (editor.row == kFileLineRow && editor.column <= kDescriptionStartColumn)) {
+  if (editor.column == 1 ||
+      (editor.row == kFileLineRow && editor.column <= kDescriptionStartColumn)) {
     return;
   }
   --editor.column;
@@ -86,8 +87,9 @@ void ShiftTab(EntryEditor& editor) {
     ++blanks;
   }
   editor.column -= blanks;
-  ChangeRow(editor,
-            [&](std::string& text) { DeleteCharacters(text, editor.column, blanks, kLastTextColumn); });
+  ChangeRow(editor, [&](std::string& text) {
+    DeleteCharacters(text, editor.column, blanks, kLastTextColumn);
+  });
 }
 
 void Enter(EntryEditor& editor) {
@@ -163,7 +165,8 @@ KeyResult TypeCharacter(EntryEditor& editor, int key) {
       ErrorTone();
       return {};
     }
-    ChangeRow(editor, [&](std::string& row) { row[static_cast<std::size_t>(editor.column - 1)] = c; });
+    ChangeRow(editor,
+              [&](std::string& row) { row[static_cast<std::size_t>(editor.column - 1)] = c; });
     ++editor.column;
     return {};
   }
@@ -186,7 +189,8 @@ KeyResult TypeDrawingCharacter(EntryEditor& editor, int key) {
     return {};
   }
   const char c = DrawingCharacter(key);
-  ChangeRow(editor, [&](std::string& row) { row[static_cast<std::size_t>(editor.column - 1)] = c; });
+  ChangeRow(editor,
+            [&](std::string& row) { row[static_cast<std::size_t>(editor.column - 1)] = c; });
   ++editor.column;
   return {};
 }

@@ -95,8 +95,8 @@ ArchiveMember MemberOf(archive_entry* entry) {
     const std::time_t when = archive_entry_mtime(entry);
     std::tm local{};
     localtime_r(&when, &local);
-    member = {member.name,          member.size_bytes, local.tm_year + 1900, local.tm_mon + 1,
-              local.tm_mday,        local.tm_hour,     local.tm_min};
+    member = {member.name,   member.size_bytes, local.tm_year + 1900, local.tm_mon + 1,
+              local.tm_mday, local.tm_hour,     local.tm_min};
   }
   return member;
 }
@@ -174,8 +174,8 @@ class PrivateDirectory {
  public:
   PrivateDirectory() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/bkfiler-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bkfiler-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) {
       path_ = pattern;
     }
@@ -200,8 +200,9 @@ bool ReadArjDiz(std::string_view dos_path, std::string& text) {
   if (ListArj(dos_path, members) != kOk) {
     return false;
   }
-  const auto diz = std::find_if(members.begin(), members.end(),
-                                [](const ArchiveMember& member) { return IsFileIdDiz(member.name); });
+  const auto diz = std::find_if(members.begin(), members.end(), [](const ArchiveMember& member) {
+    return IsFileIdDiz(member.name);
+  });
   const std::optional<std::string> host_path = AbsoluteHostPathOf(dos_path);
   if (diz == members.end() || !host_path) {
     return false;

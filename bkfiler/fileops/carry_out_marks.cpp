@@ -57,8 +57,7 @@ bool Transfer(const DirFile& dir, const DirEntry& entry, const std::string& name
               const DirPlace& place) {
   const bool move = entry.action == kMoveAction;
   ShowStatus(std::string(move ? " Moving '" : " Copying '") + name + "' to Conference " +
-             std::to_string(entry.target_conference) + ", Dir " +
-             std::to_string(entry.target_dir));
+             std::to_string(entry.target_conference) + ", Dir " + std::to_string(entry.target_dir));
   const std::optional<ConferenceDir> target = TargetDir(entry);
   if (!target) {
     return false;
@@ -99,8 +98,8 @@ void CarryOutMarks(DirFile& dir, const DirPlace& place) {
     ClearBox(15, 5, 15, kScreenColumns, 7);
     char name_bytes[kFileNameColumns] = {};
     std::size_t bytes_read = 0;
-    static_cast<void>(ReadBytesAt(dir.handle, entry.start - 1, name_bytes, sizeof name_bytes,
-                                  &bytes_read));
+    static_cast<void>(
+        ReadBytesAt(dir.handle, entry.start - 1, name_bytes, sizeof name_bytes, &bytes_read));
     const std::string name = TrimRight(std::string_view(name_bytes, bytes_read));
     Program().dirs_changed = true;
     if (entry.action == kDeleteAction) {

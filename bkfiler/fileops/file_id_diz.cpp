@@ -24,9 +24,8 @@ std::vector<std::string> LinesFromDiz(const std::string& file_line, const std::s
     if (static_cast<int>(lines.size()) == kEntryRowCount) {
       break;
     }
-    lines.push_back(lines.empty()
-                        ? FittedText(file_line, kKeptFileLineColumns) + diz_line
-                        : std::string(kContinuationIndent, ' ') + "| " + diz_line);
+    lines.push_back(lines.empty() ? FittedText(file_line, kKeptFileLineColumns) + diz_line
+                                  : std::string(kContinuationIndent, ' ') + "| " + diz_line);
   }
   return lines;
 }

@@ -107,8 +107,8 @@ TransferOutcome TransferFile(std::string_view name, const DirPlace& from,
       return TransferOutcome::kDeclined;
     }
     if (const DosError error = DeleteFile(target); error != kOk) {
-      ShowFailure(" Error " + std::to_string(error) + " deleting `" + target + "': " +
-                  std::string(ErrorTextOf(error)) + " ");
+      ShowFailure(" Error " + std::to_string(error) + " deleting `" + target +
+                  "': " + std::string(ErrorTextOf(error)) + " ");
       return TransferOutcome::kFailed;
     }
   }

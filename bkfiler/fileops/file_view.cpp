@@ -79,9 +79,8 @@ std::vector<std::string> ArchiveListing(const std::vector<ArchiveMember>& member
   lines.push_back(MemberLine(std::string(kNameColumns, '-'), "-----------", ""));
   char total[16];
   std::snprintf(total, sizeof total, "%11lld", static_cast<long long>(total_bytes));
-  lines.push_back(MemberLine(std::to_string(members.size()) +
-                                 (members.size() == 1 ? " file" : " files"),
-                             total, ""));
+  lines.push_back(MemberLine(
+      std::to_string(members.size()) + (members.size() == 1 ? " file" : " files"), total, ""));
   return lines;
 }
 

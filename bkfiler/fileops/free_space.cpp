@@ -29,12 +29,11 @@ void ShowFreeSpace() {
   const char drive = length > 0 ? answer[0] : DriveOf("");
   const std::string drive_text = drive == '\0' ? std::string() : std::string(1, drive);
   const std::int64_t free_bytes = drive == '\0' ? -1 : FreeDiskSpace(drive_text + ":");
-  const std::string text =
-      free_bytes < 0
-          ? " Space Available on Drive " + drive_text + " is not known (" +
-                std::string(ErrorTextOf(kInvalidDrive)) + ") "
-          : " Space Available on Drive " + drive_text + " is " + GroupedNumber(free_bytes) +
-                " bytes ";
+  const std::string text = free_bytes < 0
+                               ? " Space Available on Drive " + drive_text + " is not known (" +
+                                     std::string(ErrorTextOf(kInvalidDrive)) + ") "
+                               : " Space Available on Drive " + drive_text + " is " +
+                                     GroupedNumber(free_bytes) + " bytes ";
   PrintAt(text, 15, 13, 0x0E);
   PressAKey(before);
 }

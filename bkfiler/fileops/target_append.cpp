@@ -27,8 +27,9 @@ DosError AppendToDirFile(std::string_view dos_path, std::string_view entry_bytes
   char tail[2] = {'\n', '\n'};
   const std::int64_t tail_bytes = std::min<std::int64_t>(length_bytes, 2);
   if (tail_bytes > 0) {
-    if (const DosError error = ReadBytesAt(file.handle(), length_bytes - tail_bytes,
-                                           tail + 2 - tail_bytes, static_cast<std::size_t>(tail_bytes));
+    if (const DosError error =
+            ReadBytesAt(file.handle(), length_bytes - tail_bytes, tail + 2 - tail_bytes,
+                        static_cast<std::size_t>(tail_bytes));
         error != kOk) {
       return error;
     }

@@ -11,8 +11,8 @@ namespace brmk::bkfiler {
 
 // Appends `entry_bytes` to the DIR file at `dos_path`: over its last byte when that is 26,
 // after a line end when its last line has none, and followed by one when the bytes end
-// without it. A failed write cuts the file back to where the entry began. Returns the file routines'
-// error number.
+// without it. A failed write cuts the file back to where the entry began. Returns the file
+// routines' error number.
 [[nodiscard]] DosError AppendToDirFile(std::string_view dos_path, std::string_view entry_bytes);
 
 }  // namespace brmk::bkfiler

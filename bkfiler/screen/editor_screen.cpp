@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "bkfiler/screen/entry_rows.h"
 #include "bkfiler/program_state.h"
+#include "bkfiler/screen/entry_rows.h"
 #include "common/clock.h"
 #include "console/console.h"
 #include "console/ui/insert_state.h"

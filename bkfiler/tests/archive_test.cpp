@@ -84,8 +84,8 @@ TEST(Archives, NamesWithShellMetacharactersReachNoShell) {
 }
 
 TEST(Archives, TheListingNamesEveryMemberAndTheTotals) {
-  const std::vector<std::string> lines =
-      ArchiveListing({{"FILE_ID.DIZ", 40, 1993, 2, 1, 12, 0}, {"README.TXT", 9, 1993, 2, 1, 12, 5}});
+  const std::vector<std::string> lines = ArchiveListing(
+      {{"FILE_ID.DIZ", 40, 1993, 2, 1, 12, 0}, {"README.TXT", 9, 1993, 2, 1, 12, 5}});
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_NE(lines[2].find("FILE_ID.DIZ"), std::string::npos);
   EXPECT_NE(lines[2].find("         40  02-01-93 12:00"), std::string::npos) << lines[2];

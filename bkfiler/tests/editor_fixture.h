@@ -27,8 +27,8 @@ using brmk::test::ScreenDump;
 
 inline constexpr char kHeader[] = "\r\n  FILES OF THE TEST BBS\r\n";
 
-inline std::string FileLine(const std::string& name, const std::string& size, const std::string& date,
-                     const std::string& description) {
+inline std::string FileLine(const std::string& name, const std::string& size,
+                            const std::string& date, const std::string& description) {
   return b::DirFileLine(name, size, date, description) + "\r\n";
 }
 inline std::string More(const std::string& text) {
@@ -73,9 +73,8 @@ class EditorTest : public ::testing::Test {
   }
   int ErrorTones() const {
     const auto& tones = session_->Tones();
-    return static_cast<int>(std::count_if(tones.begin(), tones.end(), [](const RecordedTone& t) {
-      return t.frequency_hz == 300;
-    }));
+    return static_cast<int>(std::count_if(
+        tones.begin(), tones.end(), [](const RecordedTone& t) { return t.frequency_hz == 300; }));
   }
   std::string Utils() const { return bbs_.Read("BBS/FILES/UTILS.DIR"); }
   void SetUtils(const std::string& text) const { bbs_.Write("BBS/FILES/UTILS.DIR", text); }

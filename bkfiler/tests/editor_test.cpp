@@ -23,15 +23,21 @@ TEST_F(EditorTest, TheScreenShowsTheFirstEntryWithItsRowsAndHeader) {
   EXPECT_EQ(screen.TextAt(4, 59, 1), "L");  // the file is not in the download path
   EXPECT_EQ(screen.TextAt(7, 1, 38), "ZEBRA.ZIP        1200  05-01-03  Zebra");
   EXPECT_EQ(screen.TextAt(8, 32, 22), "| more about ZEBRA.ZIP");
-  for (const auto& [column, attribute] :
-       std::vector<std::pair<int, std::string>>{{1, "0E"}, {14, "0E"}, {15, "0A"}, {21, "0A"},
-                                                {24, "0F"}, {31, "0F"}, {32, "0B"}, {80, "0B"}}) {
+  for (const auto& [column, attribute] : std::vector<std::pair<int, std::string>>{{1, "0E"},
+                                                                                  {14, "0E"},
+                                                                                  {15, "0A"},
+                                                                                  {21, "0A"},
+                                                                                  {24, "0F"},
+                                                                                  {31, "0F"},
+                                                                                  {32, "0B"},
+                                                                                  {80, "0B"}}) {
     EXPECT_EQ(screen.AttrAt(7, column), attribute) << column;
   }
   EXPECT_EQ(screen.AttrAt(8, 1), "03");
   EXPECT_EQ(screen.AttrAt(22, 80), "03");
-  EXPECT_EQ(screen.Text(23), "─ Caps: Off ─ Ins: Off ─ Num: Off ──────────────────── 05/15/96 ───── "
-                             "12:00:00 ─");
+  EXPECT_EQ(screen.Text(23),
+            "─ Caps: Off ─ Ins: Off ─ Num: Off ──────────────────── 05/15/96 ───── "
+            "12:00:00 ─");
   EXPECT_EQ(screen.AttrAt(23, 1), "04");
   EXPECT_EQ(screen.AttrAt(23, 2), "0F");
   EXPECT_EQ(screen.AttrAt(23, 13), "0C");
@@ -91,8 +97,7 @@ TEST_F(EditorTest, BrowsingUpdatesSizeAndDateFromTheFilesSilently) {
   EXPECT_EQ(screen.TextAt(4, 59, 1), " ");
   EXPECT_EQ(StoreTones(), 1);  // only ZEBRA.ZIP changed
   EXPECT_EQ(ErrorTones(), 0);
-  EXPECT_NE(Utils().find("ZEBRA.ZIP" + std::string(11, ' ') + "5  "), std::string::npos)
-      << Utils();
+  EXPECT_NE(Utils().find("ZEBRA.ZIP" + std::string(11, ' ') + "5  "), std::string::npos) << Utils();
   EXPECT_NE(Utils().find(apple_line), std::string::npos) << Utils();
 }
 
@@ -139,8 +144,9 @@ TEST_F(EditorTest, PageKeysWrapRound) {
   SetUtils(text);
   // PgUp on 1: 30. Then to 15, Ctrl-PgDn: 1. Ctrl-PgUp from 1 (5 steps on, at 5): 30; from
   // 25: 5.
-  Edit("{PgUp}{dump}{A-t}{C-PgDn}{dump}{PgDn}{PgDn}{PgDn}{PgDn}{C-PgUp}{dump}{A-b}{PgUp}{PgUp}"
-       "{PgUp}{PgUp}{PgUp}{C-PgUp}{dump}{Esc}");
+  Edit(
+      "{PgUp}{dump}{A-t}{C-PgDn}{dump}{PgDn}{PgDn}{PgDn}{PgDn}{C-PgUp}{dump}{A-b}{PgUp}{PgUp}"
+      "{PgUp}{PgUp}{PgUp}{C-PgUp}{dump}{Esc}");
   EXPECT_EQ(Dump(0).TextAt(7, 1, 7), "F30.TXT");
   EXPECT_EQ(Dump(1).TextAt(7, 1, 7), "F21.TXT");  // Ctrl-PgDn from 1 is 21
   EXPECT_EQ(Dump(2).TextAt(7, 1, 7), "F05.TXT");  // from 25
@@ -201,8 +207,9 @@ TEST_F(EditorTest, JustifyRestoresRowsTypedFromColumn1AndBreaksContinuationLines
 
 TEST_F(EditorTest, TheSearchIgnoresCaseAndGoesOnFromTheNextEntry) {
   SetUtils(kHeader + FileLine("A.TXT", "1", "01-01-90", "nothing here") +
-           FileLine("B.TXT", "1", "01-01-90", "a Zip file") + FileLine("C.TXT", "1", "01-01-90", "ZIP") +
-           FileLine("D.TXT", "1", "01-01-90", "") + More("zip in a description line"));
+           FileLine("B.TXT", "1", "01-01-90", "a Zip file") +
+           FileLine("C.TXT", "1", "01-01-90", "ZIP") + FileLine("D.TXT", "1", "01-01-90", "") +
+           More("zip in a description line"));
   Edit("{F6}zip{Enter}{dump}{F7}{dump}{F7}{dump}{F7}{wait 25}{dump}{Esc}");
   EXPECT_EQ(Dump(0).TextAt(7, 1, 5), "B.TXT");
   EXPECT_EQ(Dump(1).TextAt(7, 1, 5), "C.TXT");
@@ -223,9 +230,9 @@ TEST_F(EditorTest, AnEditedEntryKeepsItsLinesBeyondTheSixteenth) {
   EXPECT_NE(after.find("long!"), std::string::npos) << after;
   // The rows on the screen are stored as their 79 columns, the lines beyond them as they were.
   for (int line = 2; line <= 16; ++line) {
-    EXPECT_NE(after.find(FittedText(b::DirContinuationLine("line " + std::to_string(line)), 79) +
-                         "\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        after.find(FittedText(b::DirContinuationLine("line " + std::to_string(line)), 79) + "\r\n"),
+        std::string::npos)
         << line;
   }
   for (int line = 17; line <= 20; ++line) {

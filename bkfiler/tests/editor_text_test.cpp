@@ -45,8 +45,8 @@ TEST(RowText, WordsAndEnds) {
   struct Case {
     int column, next, previous;
   };
-  const Case cases[] = {{1, 5, 0}, {2, 5, 1}, {5, 9, 1}, {9, 17, 5}, {12, 17, 9}, {17, 0, 9},
-                        {20, 0, 17}};
+  const Case cases[] = {{1, 5, 0},   {2, 5, 1},  {5, 9, 1},  {9, 17, 5},
+                        {12, 17, 9}, {17, 0, 9}, {20, 0, 17}};
   for (const Case& c : cases) {
     EXPECT_EQ(NextWordStart(row, c.column), c.next) << c.column;
     EXPECT_EQ(PreviousWordStart(row, c.column), c.previous) << c.column;
@@ -74,13 +74,13 @@ TEST(FileLineFields, AcceptanceEndsAndTabs) {
       EXPECT_EQ(typed, c.written) << c.column;
     }
   }
-  const std::pair<int, int> ends[] = {{1, 12}, {12, 12}, {13, 21}, {21, 21},
+  const std::pair<int, int> ends[] = {{1, 12},  {12, 12}, {13, 21}, {21, 21},
                                       {22, 31}, {31, 31}, {32, 79}, {40, 79}};
   for (const auto& [column, end] : ends) {
     EXPECT_EQ(FieldEnd(column), end) << column;
   }
-  const std::pair<int, int> tabs[] = {{1, 15}, {13, 15}, {14, 24}, {23, 24},
-                                      {24, 34}, {32, 34}, {33, 1}, {70, 1}};
+  const std::pair<int, int> tabs[] = {{1, 15},  {13, 15}, {14, 24}, {23, 24},
+                                      {24, 34}, {32, 34}, {33, 1},  {70, 1}};
   for (const auto& [from, to] : tabs) {
     EXPECT_EQ(NextFieldColumn(from), to) << from;
   }
@@ -89,8 +89,7 @@ TEST(FileLineFields, AcceptanceEndsAndTabs) {
 TEST(Justify, PadsTheGapsFromTheSecondOneOn) {
   const std::pair<std::string, std::string> cases[] = {
       // 6 words, 5 gaps, 38 characters: 8 blanks more, from the second gap on and round.
-      {"alpha bravo charlie delta echo foxtrot",
-       "alpha  bravo   charlie   delta   echo  foxtrot"},
+      {"alpha bravo charlie delta echo foxtrot", "alpha  bravo   charlie   delta   echo  foxtrot"},
       {"two words", "two" + std::string(38, ' ') + "words"},
       {"single", "single"},
   };
@@ -121,8 +120,7 @@ TEST(Justify, BreaksJoinsAndCutsAtRow22) {
   const std::optional<std::vector<std::string>> longer =
       JustifiedLines(DescriptionRows({"A somewhat longer description", "over rows."}));
   ASSERT_TRUE(longer.has_value());
-  EXPECT_EQ(*longer,
-            std::vector<std::string>{"A  somewhat   longer  description  over  rows."});
+  EXPECT_EQ(*longer, std::vector<std::string>{"A  somewhat   longer  description  over  rows."});
 
   // Forty words of five letters: far more than 15 rows hold.
   std::vector<std::string> texts;
@@ -154,10 +152,10 @@ TEST(EntryNavigation, WrapsAsTheKeysSay) {
     int key, current, count, expected;
   };
   const Case cases[] = {
-      {key::kPgUp, 1, 30, 30},      {key::kPgDn, 30, 30, 1},     {key::kPgDn, 1, 1, 1},
-      {key::kPgUp, 1, 1, 1},        {key::kCtrlPgDn, 15, 30, 1}, {key::kCtrlPgDn, 10, 30, 30},
-      {key::kCtrlPgUp, 5, 30, 30},  {key::kCtrlPgUp, 25, 30, 5}, {key::kAltT, 7, 30, 1},
-      {key::kAltB, 7, 30, 30},      {key::kPgDn, 0, 0, 0},
+      {key::kPgUp, 1, 30, 30},     {key::kPgDn, 30, 30, 1},     {key::kPgDn, 1, 1, 1},
+      {key::kPgUp, 1, 1, 1},       {key::kCtrlPgDn, 15, 30, 1}, {key::kCtrlPgDn, 10, 30, 30},
+      {key::kCtrlPgUp, 5, 30, 30}, {key::kCtrlPgUp, 25, 30, 5}, {key::kAltT, 7, 30, 1},
+      {key::kAltB, 7, 30, 30},     {key::kPgDn, 0, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EntryAfterKey(c.key, c.current, c.count), c.expected)

@@ -147,10 +147,10 @@ TEST(TargetAppend, EveryEntryStartsOnALineOfItsOwn) {
   const struct {
     std::string before, entry, after;
   } cases[] = {
-      {"", "NEW\r\n", "NEW\r\n"},                         // a missing file is created
-      {"OLD\r\n\x1a", "NEW\r\n", "OLD\r\nNEW\r\n"},       // over the end-of-file byte
-      {"OLD", "NEW\r\n", "OLD\r\nNEW\r\n"},               // after a line end first
-      {"OLD\x1a", "NEW", "OLD\r\nNEW\r\n"},               // both, and one after the entry
+      {"", "NEW\r\n", "NEW\r\n"},                    // a missing file is created
+      {"OLD\r\n\x1a", "NEW\r\n", "OLD\r\nNEW\r\n"},  // over the end-of-file byte
+      {"OLD", "NEW\r\n", "OLD\r\nNEW\r\n"},          // after a line end first
+      {"OLD\x1a", "NEW", "OLD\r\nNEW\r\n"},          // both, and one after the entry
       {"\x1a", "NEW\r\n", "NEW\r\n"},
   };
   for (const auto& c : cases) {

@@ -56,8 +56,9 @@ TEST(BkfilerTerminal, AnEditAndACopyReachTheFilesByteForByte) {
   options.working_directory = bbs.Host("BBS/NODE1");
   options.environment = {"BRMK_DRIVES=C=" + bbs.dir().path(),
                          "XDG_CONFIG_HOME=" + bbs.Host("config")};
-  TmuxSession tmux({"/bin/sh", "-c", std::string("'") + BKFILER_PATH + "'; echo \"ENDED $?\"; exec cat"},
-                   options);
+  TmuxSession tmux(
+      {"/bin/sh", "-c", std::string("'") + BKFILER_PATH + "'; echo \"ENDED $?\"; exec cat"},
+      options);
   ASSERT_TRUE(tmux.Started());
   ASSERT_TRUE(tmux.WaitForText("Press <ESC> to Exit")) << tmux.Capture();
   ASSERT_TRUE(tmux.SendKeys({"a"}));
@@ -85,9 +86,8 @@ TEST(BkfilerTerminal, AnEditAndACopyReachTheFilesByteForByte) {
   // The edited entry, stored as the 79 columns of its rows, is in both DIR files.
   const std::vector<test::DirEntryText> entries = test::FilerBbs::Entries();
   const auto row = [](const std::string& line) { return FittedText(line, 79) + "\r\n"; };
-  const std::string edited =
-      row(builders::DirFileLine("ZEBRA.ZIP", "1200", "05-01-03", "Zebra")) +
-      row(builders::DirContinuationLine("more about ZEBRA.ZIP edited"));
+  const std::string edited = row(builders::DirFileLine("ZEBRA.ZIP", "1200", "05-01-03", "Zebra")) +
+                             row(builders::DirContinuationLine("more about ZEBRA.ZIP edited"));
   const std::vector<test::DirEntryText> by_name = test::FilerBbs::EntriesByName();
   EXPECT_EQ(bbs.Read("BBS/FILES/UTILS.DIR"),
             test::FilerBbs::DirText({by_name[0], by_name[1]}) + edited);

@@ -86,7 +86,6 @@ TEST(RunAndWait, GivesTheExitStatusOrTheSignal) {
   ClearFaults();
 }
 
-
 TEST(RunAndCapture, CollectsStandardOutputUpToItsLimit) {
   std::string output;
   int status = -1;

@@ -68,8 +68,8 @@ TEST(Text, TrimAndUpperCase) {
 
 TEST(Text, GroupedNumbers) {
   const std::pair<std::int64_t, const char*> rows[] = {
-      {0, "0"},          {999, "999"},           {1000, "1,000"},
-      {-1000, "-1,000"}, {-100, "-100"},         {123456789012, "123,456,789,012"},
+      {0, "0"},          {999, "999"},   {1000, "1,000"},
+      {-1000, "-1,000"}, {-100, "-100"}, {123456789012, "123,456,789,012"},
   };
   for (const auto& [value, text] : rows) {
     EXPECT_EQ(GroupedNumber(value), text) << value;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/bbs_builders.h"
 #include "tests/support/archive_builders.h"
+#include "tests/support/bbs_builders.h"
 #include "tests/support/dir_builders.h"
 #include "tools/demo_bbs/demo_files.h"
 
