@@ -27,7 +27,7 @@ bool IsProgram(const std::string& host_path) {
 // program, or a name found on PATH as written or in lower case.
 std::optional<std::string> FindProgram(const std::string& word) {
   if (word.find_first_of("\\/:") != std::string::npos) {
-    const std::optional<std::string> path = AbsoluteHostPathOf(CommandLinePath(word));
+    std::optional<std::string> path = AbsoluteHostPathOf(CommandLinePath(word));
     if (path && IsProgram(*path)) {
       return path;
     }

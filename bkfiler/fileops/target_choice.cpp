@@ -103,8 +103,7 @@ std::optional<Target> ChooseTarget(std::int16_t action, const DirPlace& place) {
       int number = 0;
       const Typed typed = TypeNumber(kDirColumn, number);
       if (typed == Typed::kEsc) {
-        lists = true;
-        break;
+        break;  // to the DIR list of the conference typed
       }
       if (typed == Typed::kEmpty) {
         return std::nullopt;

@@ -38,7 +38,8 @@ TEST(Archives, FileIdDizIsFoundWithoutRegardToCaseInEveryKind) {
   } kinds[] = {{"A.ZIP", FileKind::kZip}, {"A.ARJ", FileKind::kArj}, {"A.LZH", FileKind::kLha}};
   for (const auto& [file, kind] : kinds) {
     for (const std::string diz_name : {"FILE_ID.DIZ", "file_id.diz", ""}) {
-      const std::string label = file + " " + diz_name;
+      std::string label = file;
+      label += " " + diz_name;
       std::filesystem::remove(dir.Path(file));
       ASSERT_TRUE(builders::WriteArchive(dir.Path(file), Members(diz_name), {1994, 11, 20}))
           << label;

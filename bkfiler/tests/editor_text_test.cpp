@@ -104,6 +104,7 @@ TEST(Justify, PadsTheGapsFromTheSecondOneOn) {
 // The 15 description rows of an entry: continuation lines of `texts`, then blank rows.
 std::vector<std::string> DescriptionRows(const std::vector<std::string>& texts) {
   std::vector<std::string> rows;
+  rows.reserve(15);
   for (const std::string& text : texts) {
     rows.push_back(Row(std::string(31, ' ') + "| " + text));
   }
@@ -122,11 +123,8 @@ TEST(Justify, BreaksJoinsAndCutsAtRow22) {
   ASSERT_TRUE(longer.has_value());
   EXPECT_EQ(*longer, std::vector<std::string>{"A  somewhat   longer  description  over  rows."});
 
-  // Forty words of five letters: far more than 15 rows hold.
-  std::vector<std::string> texts;
-  for (int row = 0; row < 15; ++row) {
-    texts.push_back("wordy wordy wordy wordy wordy wordy wordy");
-  }
+  // 105 words of five letters: far more than 15 rows hold.
+  const std::vector<std::string> texts(15, "wordy wordy wordy wordy wordy wordy wordy");
   const std::optional<std::vector<std::string>> cut = JustifiedLines(DescriptionRows(texts));
   ASSERT_TRUE(cut.has_value());
   EXPECT_EQ(cut->size(), 15u);
