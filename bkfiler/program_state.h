@@ -2,6 +2,7 @@
 // The program-wide state of the file utility, kept for the length of one run. Every screen and
 // operation reads it through Program().
 
+#include <cstdint>
 #include <string>
 
 #include "bkfiler/start/settings.h"
@@ -22,6 +23,14 @@ struct AttributeSet {
 
 AttributeSet AttributesFor(bool monochrome);
 
+// The last copy or move target chosen in the DIR file editor, which Ctrl-R gives another entry.
+struct RememberedMark {
+  bool set = false;
+  int conference = 0;
+  int dir = 0;
+  std::int16_t action = 0;  // 'C' copy or 'M' move
+};
+
 struct ProgramState {
   std::string command_tail;     // upper-cased, without the "SIG:" part
   std::string start_directory;  // DOS path current at start-up
@@ -41,6 +50,11 @@ struct ProgramState {
   int menu_item = 1;          // the main-menu item chosen last
   int chosen_conference = 0;  // the conference and the DIR chosen last in Edit DIR Files
   int chosen_dir = 1;
+
+  // What the DIR file editor keeps from one DIR file to the next; the main menu forgets both
+  // after its items B to E.
+  std::string last_search_text;  // F6, F7
+  RememberedMark last_mark;      // Ctrl-R
 };
 
 ProgramState& Program();

@@ -659,6 +659,23 @@ DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path
   return Fail(kOk);
 }
 
+DosError CopyModificationTime(std::string_view from_dos_path, std::string_view to_dos_path) {
+  HostPath from = ResolveExisting(from_dos_path);
+  HostPath to = ResolveExisting(to_dos_path);
+  if (from.error != kOk || to.error != kOk) {
+    return Fail(from.error != kOk ? from.error : to.error);
+  }
+  struct stat info {};
+  if (stat(from.path.c_str(), &info) != 0) {
+    return FailErrno();
+  }
+  const timespec times[2] = {info.st_atim, info.st_mtim};
+  if (utimensat(AT_FDCWD, to.path.c_str(), times, 0) != 0) {
+    return FailErrno();
+  }
+  return Fail(kOk);
+}
+
 DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path,
                      std::string_view backup_dos_path, bool* backup_failed) {
   if (backup_failed != nullptr) {

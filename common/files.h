@@ -97,6 +97,10 @@ void DeleteIgnoringError(std::string_view dos_path);
 [[nodiscard]] DosError ReplaceFile(std::string_view work_dos_path, std::string_view target_dos_path,
                                    std::string_view backup_dos_path = {},
                                    bool* backup_failed = nullptr);
+// Gives the file at `to_dos_path` the modification time of the file at `from_dos_path`, so that
+// a copy keeps the date its listing shows.
+[[nodiscard]] DosError CopyModificationTime(std::string_view from_dos_path,
+                                            std::string_view to_dos_path);
 // Cuts or extends (with zero bytes) the file to `length_bytes`.
 [[nodiscard]] DosError SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).

@@ -5,7 +5,9 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -29,9 +31,19 @@ std::string CommandInterpreter() {
   return "/bin/sh";
 }
 
+namespace {
+
+// Where a started program's standard streams go: -1 keeps this process's.
+struct ChildStreams {
+  int stdin_fd = -1;
+  int stdout_fd = -1;
+  bool quiet_stdout = false;  // standard output to /dev/null
+  bool quiet_stderr = false;  // standard error to /dev/null
+};
+
 // The program starts with the default action for the signals this program may ignore or hold
 // back, and with no signal blocked.
-DosError StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool quiet, pid_t& pid) {
+DosError Spawn(const std::vector<std::string>& argv, const ChildStreams& streams, pid_t& pid) {
   pid = -1;
   if (argv.empty() || argv[0].empty()) {
     return kFileNotFound;
@@ -45,12 +57,16 @@ DosError StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool q
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (stdin_fd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
+  if (streams.stdin_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, streams.stdin_fd, STDIN_FILENO);
   }
-  if (quiet) {
+  if (streams.stdout_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, streams.stdout_fd, STDOUT_FILENO);
+  } else if (streams.quiet_stdout) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
+  if (streams.quiet_stderr) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   }
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -73,6 +89,12 @@ DosError StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool q
     return kFileNotFound;
   }
   return kOk;
+}
+
+}  // namespace
+
+DosError StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool quiet, pid_t& pid) {
+  return Spawn(argv, {stdin_fd, -1, quiet, quiet}, pid);
 }
 
 int WaitForProgram(pid_t pid) {
@@ -109,6 +131,43 @@ DosError RunAndWait(const std::vector<std::string>& argv, int& exit_status) {
   }
   sigaction(SIGINT, &old_interrupt, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
+  return error;
+}
+
+DosError RunAndCapture(const std::vector<std::string>& argv, std::size_t max_output_bytes,
+                       std::string& output, int& exit_status) {
+  output.clear();
+  exit_status = -1;
+  if (DosError fault = TakeInjectedFault("run")) {
+    return fault;
+  }
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    return ErrorFromErrno(errno);
+  }
+  const int no_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  pid_t pid = -1;
+  const DosError error = Spawn(argv, {no_input, pipe_fds[1], false, true}, pid);
+  close(pipe_fds[1]);
+  if (no_input >= 0) {
+    close(no_input);
+  }
+  if (error == kOk) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t count = read(pipe_fds[0], buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) {
+        continue;
+      }
+      if (count <= 0) {
+        break;
+      }
+      const std::size_t room = max_output_bytes - std::min(max_output_bytes, output.size());
+      output.append(buffer, std::min(room, static_cast<std::size_t>(count)));
+    }
+    exit_status = WaitForProgram(pid);
+  }
+  close(pipe_fds[0]);
   return error;
 }
 

@@ -28,6 +28,14 @@ std::string CommandInterpreter();
 // Waits for a started program: its exit status, or 128 + the signal that ended it.
 int WaitForProgram(pid_t pid);
 
+// Runs the program with no standard input (/dev/null) and its standard error discarded, and
+// collects its standard output, at most `max_output_bytes` of it (the rest is read and
+// dropped, so the program never blocks on a full pipe). Returns an error number as
+// RunAndWait; `exit_status` as there.
+[[nodiscard]] DosError RunAndCapture(const std::vector<std::string>& argv,
+                                     std::size_t max_output_bytes, std::string& output,
+                                     int& exit_status);
+
 // Finds a batch file by name in a DOS directory, case-insensitively; the host path or "".
 std::string FindBatchFile(std::string_view dos_directory, std::string_view file_name);
 // Runs <interpreter> <batch file> <args...> and waits for it.

@@ -58,6 +58,19 @@ std::string FittedText(std::string_view text, std::size_t width) {
   return fitted;
 }
 
+std::string GroupedNumber(std::int64_t value) {
+  const std::string digits = std::to_string(value);
+  const std::size_t sign = value < 0 ? 1 : 0;
+  std::string grouped = digits.substr(0, sign);
+  for (std::size_t at = sign; at < digits.size(); ++at) {
+    if (at > sign && (digits.size() - at) % 3 == 0) {
+      grouped += ',';
+    }
+    grouped += digits[at];
+  }
+  return grouped;
+}
+
 std::string TrimRight(std::string_view text) {
   std::size_t length = text.size();
   while (length > 0 && text[length - 1] == ' ') {

@@ -21,6 +21,9 @@ void PutField(std::uint8_t* field, std::size_t width, std::string_view text);
 // `text` cut or padded with blanks to exactly `width` characters.
 std::string FittedText(std::string_view text, std::size_t width);
 
+// `value` in decimal with a comma between every three digits ("1,234,567").
+std::string GroupedNumber(std::int64_t value);
+
 // The text without its trailing spaces.
 std::string TrimRight(std::string_view text);
 // ASCII letters a-z raised; every other byte (CP437 letters included) kept.

@@ -24,4 +24,21 @@ std::vector<ConferenceDir> DirsOfConference(const Conference& conference,
   return dirs;
 }
 
+DosError ReadConferenceDirs(const SigFile& sig, int conference, Conference& record,
+                            std::vector<ConferenceDir>& dirs) {
+  dirs.clear();
+  record = Conference{};
+  if (const DosError error = ReadConference(sig, conference, record); error != kOk) {
+    return error;
+  }
+  std::vector<DirListEntry> listed;
+  if (!record.dir_lst_path.empty()) {
+    if (const DosError error = ReadDirList(record.dir_lst_path, listed); error != kOk) {
+      return error;
+    }
+  }
+  dirs = DirsOfConference(record, listed);
+  return kOk;
+}
+
 }  // namespace brmk::bkfiler

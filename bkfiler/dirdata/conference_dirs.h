@@ -21,6 +21,15 @@ struct ConferenceDir {
   std::string category;
 };
 
+// Where a DIR's files are looked for: its conference and number, its download path, and the
+// conference's DLPATH.LST with further directories.
+struct DirPlace {
+  int conference = 0;
+  int dir_number = 0;
+  std::string download_path;
+  std::string dlpath_lst_path;
+};
+
 // A conference has files when its name is not empty and it names a DIR.LST or an upload DIR
 // file.
 bool ConferenceHasFiles(const Conference& conference);
@@ -29,5 +38,11 @@ bool ConferenceHasFiles(const Conference& conference);
 // the private upload DIR.
 std::vector<ConferenceDir> DirsOfConference(const Conference& conference,
                                             const std::vector<DirListEntry>& listed);
+
+// Reads conference `conference` of `sig` and its DIRs (DirsOfConference; none but the upload
+// DIRs when it names no DIR.LST). Returns the file routines' error number (of the record or of
+// its DIR.LST); on an error `dirs` is empty.
+DosError ReadConferenceDirs(const SigFile& sig, int conference, Conference& record,
+                            std::vector<ConferenceDir>& dirs);
 
 }  // namespace brmk::bkfiler

@@ -1,6 +1,7 @@
 #include "bkfiler/dirdata/dir_file.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "bkfiler/dirdata/dir_lines.h"
 #include "common/errors.h"
@@ -11,6 +12,45 @@ namespace {
 
 // The most bytes of an entry that ReadEntryLines reads: far more than 16 lines of a DIR file.
 constexpr std::int64_t kMaxEntryReadBytes = 64 * 1024;
+
+// The bytes of entry `entry`, at most `max_bytes` of them.
+DosError ReadEntryBytes(const DirFile& dir, int entry, std::int64_t max_bytes, std::string& bytes) {
+  bytes.clear();
+  if (entry < 1 || entry > static_cast<int>(dir.entries.size())) {
+    return kInvalidParameter;
+  }
+  const DirEntry& row = dir.entries[static_cast<std::size_t>(entry - 1)];
+  if (row.start < 1 || row.end < row.start) {
+    return kOk;
+  }
+  bytes.assign(static_cast<std::size_t>(std::min(row.end - row.start + 1, max_bytes)), '\0');
+  std::size_t bytes_read = 0;
+  const DosError error =
+      ReadBytesAt(dir.handle, row.start - 1, bytes.data(), bytes.size(), &bytes_read);
+  bytes.resize(bytes_read);
+  return error == kInputPastEnd ? kOk : error;
+}
+
+// The lines of `bytes` from line `first` (from 0) on, at most `max_lines`, without their line
+// ends.
+std::vector<std::string> LinesOf(const std::string& bytes, int first, int max_lines) {
+  std::vector<std::string> lines;
+  std::size_t line_start = 0;
+  for (int line = 0; line_start < bytes.size() && static_cast<int>(lines.size()) < max_lines;
+       ++line) {
+    std::size_t line_end = bytes.find('\n', line_start);
+    const std::size_t next = line_end == std::string::npos ? bytes.size() : line_end + 1;
+    line_end = line_end == std::string::npos ? bytes.size() : line_end;
+    if (line_end > line_start && bytes[line_end - 1] == '\r') {
+      --line_end;
+    }
+    if (line >= first) {
+      lines.push_back(bytes.substr(line_start, line_end - line_start));
+    }
+    line_start = next;
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -31,35 +71,19 @@ bool HasActions(const DirFile& dir) {
 }
 
 DosError ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>& lines) {
-  lines.clear();
-  if (entry < 1 || entry > static_cast<int>(dir.entries.size())) {
-    return kInvalidParameter;
-  }
-  const DirEntry& row = dir.entries[static_cast<std::size_t>(entry - 1)];
-  if (row.start < 1 || row.end < row.start) {
-    return kOk;
-  }
-  std::string bytes(static_cast<std::size_t>(std::min(row.end - row.start + 1, kMaxEntryReadBytes)),
-                    '\0');
-  std::size_t bytes_read = 0;
+  std::string bytes;
+  const DosError error = ReadEntryBytes(dir, entry, kMaxEntryReadBytes, bytes);
+  lines = error == kOk ? LinesOf(bytes, 0, kMaxEntryLines) : std::vector<std::string>{};
+  return error;
+}
+
+DosError ReadLinesAfterShown(const DirFile& dir, int entry, std::vector<std::string>& lines) {
+  std::string bytes;
   const DosError error =
-      ReadBytesAt(dir.handle, row.start - 1, bytes.data(), bytes.size(), &bytes_read);
-  if (error != kOk && error != kInputPastEnd) {
-    return error;
-  }
-  bytes.resize(bytes_read);
-  std::size_t line_start = 0;
-  while (line_start < bytes.size() && static_cast<int>(lines.size()) < kMaxEntryLines) {
-    std::size_t line_end = bytes.find('\n', line_start);
-    const std::size_t next = line_end == std::string::npos ? bytes.size() : line_end + 1;
-    line_end = line_end == std::string::npos ? bytes.size() : line_end;
-    if (line_end > line_start && bytes[line_end - 1] == '\r') {
-      --line_end;
-    }
-    lines.push_back(bytes.substr(line_start, line_end - line_start));
-    line_start = next;
-  }
-  return kOk;
+      ReadEntryBytes(dir, entry, std::numeric_limits<std::int64_t>::max(), bytes);
+  lines = error == kOk ? LinesOf(bytes, kMaxEntryLines, std::numeric_limits<int>::max())
+                       : std::vector<std::string>{};
+  return error;
 }
 
 DosError AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines) {

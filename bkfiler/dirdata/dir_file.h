@@ -55,6 +55,9 @@ bool HasActions(const DirFile& dir);
 // while the position stays within its range, without their line ends. Returns the file
 // routines' error number.
 DosError ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>& lines);
+// The lines of entry `entry` after the first kMaxEntryLines (none for a shorter entry), without
+// their line ends: an edited entry keeps them after its edited lines.
+DosError ReadLinesAfterShown(const DirFile& dir, int entry, std::vector<std::string>& lines);
 
 // Writes `lines`, each followed by CR LF, at the end of the DIR file and points entry `entry`
 // at them; entry count + 1 adds an entry. The first entry added to a file that had none is

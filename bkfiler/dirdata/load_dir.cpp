@@ -9,6 +9,7 @@
 #include "bkfiler/dirdata/files_from_disk.h"
 #include "bkfiler/program_state.h"
 #include "bkfiler/screen/messages.h"
+#include "common/text.h"
 #include "console/console.h"
 #include "console/ui/press_a_key.h"
 #include "console/ui/saved_area.h"
@@ -58,14 +59,6 @@ bool BackUp(const LoadRequest& request, FileHandle handle, std::int64_t length_b
                      : "Error " + std::to_string(error) + " creating/writing " + Quoted(backup);
   ShowFileError(what, error, request.batch);
   return false;
-}
-
-std::string Grouped(std::int64_t count) {
-  std::string digits = std::to_string(count);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), ",");
-  }
-  return digits;
 }
 
 void ShowLineLimit(bool batch) {
@@ -124,7 +117,7 @@ LoadResult LoadDirFile(const LoadRequest& request, DirFile& dir) {
     return refuse(BackToMenu());
   }
 
-  PrintCentred("Lines: " + Grouped(scan.line_count), 12, 7);
+  PrintCentred("Lines: " + GroupedNumber(scan.line_count), 12, 7);
   char count_text[16];
   std::snprintf(count_text, sizeof count_text, "%5zu", scan.entry_starts.size());
   PrintAt(count_text, 3, 73, value);

@@ -37,8 +37,8 @@ bool KeepChanges() {
 
 }  // namespace
 
-SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_requested,
-                          bool batch) {
+SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_requested, bool batch,
+                          const std::function<void(DirFile&)>& carry_out_marks) {
   const bool marked = HasActions(dir);
   if (dir.length_bytes <= dir.loaded_length && !marked && !sort_requested) {
     // The load may have written (the end-of-file mark cut, entries for files on disk).
@@ -58,6 +58,9 @@ SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_req
       return SaveOutcome::kFailed;
     }
     return SaveOutcome::kDiscarded;
+  }
+  if (marked && carry_out_marks) {
+    carry_out_marks(dir);
   }
   ShowStatus(" Creating Output Pointers ");
   ShowStatus(" Sorting Records ");

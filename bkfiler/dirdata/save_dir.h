@@ -2,6 +2,8 @@
 // Leaving a DIR file: untouched when nothing changed, cut back when the SysOp does not keep the
 // changes, else written anew in sorted order in its place.
 
+#include <functional>
+
 #include "bkfiler/dirdata/dir_file.h"
 #include "bkfiler/sort/sort_keys.h"
 
@@ -16,8 +18,11 @@ enum class SaveOutcome {
 
 // Leaves `dir`. With an entry marked for copy, move or delete the SysOp is asked whether the
 // changes are to be kept, unless in the batch sort, which keeps them; without one they are
-// kept. The file is rewritten in `order` when it grew, an entry is marked, or
-// `sort_requested`. The DIR file is closed afterwards in every case. Every failure is shown.
-SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_requested, bool batch);
+// kept. Kept marks are handed to `carry_out_marks` (which may take a mark off an entry that is
+// to stay) before the file is rewritten in `order`; it is rewritten when it grew, an entry is
+// marked, or `sort_requested`. The DIR file is closed afterwards in every case. Every failure
+// is shown.
+SaveOutcome SaveOrDiscard(DirFile& dir, const DirSortOrder& order, bool sort_requested, bool batch,
+                          const std::function<void(DirFile&)>& carry_out_marks = {});
 
 }  // namespace brmk::bkfiler

@@ -36,9 +36,9 @@ std::vector<std::string> ConferenceItems() {
   return items;
 }
 
-std::optional<int> ChooseConference(int current) {
+std::optional<int> ChooseConference(int current, std::string_view title) {
   const std::vector<std::string> items = ConferenceItems();
-  DrawListFrame(" Select a Conference ");
+  DrawListFrame(title);
   PrintAt("    #     Conference Name                #     Conference Name", 3, 2, 2);
   PrintAt(std::string(74, '\xC4'), 4, 4, 4);
   return ChooseFromList(

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brmk::bkfiler {
@@ -11,8 +12,11 @@ namespace brmk::bkfiler {
 // The items: the conference number as four digits, ")   " and the name in 25 columns.
 std::vector<std::string> ConferenceItems();
 
-// Shows the list, starting on `current`, until Enter or Space chooses a conference with files
-// (a conference without them is refused with the error tune) or Esc gives up (nothing).
-std::optional<int> ChooseConference(int current);
+inline constexpr std::string_view kConferenceListTitle = " Select a Conference ";
+
+// Shows the list under `title`, starting on `current`, until Enter or Space chooses a
+// conference with files (a conference without them is refused with the error tune) or Esc
+// gives up (nothing).
+std::optional<int> ChooseConference(int current, std::string_view title = kConferenceListTitle);
 
 }  // namespace brmk::bkfiler

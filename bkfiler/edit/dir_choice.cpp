@@ -38,15 +38,17 @@ std::vector<std::string> DirItems(const std::vector<ConferenceDir>& dirs) {
   return items;
 }
 
-std::optional<ConferenceDir> ChooseDir(const std::vector<ConferenceDir>& dirs, int current) {
+std::optional<ConferenceDir> ChooseDir(const std::vector<ConferenceDir>& dirs, int current,
+                                       std::string_view title, bool named_only) {
   const std::vector<std::string> items = DirItems(dirs);
-  DrawListFrame(" Select a DIR File ");
+  DrawListFrame(title);
   PrintAt("   #        Path to Files                          File Category", 3, 2, 2);
   PrintAt(std::string(75, '\xC4'), 4, 3, 4);
   const int first = current >= 1 && current <= static_cast<int>(dirs.size()) ? current - 1 : 0;
-  const std::optional<int> chosen =
-      ChooseFromList(items, {19, 1}, {5, 3, 75, 0, 3, Program().attributes.list_highlight}, first,
-                     [](int) { return true; });
+  const std::optional<int> chosen = ChooseFromList(
+      items, {19, 1}, {5, 3, 75, 0, 3, Program().attributes.list_highlight}, first, [&](int item) {
+        return !named_only || !dirs[static_cast<std::size_t>(item)].dir_file.empty();
+      });
   if (!chosen) {
     return std::nullopt;
   }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bkfiler/dirdata/conference_dirs.h"
@@ -14,8 +15,13 @@ namespace brmk::bkfiler {
 // download path in 30 columns, two blanks and the file category in 35.
 std::vector<std::string> DirItems(const std::vector<ConferenceDir>& dirs);
 
-// Shows the list, starting on DIR `current` (from 1; the first when there is no such DIR),
-// until Enter or Space chooses a DIR or Esc gives up (nothing).
-std::optional<ConferenceDir> ChooseDir(const std::vector<ConferenceDir>& dirs, int current);
+inline constexpr std::string_view kDirListTitle = " Select a DIR File ";
+
+// Shows the list under `title`, starting on DIR `current` (from 1; the first when there is no
+// such DIR), until Enter or Space chooses a DIR (one that names no DIR file is refused with the
+// error tune when `named_only`) or Esc gives up (nothing).
+std::optional<ConferenceDir> ChooseDir(const std::vector<ConferenceDir>& dirs, int current,
+                                       std::string_view title = kDirListTitle,
+                                       bool named_only = false);
 
 }  // namespace brmk::bkfiler

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "bkfiler/dirdata/conference_dirs.h"
-#include "bkfiler/dirdata/dir_list.h"
 #include "bkfiler/dirdata/load_dir.h"
 #include "bkfiler/dirdata/save_dir.h"
 #include "bkfiler/edit/conference_list.h"
 #include "bkfiler/edit/dir_choice.h"
+#include "bkfiler/edit/entry_editor.h"
 #include "bkfiler/edit/include_question.h"
+#include "bkfiler/fileops/carry_out_marks.h"
 #include "bkfiler/program_state.h"
 #include "bkfiler/screen/editor_frame.h"
 #include "console/console.h"
@@ -19,15 +20,6 @@ namespace brmk::bkfiler {
 namespace {
 
 constexpr int kPauseBeforeLoadTicks = 9;
-
-// The DIRs of the chosen conference; nothing when its DIR.LST cannot be read.
-std::optional<std::vector<ConferenceDir>> DirsOf(const Conference& conference) {
-  std::vector<DirListEntry> listed;
-  if (!conference.dir_lst_path.empty() && ReadDirList(conference.dir_lst_path, listed) != kOk) {
-    return std::nullopt;
-  }
-  return DirsOfConference(conference, listed);
-}
 
 }  // namespace
 
@@ -40,13 +32,12 @@ Flow EditDirFiles() {
     }
     state.chosen_conference = *conference;
     Conference record;
-    const std::optional<std::vector<ConferenceDir>> dirs =
-        ReadConference(state.sig, *conference, record) == kOk ? DirsOf(record) : std::nullopt;
-    if (!dirs) {
+    std::vector<ConferenceDir> dirs;
+    if (ReadConferenceDirs(state.sig, *conference, record, dirs) != kOk) {
       ErrorTone();
       return kBackToMenu;
     }
-    const std::optional<ConferenceDir> chosen = ChooseDir(*dirs, state.chosen_dir);
+    const std::optional<ConferenceDir> chosen = ChooseDir(dirs, state.chosen_dir);
     if (!chosen) {
       return kBackToMenu;
     }
@@ -65,9 +56,17 @@ Flow EditDirFiles() {
     if (!loaded.loaded) {
       return loaded.flow;
     }
+    EntryEditor editor;
+    editor.dir = &dir;
+    editor.place = {*conference, chosen->number, chosen->download_path, record.dlpath_lst_path};
+    EditEntries(editor);
     // The outcome has been shown; the conference list comes back in any case.
-    static_cast<void>(SaveOrDiscard(dir, SortOrderOf(state.settings, chosen->kind),
-                                    /*sort_requested=*/false, /*batch=*/false));
+    static_cast<void>(SaveOrDiscard(
+        dir, SortOrderOf(state.settings, chosen->kind), editor.sort_requested, /*batch=*/false,
+        [&editor](DirFile& marked) { CarryOutMarks(marked, editor.place); }));
+    if (editor.sort_requested) {
+      StuffKeys("\r\r");  // the same conference and DIR are chosen again
+    }
   }
 }
 

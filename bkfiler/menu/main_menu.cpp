@@ -52,6 +52,11 @@ Flow MainMenu() {
     if (const Flow flow = RunMenuItem(state.menu_item); flow.next != Next::kMainMenu) {
       return flow;
     }
+    if (state.menu_item >= 2 && state.menu_item <= 5) {
+      // Items B to E forget what the DIR file editor kept.
+      state.last_search_text.clear();
+      state.last_mark = {};
+    }
   }
 }
 

@@ -170,7 +170,7 @@ TEST_F(ProgramTest, FreshenRunsAtTheEndOnlyAfterAChange) {
 
   // Edit DIR Files, conference 0, UTILS.DIR, with the files found on disk: one is new.
   bbs_.Write("BBS/DL/UTILS/NEWFILE.TXT", "new");
-  const HeadlessRun run = Run({}, "a{Enter}{dump}{Enter}y{wait 20}{Esc}{Esc}");
+  const HeadlessRun run = Run({}, "a{Enter}{dump}{Enter}y{wait 20}{Esc}{Esc}{Esc}");
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_GE(run.dumps.size(), 1u);
   const ScreenDump dirs = brmk::test::ParseScreenDump(run.dumps[0]);

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bkfiler/tests/filer_bbs.h"
+#include "common/text.h"
+#include "tests/support/dir_builders.h"
 #include "tests/support/tmux_driver.h"
 
 namespace brmk::bkfiler {
@@ -43,6 +46,54 @@ TEST(BkfilerTerminal, BrmksmHandsOverToBkfilerAndEscHandsBack) {
 
   ASSERT_TRUE(tmux.SendKeys({"Escape"}));
   EXPECT_TRUE(tmux.WaitForText("ENDED 0")) << tmux.Capture();
+}
+
+TEST(BkfilerTerminal, AnEditAndACopyReachTheFilesByteForByte) {
+  test::FilerBbs bbs;
+  bbs.Write("BBS/DL/CD/ZEBRA.ZIP", "zebra bytes\x1a\r\n");
+  const std::string other_before = bbs.Read("BBS/FILES/OTHER.DIR");
+  TmuxOptions options;
+  options.working_directory = bbs.Host("BBS/NODE1");
+  options.environment = {"BRMK_DRIVES=C=" + bbs.dir().path(),
+                         "XDG_CONFIG_HOME=" + bbs.Host("config")};
+  TmuxSession tmux(
+      {"/bin/sh", "-c", std::string("'") + BKFILER_PATH + "'; echo \"ENDED $?\"; exec cat"},
+      options);
+  ASSERT_TRUE(tmux.Started());
+  ASSERT_TRUE(tmux.WaitForText("Press <ESC> to Exit")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"a"}));
+  ASSERT_TRUE(tmux.WaitForText("Select a Conference")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+  ASSERT_TRUE(tmux.WaitForText("Select a DIR File")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"Enter"}));
+  ASSERT_TRUE(tmux.WaitForText("Include files found on disk")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"n"}));
+  ASSERT_TRUE(tmux.WaitForText("F1=Help")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"Down", "End"}));
+  ASSERT_TRUE(tmux.SendText(" edited"));
+  ASSERT_TRUE(tmux.WaitForText("more about ZEBRA.ZIP edited")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"F4", "2", "Enter", "1", "Enter"}));
+  ASSERT_TRUE(tmux.WaitForText("Copy")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+  ASSERT_TRUE(tmux.WaitForText("Make these permanent?")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"y"}));
+  ASSERT_TRUE(tmux.WaitForText("Select a Conference")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+  ASSERT_TRUE(tmux.WaitForText("Press <ESC> to Exit")) << tmux.Capture();
+  ASSERT_TRUE(tmux.SendKeys({"Escape"}));
+  EXPECT_TRUE(tmux.WaitForText("ENDED 0")) << tmux.Capture();
+
+  // The edited entry, stored as the 79 columns of its rows, is in both DIR files.
+  const std::vector<test::DirEntryText> entries = test::FilerBbs::Entries();
+  const auto row = [](const std::string& line) { return FittedText(line, 79) + "\r\n"; };
+  const std::string edited = row(builders::DirFileLine("ZEBRA.ZIP", "1200", "05-01-03", "Zebra")) +
+                             row(builders::DirContinuationLine("more about ZEBRA.ZIP edited"));
+  const std::vector<test::DirEntryText> by_name = test::FilerBbs::EntriesByName();
+  EXPECT_EQ(bbs.Read("BBS/FILES/UTILS.DIR"),
+            test::FilerBbs::DirText({by_name[0], by_name[1]}) + edited);
+  EXPECT_EQ(bbs.Read("BBS/FILES/OTHER.DIR"), other_before + edited);
+  EXPECT_EQ(bbs.Read("BBS/DL/OTHER/ZEBRA.ZIP"), "zebra bytes\x1a\r\n");
+  EXPECT_EQ(bbs.Read("BBS/FILES/UTILS.BAK"), test::FilerBbs::DirText(entries));
 }
 
 }  // namespace

@@ -86,6 +86,21 @@ TEST(RunAndWait, GivesTheExitStatusOrTheSignal) {
   ClearFaults();
 }
 
+TEST(RunAndCapture, CollectsStandardOutputUpToItsLimit) {
+  std::string output;
+  int status = -1;
+  // Standard error is not collected, standard input is empty, and output past the limit is
+  // drained so that the program still ends.
+  EXPECT_EQ(RunAndCapture({"sh", "-c", "echo out; echo err >&2; cat; exit 4"}, 100, output, status),
+            kOk);
+  EXPECT_EQ(output, "out\n");
+  EXPECT_EQ(status, 4);
+  EXPECT_EQ(RunAndCapture({"sh", "-c", "head -c 200000 /dev/zero"}, 10, output, status), kOk);
+  EXPECT_EQ(output, std::string(10, '\0'));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(RunAndCapture({"no-such-program-anywhere"}, 10, output, status), kFileNotFound);
+  EXPECT_EQ(status, -1);
+}
 class BatchFileTest : public TempDirTest {};
 
 TEST_F(BatchFileTest, FoundIgnoringCaseAsOneComponent) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace brmk {
 namespace {
@@ -63,6 +64,16 @@ TEST(Text, TrimAndUpperCase) {
   EXPECT_EQ(ToUpperAscii("\x81\x84"), "\x81\x84");  // CP437 letters are left alone
   EXPECT_EQ(FittedText("AB", 4), "AB  ");
   EXPECT_EQ(FittedText("ABCDEF", 4), "ABCD");
+}
+
+TEST(Text, GroupedNumbers) {
+  const std::pair<std::int64_t, const char*> rows[] = {
+      {0, "0"},          {999, "999"},   {1000, "1,000"},
+      {-1000, "-1,000"}, {-100, "-100"}, {123456789012, "123,456,789,012"},
+  };
+  for (const auto& [value, text] : rows) {
+    EXPECT_EQ(GroupedNumber(value), text) << value;
+  }
 }
 
 TEST(Numbers, AreLittleEndian) {

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/errors.h"
-#include "common/process.h"
+#include "tests/support/archive_builders.h"
 #include "tests/support/bbs_builders.h"
 #include "tests/support/dir_builders.h"
 #include "tools/demo_bbs/demo_files.h"
@@ -142,66 +141,6 @@ std::string GifPicture(int width, int height, int seed) {
   return gif;
 }
 
-// The CRC-16 that LHA archives carry (polynomial 0xA001, reflected, starting at 0).
-std::uint16_t LhaCrc(const std::string& data) {
-  std::uint16_t crc = 0;
-  for (const char c : data) {
-    crc ^= static_cast<std::uint8_t>(c);
-    for (int bit = 0; bit < 8; ++bit) {
-      crc = (crc & 1) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
-                           : static_cast<std::uint16_t>(crc >> 1);
-    }
-  }
-  return crc;
-}
-
-// An LHA archive of stored members ("-lh0-", level-0 headers). Debian packages no program that
-// writes LHA archives (only readers), so the demo writes this simplest form itself.
-std::string LhaArchive(const std::vector<std::pair<std::string, std::string>>& members,
-                       const Date& date) {
-  const int dos_date = ((date.year - 1980) << 9) | (date.month << 5) | date.day;
-  const int dos_time = 12 << 11;
-  std::string archive;
-  for (const auto& [name, data] : members) {
-    std::string header = "-lh0-";
-    const auto put = [&header](std::uint32_t value, int bytes) {
-      for (int i = 0; i < bytes; ++i) {
-        header += static_cast<char>((value >> (8 * i)) & 0xFF);
-      }
-    };
-    put(static_cast<std::uint32_t>(data.size()), 4);
-    put(static_cast<std::uint32_t>(data.size()), 4);
-    put(static_cast<std::uint32_t>(dos_time), 2);
-    put(static_cast<std::uint32_t>(dos_date), 2);
-    header += '\x20';  // attribute: archive
-    header += '\0';    // header level 0
-    header += static_cast<char>(name.size());
-    header += name;
-    put(LhaCrc(data), 2);
-    std::uint8_t checksum = 0;
-    for (const char c : header) {
-      checksum = static_cast<std::uint8_t>(checksum + static_cast<std::uint8_t>(c));
-    }
-    archive += static_cast<char>(header.size());
-    archive += static_cast<char>(checksum);
-    archive += header;
-    archive += data;
-  }
-  archive += '\0';
-  return archive;
-}
-
-// Runs an archiver quietly in `directory`; false when it is missing or fails.
-bool RunArchiver(const fs::path& directory, const std::vector<std::string>& argv) {
-  const fs::path saved = fs::current_path();
-  fs::current_path(directory);
-  pid_t pid = -1;
-  const bool started = StartProgram(argv, -1, /*quiet=*/true, pid) == kOk;
-  const bool ok = started && WaitForProgram(pid) == 0;
-  fs::current_path(saved);
-  return ok;
-}
-
 // The members of an archive: its FILE_ID.DIZ, a picture and two text files.
 std::vector<std::pair<std::string, std::string>> ArchiveMembers(const std::string& title,
                                                                 const std::vector<std::string>& diz,
@@ -218,38 +157,14 @@ std::vector<std::pair<std::string, std::string>> ArchiveMembers(const std::strin
                                       "Address: _____________"})}};
 }
 
-// Makes an archive of `members` with the Debian tool of its kind (ZIP: zip, ARJ: arj, LHA:
-// written directly) as `path`. Missing tools leave the archive out (with a note).
+// Makes an archive of `members` as `path` (its kind from its extension). A missing tool
+// leaves the archive out, with a note.
 bool MakeArchive(const fs::path& path,
                  const std::vector<std::pair<std::string, std::string>>& members,
                  const Date& date) {
-  const std::string extension = path.extension().string();
-  if (extension == ".LZH") {
-    return Write(path, LhaArchive(members, date));
-  }
-  const fs::path staging = path.parent_path() / ".staging";
-  std::error_code error;
-  fs::remove_all(staging, error);
-  fs::create_directories(staging, error);
-  std::vector<std::string> names;
-  for (const auto& [name, data] : members) {
-    if (!Write(staging / name, data)) {
-      return false;
-    }
-    SetDate(staging / name, date);
-    names.push_back(name);
-  }
-  const std::string archive = fs::absolute(path).string();
-  std::vector<std::string> argv = extension == ".ZIP"
-                                      ? std::vector<std::string>{"zip", "-q", "-X", archive}
-                                      : std::vector<std::string>{"arj", "a", "-y", "-e", archive};
-  argv.insert(argv.end(), names.begin(), names.end());
-  fs::remove(path, error);
-  const bool made = RunArchiver(staging, argv);
-  fs::remove_all(staging, error);
-  if (!made) {
-    std::fprintf(stderr, "demo_bbs: %s could not be made (is %s installed?)\n", path.c_str(),
-                 argv[0].c_str());
+  if (!b::WriteArchive(path, members, {date.year, date.month, date.day})) {
+    std::fprintf(stderr, "demo_bbs: %s could not be made (are zip and arj installed?)\n",
+                 path.c_str());
   }
   return true;  // the demo goes on without it
 }
