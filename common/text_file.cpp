@@ -1,5 +1,7 @@
 #include "common/text_file.h"
 
+#include <cstring>
+
 #include "common/errors.h"
 #include "common/files.h"
 
@@ -27,31 +29,38 @@ DosError ReadWholeFile(std::string_view dos_path, std::string& bytes) {
   return error;
 }
 
-std::vector<std::string> SplitTextLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool line_open = false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == 26) {
-      break;
-    }
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-        ++i;
-      }
-      lines.push_back(line);
-      line.clear();
-      line_open = false;
+std::vector<std::string_view> SplitTextLineViews(std::string_view bytes) {
+  constexpr char kEndOfText = 26;
+  if (const std::size_t end = bytes.find(kEndOfText); end != std::string_view::npos) {
+    bytes = bytes.substr(0, end);
+  }
+  std::vector<std::string_view> lines;
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    // The next line feed, then a carriage return in front of it: a lone one ends a line too.
+    const auto* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    const char* const stop = feed == nullptr ? end : feed;
+    const auto* ret = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(stop - at)));
+    if (ret != nullptr && ret + 1 != stop) {
+      lines.emplace_back(at, static_cast<std::size_t>(ret - at));
+      at = ret + 1;
       continue;
     }
-    line.push_back(c);
-    line_open = true;
-  }
-  if (line_open) {
-    lines.push_back(line);
+    if (ret != nullptr || feed != nullptr) {
+      lines.emplace_back(at, static_cast<std::size_t>((ret != nullptr ? ret : feed) - at));
+      at = feed == nullptr ? end : feed + 1;
+      continue;
+    }
+    lines.emplace_back(at, static_cast<std::size_t>(end - at));
+    break;
   }
   return lines;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view bytes) {
+  const std::vector<std::string_view> views = SplitTextLineViews(bytes);
+  return {views.begin(), views.end()};
 }
 
 DosError ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines) {

@@ -1,0 +1,40 @@
+#include "bkfiler/locate/search_prompt.h"
+
+#include "common/text.h"
+#include "console/console.h"
+#include "mkbktext/line_editor.h"
+
+namespace brmk::bkfiler {
+
+namespace {
+
+constexpr int kPromptAttribute = 0x0E;
+constexpr int kFieldAttribute = 0x70;
+constexpr std::size_t kNameColumns = 8;
+
+}  // namespace
+
+std::optional<std::string> AskSearchText(const SearchPrompt& prompt) {
+  PrintAt(prompt.text, prompt.row, prompt.column, kPromptAttribute);
+  std::string text(static_cast<std::size_t>(prompt.field_columns), ' ');
+  int active_length = 0;
+  LineEditorOptions options;
+  options.upper_case = true;
+  const int exit_key =
+      EditLine(text, active_length, options, kFieldAttribute, kFieldAttribute, prompt.row,
+               prompt.column + static_cast<int>(prompt.text.size()));
+  Locate(std::nullopt, std::nullopt, false);
+  if (exit_key == key::kEsc || active_length == 0) {
+    return std::nullopt;
+  }
+  return text.substr(0, static_cast<std::size_t>(active_length));
+}
+
+std::string WidenedFileSpec(std::string_view spec) {
+  if (spec.find_first_of(".*?") != std::string_view::npos) {
+    return std::string(spec);
+  }
+  return std::string(spec.substr(0, kNameColumns)) + "*.*";
+}
+
+}  // namespace brmk::bkfiler
