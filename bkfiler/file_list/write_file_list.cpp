@@ -30,18 +30,12 @@ std::string WorkPathOf(std::string_view output_dos_path) {
 
 class ListWriter {
  public:
-  ListWriter(const SigFile& sig, ListOutcome& outcome) : sig_(sig), outcome_(outcome) {}
+  ListWriter(const SigFile& sig, ListOutcome& outcome, std::string& text)
+      : sig_(sig), outcome_(outcome), text_(text) {}
 
-  DosError Create(std::string_view output_dos_path) {
-    return Failed(file_.Create({std::string(output_dos_path), WorkPathOf(output_dos_path), ""}),
-                  "");
-  }
-
-  DosError Line(std::string_view text) {
-    if (const DosError error = file_.Append(text.data(), text.size()); error != kOk) {
-      return Failed(error, "");
-    }
-    return Failed(file_.Append(kLineEnd.data(), kLineEnd.size()), "");
+  void Line(std::string_view line) {
+    text_ += line;
+    text_ += kLineEnd;
   }
 
   DosError Conferences(const ListedConferences& listed) {
@@ -57,8 +51,6 @@ class ListWriter {
     }
     return kOk;
   }
-
-  DosError Commit() { return Failed(file_.Commit(), ""); }
 
  private:
   DosError ListConference(const Conference& conference, const ListedConferences& listed) {
@@ -87,12 +79,8 @@ class ListWriter {
 
   DosError ListDir(const std::string& conference_name, int number, const DirListEntry& record) {
     const std::string heading = DirHeading(conference_name, number, record.category);
-    if (const DosError error = Line(heading); error != kOk) {
-      return error;
-    }
-    if (const DosError error = Line(HeadingRule(heading)); error != kOk) {
-      return error;
-    }
+    Line(heading);
+    Line(HeadingRule(heading));
     std::string bytes;
     if (const DosError error = ReadWholeFile(record.dir_file, bytes); error != kOk) {
       if (IsMissing(error)) {
@@ -111,21 +99,15 @@ class ListWriter {
     }
     for (; i < lines.size() && !IsFileLine(lines[i]); ++i) {
       if (!IsDirective(lines[i])) {
-        if (const DosError error = Line(WithoutScreenCodes(lines[i], false)); error != kOk) {
-          return error;
-        }
+        Line(WithoutScreenCodes(lines[i], false));
       }
     }
     if (i < lines.size()) {
-      if (const DosError error = Line(lines[i++]); error != kOk) {
-        return error;
-      }
+      Line(lines[i++]);
     }
     for (; i < lines.size(); ++i) {
       if (!IsDirective(lines[i])) {
-        if (const DosError error = EntryLine(lines[i]); error != kOk) {
-          return error;
-        }
+        EntryLine(lines[i]);
       }
     }
     return kOk;
@@ -142,59 +124,66 @@ class ListWriter {
     }
     for (const std::string_view line : SplitTextLineViews(bytes)) {
       if (!IsDirective(line)) {
-        if (const DosError error = Line(WithoutScreenCodes(line, true)); error != kOk) {
-          return error;
-        }
+        Line(WithoutScreenCodes(line, true));
       }
     }
     return kOk;
   }
 
   // An entry line, its continuation bar shown as a blank.
-  DosError EntryLine(std::string_view line) {
+  void EntryLine(std::string_view line) {
     constexpr std::size_t kBar = kContinuationBarColumn - 1;
-    if (line.size() <= kBar || line[kBar] != '|') {
-      return Line(line);
+    const std::size_t start = text_.size();
+    Line(line);
+    if (line.size() > kBar && line[kBar] == '|') {
+      text_[start + kBar] = ' ';
     }
-    if (const DosError error = file_.Append(line.data(), kBar); error != kOk) {
-      return Failed(error, "");
-    }
-    return Line(" " + std::string(line.substr(kBar + 1)));
   }
 
-  // Records the first failure and the file it concerns (the work file's own when `dos_path` is
-  // empty).
+  // Records the first failure and the file it concerns.
   DosError Failed(DosError error, const std::string& dos_path) {
-    if (error != kOk && outcome_.error == kOk) {
+    if (outcome_.error == kOk) {
       outcome_.error = error;
-      outcome_.failed_dos_path = dos_path.empty() ? file_.failed_dos_path() : dos_path;
+      outcome_.failed_dos_path = dos_path;
     }
     return error;
   }
 
   const SigFile& sig_;
   ListOutcome& outcome_;
-  WorkFile file_;
+  std::string& text_;
 };
 
 }  // namespace
 
-ListOutcome WriteFileList(const ListRequest& request, std::string_view output_dos_path,
-                          std::string_view bbs_name, const SigFile& sig,
-                          const LocalDateTime& now) {
+ListOutcome MakeFileList(const ListRequest& request, std::string_view bbs_name,
+                         const SigFile& sig, const LocalDateTime& now, std::string& text) {
   ListOutcome outcome;
-  ListWriter writer(sig, outcome);
-  if (writer.Create(output_dos_path) != kOk || writer.Line(TitleLine(bbs_name)) != kOk ||
-      writer.Line(DateLine(now)) != kOk || writer.Line(" ") != kOk) {
-    return outcome;
-  }
+  text.clear();
+  ListWriter writer(sig, outcome, text);
+  writer.Line(TitleLine(bbs_name));
+  writer.Line(DateLine(now));
+  writer.Line(" ");
   for (const ListedConferences& listed : request.conferences) {
     if (writer.Conferences(listed) != kOk) {
-      return outcome;
+      break;
     }
   }
-  static_cast<void>(writer.Commit());
   return outcome;
+}
+
+DosError WriteListFile(std::string_view output_dos_path, std::string_view text,
+                       std::string& failed_dos_path) {
+  WorkFile file;
+  DosError error = file.Create({std::string(output_dos_path), WorkPathOf(output_dos_path), ""});
+  if (error == kOk) {
+    error = file.Append(text.data(), text.size());
+  }
+  if (error == kOk) {
+    error = file.Commit();
+  }
+  failed_dos_path = file.failed_dos_path();
+  return error;
 }
 
 }  // namespace brmk::bkfiler

@@ -8,6 +8,7 @@
 
 #include "bkfiler/dirdata/locate_file.h"
 #include "bkfiler/locate/dir_lists_of_sig.h"
+#include "bkfiler/locate/file_spec.h"
 #include "bkfiler/locate/locate_items.h"
 #include "bkfiler/locate/locate_log.h"
 #include "bkfiler/locate/output_window.h"

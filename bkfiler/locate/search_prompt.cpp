@@ -1,6 +1,5 @@
 #include "bkfiler/locate/search_prompt.h"
 
-#include "common/text.h"
 #include "console/console.h"
 #include "mkbktext/line_editor.h"
 
@@ -10,7 +9,6 @@ namespace {
 
 constexpr int kPromptAttribute = 0x0E;
 constexpr int kFieldAttribute = 0x70;
-constexpr std::size_t kNameColumns = 8;
 
 }  // namespace
 
@@ -28,13 +26,6 @@ std::optional<std::string> AskSearchText(const SearchPrompt& prompt) {
     return std::nullopt;
   }
   return text.substr(0, static_cast<std::size_t>(active_length));
-}
-
-std::string WidenedFileSpec(std::string_view spec) {
-  if (spec.find_first_of(".*?") != std::string_view::npos) {
-    return std::string(spec);
-  }
-  return std::string(spec.substr(0, kNameColumns)) + "*.*";
 }
 
 }  // namespace brmk::bkfiler

@@ -1,6 +1,6 @@
 #pragma once
 // The input of a search: a field of the single-line editor (letters upper-cased as they are
-// typed) after its prompt, and the rule that widens B's file specification.
+// typed) after its prompt.
 
 #include <optional>
 #include <string>
@@ -16,9 +16,5 @@ struct SearchPrompt {
 
 // Reads the search text; nothing when it is empty or Esc ended the field.
 std::optional<std::string> AskSearchText(const SearchPrompt& prompt);
-
-// A file specification holding none of ".", "*" and "?" becomes its first 8 characters and
-// "*.*" ("PKZ" is "PKZ*.*"); any other is taken as it is ("PKZ204G.EXE").
-std::string WidenedFileSpec(std::string_view spec);
 
 }  // namespace brmk::bkfiler
