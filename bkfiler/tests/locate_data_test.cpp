@@ -94,10 +94,11 @@ TEST_F(ScanTest, FileLinesPrintsOnlyTheFileLinesThatBeginWithTheText) {
 }
 
 TEST_F(ScanTest, AnOccurrenceAcrossABlockBoundaryIsFoundAndSmallFilesAreSkipped) {
-  std::string text = Lines({"FILLER"});
-  text += std::string(kDirScanBlockBytes - text.size() - 47, 'x') + "\r\n";
   // "NEEDLE" runs across the boundary of the first block.
   const std::string entry = b::DirFileLine("TARGET.ZIP", "1", "01-01-90", "abc NEEDLE");
+  const std::size_t entry_start = kDirScanBlockBytes - entry.find("NEEDLE") - 3;
+  std::string text = Lines({"FILLER"});
+  text += std::string(entry_start - text.size() - 2, 'x') + "\r\n";
   text += entry + "\r\n";
   ASSERT_LT(text.find("NEEDLE"), kDirScanBlockBytes);
   ASSERT_GT(text.find("NEEDLE") + 6, kDirScanBlockBytes);
