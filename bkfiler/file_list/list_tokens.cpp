@@ -40,11 +40,13 @@ ListRequest ParseListRequest(std::string_view tail, std::string_view tail_as_typ
   if (tokens.empty()) {
     return request;
   }
-  // The tail as typed differs from the tail only in the case of its letters.
+  // A host path keeps the case it was typed in (the tail as typed differs from the tail only
+  // in the case of its letters); a DOS path is upper case, as every name of the BBS.
   const auto offset = static_cast<std::size_t>(tokens.front().data() - tail.data());
-  request.output = tail_as_typed.size() == tail.size()
-                       ? std::string(tail_as_typed.substr(offset, tokens.front().size()))
-                       : std::string(tokens.front());
+  request.output = std::string(tokens.front());
+  if (tokens.front().starts_with('/') && tail_as_typed.size() == tail.size()) {
+    request.output = tail_as_typed.substr(offset, tokens.front().size());
+  }
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     request.conferences.push_back(ParseConferenceToken(tokens[i]));
   }

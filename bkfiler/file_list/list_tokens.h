@@ -23,7 +23,8 @@ struct ListRequest {
 };
 
 // The request in `tail` (upper-cased, as the program keeps it). `tail_as_typed` is the same
-// text as typed: the output file's name is taken from it, so that a host path keeps its case.
+// text as typed: an output file named by a host path ("/srv/bbs/files.txt") is taken from it,
+// so that it keeps its case.
 ListRequest ParseListRequest(std::string_view tail, std::string_view tail_as_typed);
 
 // True when DIR `dir_number` is excluded.

@@ -161,7 +161,9 @@ TEST(LocateLog, TwoSearchesAppendTheirBlocksInOrderByteForByte) {
 TEST(ListTokens, TheOutputFileThenConferencesWithTheirExclusions) {
   const std::string typed = "/list list.txt 1-3/2/ 5;3-7/2/5/,9";
   const ListRequest request = ParseListRequest(ToUpperAscii(typed), typed);
-  EXPECT_EQ(request.output, "list.txt");
+  EXPECT_EQ(request.output, "LIST.TXT");
+  const std::string host = "/LIST /srv/bbs/Files.txt 1";
+  EXPECT_EQ(ParseListRequest(ToUpperAscii(host), host).output, "/srv/bbs/Files.txt");
   ASSERT_EQ(request.conferences.size(), 4u);
   const struct {
     int first, last;
