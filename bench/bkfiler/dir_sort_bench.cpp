@@ -16,10 +16,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bkfiler/bench_dir_file.h"
 #include "bkfiler/dirdata/dir_file.h"
 #include "bkfiler/dirdata/load_dir.h"
 #include "bkfiler/dirdata/save_dir.h"
@@ -39,29 +39,6 @@ constexpr int kEntries = 100'000;
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
-}
-
-// A DIR file: a header, then entries of one to three lines with names in random order.
-std::string MakeDirFile(std::vector<std::string>& names) {
-  std::mt19937 random(19961224);
-  std::string text = "\r\n  THE FILES OF THE BENCHMARK BBS\r\n\r\n";
-  names.clear();
-  for (int i = 0; i < kEntries; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%c%07u.ZIP", 'A' + static_cast<int>(random() % 26),
-                  static_cast<unsigned>(random() % 10'000'000));
-    names.emplace_back(name);
-    char line[96];
-    std::snprintf(
-        line, sizeof line, "%-12s  %7u  %02u-%02u-%02u  Archive number %d of the bench\r\n", name,
-        static_cast<unsigned>(random() % 9'000'000), static_cast<unsigned>(1 + random() % 12),
-        static_cast<unsigned>(1 + random() % 28), static_cast<unsigned>(random() % 100), i);
-    text += line;
-    for (unsigned extra = random() % 3; extra > 0; --extra) {
-      text += "                               | and a line of its description, as many have\r\n";
-    }
-  }
-  return text;
 }
 
 void WriteFile(const std::string& name, const std::string& bytes) {
@@ -124,7 +101,7 @@ int main(int argc, char** argv) {
   brmk::bkfiler::Program().attributes = brmk::bkfiler::AttributesFor(false);
 
   std::vector<std::string> names;
-  const std::string original = MakeDirFile(names);
+  const std::string original = brmk::bench::BenchDirFile(kEntries, 19961224, &names);
   std::printf("DIR file: %d entries, %.1f MB\n", kEntries, original.size() / 1e6);
 
   // With the settings' default (a backup at the load) and without the backup.

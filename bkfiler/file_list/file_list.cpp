@@ -5,7 +5,6 @@
 #include "bkfiler/file_list/list_tokens.h"
 #include "bkfiler/file_list/write_file_list.h"
 #include "bkfiler/program_state.h"
-#include "bkfiler/start/program_files.h"
 #include "common/clock.h"
 #include "common/dos_path.h"
 #include "console/console.h"
@@ -32,22 +31,11 @@ Flow RunFileList() {
     AddClosingLine(HostPathNote(state.sig_file_path));
     return {Next::kEnd, kNotWritten};
   }
-  std::string text;
-  ListOutcome outcome =
-      MakeFileList(request, state.config.bbs_name, state.sig, CurrentDateTime(), text);
+  const std::string output = CommandLinePath(request.output);
+  const ListOutcome outcome =
+      WriteFileList(request, output, state.config.bbs_name, state.sig, CurrentDateTime());
   for (const std::string& note : outcome.notes) {
     AddClosingLine("bkfiler: passed over: " + note + ".");
-  }
-  const std::string output = CommandLinePath(request.output);
-  if (outcome.error == kOk) {
-    // A host path that lies on no mapped drive is written in its own directory.
-    outcome.error =
-        output.starts_with('/')
-            ? InDirectoryOf(output,
-                            [&](std::string_view name) {
-                              return WriteListFile(name, text, outcome.failed_dos_path);
-                            })
-            : WriteListFile(output, text, outcome.failed_dos_path);
   }
   if (outcome.error != kOk) {
     AddClosingLine("bkfiler: the file list " + request.output + " was not written: error " +

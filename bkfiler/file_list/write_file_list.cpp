@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "common/text_file.h"
+#include "bkfiler/start/program_files.h"
 #include "common/work_file.h"
 
 namespace brmk::bkfiler {
@@ -28,15 +29,32 @@ std::string WorkPathOf(std::string_view output_dos_path) {
   return work;
 }
 
+// The list is collected in a buffer; with a work file, the buffer goes to it whenever it has
+// grown past this many bytes, so that the list is written while it is made.
+constexpr std::size_t kFlushBytes = 1024 * 1024;
+
 class ListWriter {
  public:
-  ListWriter(const SigFile& sig, ListOutcome& outcome, std::string& text)
-      : sig_(sig), outcome_(outcome), text_(text) {}
+  // `file`: the open work file the list streams to; none collects the whole list in text().
+  ListWriter(const SigFile& sig, ListOutcome& outcome, WorkFile* file)
+      : sig_(sig), outcome_(outcome), file_(file) {}
 
   void Line(std::string_view line) {
     text_ += line;
     text_ += kLineEnd;
   }
+
+  // Writes what is collected to the work file (with `all`, or once it is large).
+  DosError Flush(bool all) {
+    if (file_ == nullptr || text_.empty() || (!all && text_.size() < kFlushBytes)) {
+      return kOk;
+    }
+    const DosError error = file_->Append(text_.data(), text_.size());
+    text_.clear();
+    return error == kOk ? kOk : Failed(error, file_->failed_dos_path());
+  }
+
+  const std::string& text() const { return text_; }
 
   DosError Conferences(const ListedConferences& listed) {
     for (int c = listed.range.first; c <= listed.range.last; ++c) {
@@ -73,6 +91,9 @@ class ListWriter {
           error != kOk) {
         return error;
       }
+      if (const DosError error = Flush(false); error != kOk) {
+        return error;
+      }
     }
     return kOk;
   }
@@ -81,7 +102,7 @@ class ListWriter {
     const std::string heading = DirHeading(conference_name, number, record.category);
     Line(heading);
     Line(HeadingRule(heading));
-    std::string bytes;
+    std::string& bytes = dir_bytes_;
     if (const DosError error = ReadWholeFile(record.dir_file, bytes); error != kOk) {
       if (IsMissing(error)) {
         outcome_.notes.push_back(record.dir_file + " does not exist");
@@ -151,29 +172,27 @@ class ListWriter {
 
   const SigFile& sig_;
   ListOutcome& outcome_;
-  std::string& text_;
+  WorkFile* file_;
+  std::string text_;
+  std::string dir_bytes_;  // the DIR file being listed (the buffer is kept from one to the next)
 };
 
-}  // namespace
-
-ListOutcome MakeFileList(const ListRequest& request, std::string_view bbs_name,
-                         const SigFile& sig, const LocalDateTime& now, std::string& text) {
-  ListOutcome outcome;
-  text.clear();
-  ListWriter writer(sig, outcome, text);
+// The title, then every conference asked for.
+void WriteList(const ListRequest& request, std::string_view bbs_name, const LocalDateTime& now,
+               ListWriter& writer) {
   writer.Line(TitleLine(bbs_name));
   writer.Line(DateLine(now));
   writer.Line(" ");
   for (const ListedConferences& listed : request.conferences) {
     if (writer.Conferences(listed) != kOk) {
-      break;
+      return;
     }
   }
-  return outcome;
 }
 
-DosError WriteListFile(std::string_view output_dos_path, std::string_view text,
-                       std::string& failed_dos_path) {
+// Puts `text` in place as the file `output_dos_path`.
+DosError WriteWholeList(std::string_view output_dos_path, std::string_view text,
+                        std::string& failed_dos_path) {
   WorkFile file;
   DosError error = file.Create({std::string(output_dos_path), WorkPathOf(output_dos_path), ""});
   if (error == kOk) {
@@ -184,6 +203,39 @@ DosError WriteListFile(std::string_view output_dos_path, std::string_view text,
   }
   failed_dos_path = file.failed_dos_path();
   return error;
+}
+
+}  // namespace
+
+ListOutcome WriteFileList(const ListRequest& request, const std::string& output,
+                          std::string_view bbs_name, const SigFile& sig,
+                          const LocalDateTime& now) {
+  ListOutcome outcome;
+  if (output.starts_with('/')) {
+    // A host path on no mapped drive: the file routines reach it only from its own directory,
+    // where the BBS's relative paths would not be found, so the list is made first.
+    ListWriter writer(sig, outcome, nullptr);
+    WriteList(request, bbs_name, now, writer);
+    if (outcome.error == kOk) {
+      outcome.error = InDirectoryOf(output, [&](std::string_view name) {
+        return WriteWholeList(name, writer.text(), outcome.failed_dos_path);
+      });
+    }
+    return outcome;
+  }
+  WorkFile file;
+  if (const DosError error = file.Create({output, WorkPathOf(output), ""}); error != kOk) {
+    return {error, file.failed_dos_path(), {}};
+  }
+  ListWriter writer(sig, outcome, &file);
+  WriteList(request, bbs_name, now, writer);
+  if (outcome.error == kOk && writer.Flush(true) == kOk) {
+    if (const DosError error = file.Commit(); error != kOk) {
+      outcome.error = error;
+      outcome.failed_dos_path = file.failed_dos_path();
+    }
+  }
+  return outcome;
 }
 
 }  // namespace brmk::bkfiler
