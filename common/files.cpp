@@ -739,6 +739,15 @@ DosError SyncFile(FileHandle handle) {
   return Fail(kOk);
 }
 
+void StartWriteBack(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
+  const OpenEntry* entry = Lookup(handle);
+  if (entry == nullptr || entry->device || offset < 0 || length_bytes <= 0) {
+    return;
+  }
+  // A file system that cannot start the writing early simply writes at the sync.
+  static_cast<void>(sync_file_range(entry->fd, offset, length_bytes, SYNC_FILE_RANGE_WRITE));
+}
+
 DosError IdentifyFile(FileHandle handle, FileIdentity& identity) {
   OpenEntry* entry = nullptr;
   if (DosError error = EnterHandleRoutine("identify", handle, entry); error != kOk) {

@@ -100,6 +100,10 @@ void DeleteIgnoringError(std::string_view dos_path);
 [[nodiscard]] DosError SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).
 [[nodiscard]] DosError SyncFile(FileHandle handle);
+// Asks the host to start writing `length_bytes` bytes of the file from `offset` to the disk,
+// without waiting for them: a SyncFile that follows then waits for less. Only a hint: it
+// reports nothing and is no sync.
+void StartWriteBack(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
 
 // Which file a handle or a name leads to: two names, or a name and a handle, lead to the same
 // file exactly when their identities are equal. A file renamed over the one a handle holds

@@ -12,7 +12,12 @@
 // in place does, which is what a record of the pending renames needs to hold.
 //
 // A scratch file (the key file of a sort, a list of names) names no target: it is finished,
-// read through its path and abandoned.
+// read through its path and abandoned. It replaces nothing, so it is not synced: a crash can
+// only leave a scratch file behind, never take the place of a SysOp's data.
+//
+// A work file that replaces a file asks the host to start writing its blocks to the disk as
+// they are written (every kWorkFileWriteBackBytes), so that the sync that finishes it waits for
+// the last of them only.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +31,8 @@ namespace brmk {
 
 // The bytes a work file collects before it writes them.
 inline constexpr std::size_t kWorkFileBlockBytes = 64 * 1024;
+// How many bytes written a work file lets gather before it asks for them to be written out.
+inline constexpr std::int64_t kWorkFileWriteBackBytes = 1024 * 1024;
 
 // What putting a work file in place does: `work_dos_path` is renamed over `target_dos_path`,
 // and the old target, if any, is kept as `backup_dos_path` (an older backup replaced).
@@ -50,8 +57,8 @@ class WorkFile {
   [[nodiscard]] DosError Create(FileReplacement names);
   // Appends `count` bytes. They are collected and written a block at a time.
   [[nodiscard]] DosError Append(const void* bytes, std::size_t count);
-  // Writes what is collected, syncs the file to the disk and closes it. A finished work file
-  // waits to be put in place (or, a scratch file, to be read and abandoned).
+  // Writes what is collected, syncs the file to the disk (a scratch file: not) and closes it. A
+  // finished work file waits to be put in place (or, a scratch file, to be read and abandoned).
   [[nodiscard]] DosError Finish();
   // Pre: finished. Renames the work file over the target, keeping the backup where one is
   // named (ReplaceFile). A scratch file gives kInvalidParameter.
@@ -75,6 +82,10 @@ class WorkFile {
   enum class State { kUnused, kOpen, kFinished, kPlaced, kAbandoned };
 
   DosError WriteCollected();
+  // Writes `count` bytes at the end of the file and starts the writing out of what has
+  // gathered.
+  DosError Write(const void* bytes, std::size_t count);
+  bool is_scratch() const { return names_.target_dos_path.empty(); }
   // Records the first failure, and the file it concerns, and abandons the work file.
   DosError Failed(DosError error, const std::string& dos_path);
 
@@ -83,6 +94,8 @@ class WorkFile {
   OwnedFile file_;
   std::vector<std::byte> collected_;
   std::int64_t length_bytes_ = 0;
+  std::int64_t written_bytes_ = 0;     // bytes in the file
+  std::int64_t written_out_bytes_ = 0;  // bytes whose writing out has been asked for
   int transient_slot_ = -1;
   DosError error_ = kOk;
   std::string failed_dos_path_;

@@ -5,6 +5,7 @@
 // with the load's backup (the settings' default) and without it. Usage: bench_dir_sort [runs]
 // (default 5); it works in a temporary directory.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +49,18 @@ void WriteFile(const std::string& name, const std::string& bytes) {
 std::string ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The time of a sync of the copy that cp made, or a negative value when it failed.
+double TimeSyncOfCopy() {
+  const auto started = Clock::now();
+  const int fd = open("COPY.DIR", O_RDONLY);
+  const bool ok = fd >= 0 && fsync(fd) == 0;
+  if (fd >= 0) {
+    close(fd);
+  }
+  const double seconds = Seconds(Clock::now() - started);
+  return ok ? seconds : -1;
 }
 
 // cp's wall time, or a negative value when it failed.
@@ -106,19 +119,22 @@ int main(int argc, char** argv) {
 
   // With the settings' default (a backup at the load) and without the backup.
   double best_cp = 1e9;
+  double best_cp_sync = 1e9;
   double best_filer = 1e9;
   double best_without_backup = 1e9;
   bool ok = true;
   for (int run = 0; run < runs && ok; ++run) {
     WriteFile("MAIN.DIR", original);
     const double cp = TimeCp();
+    const double sync = TimeSyncOfCopy();
     brmk::bkfiler::Program().settings.backup_before_editing = true;
     const double filer = TimeLoadAndSortedSave();
     WriteFile("MAIN.DIR", original);
     brmk::bkfiler::Program().settings.backup_before_editing = false;
     const double without_backup = TimeLoadAndSortedSave();
-    ok = cp >= 0 && filer >= 0 && without_backup >= 0;
+    ok = cp >= 0 && sync >= 0 && filer >= 0 && without_backup >= 0;
     best_cp = std::min(best_cp, cp);
+    best_cp_sync = std::min(best_cp_sync, cp + sync);
     best_filer = std::min(best_filer, filer);
     best_without_backup = std::min(best_without_backup, without_backup);
   }
@@ -140,10 +156,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_dir_sort: a run failed or the sorted file is wrong\n");
     return 1;
   }
-  std::printf("cp:                                %8.1f ms\n", best_cp * 1e3);
-  std::printf("load and sorted save:              %8.1f ms  (%.2f x cp)\n", best_filer * 1e3,
-              best_filer / best_cp);
-  std::printf("the same without the load's backup: %7.1f ms  (%.2f x cp)\n",
-              best_without_backup * 1e3, best_without_backup / best_cp);
+  // The save syncs the new file before it renames it into place (and the load its backup): cp
+  // followed by a sync of the copy is the comparison that pays the same for reaching the disk.
+  std::printf("cp:                                 %8.1f ms\n", best_cp * 1e3);
+  std::printf("cp and a sync of the copy:          %8.1f ms\n", best_cp_sync * 1e3);
+  std::printf("load and sorted save:               %8.1f ms  (%.2f x cp, %.2f x cp and a sync)\n",
+              best_filer * 1e3, best_filer / best_cp, best_filer / best_cp_sync);
+  std::printf("the same without the load's backup: %8.1f ms  (%.2f x cp, %.2f x cp and a sync)\n",
+              best_without_backup * 1e3, best_without_backup / best_cp,
+              best_without_backup / best_cp_sync);
   return 0;
 }
