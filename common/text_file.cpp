@@ -39,9 +39,11 @@ std::vector<std::string_view> SplitTextLineViews(std::string_view bytes) {
   const char* const end = at + bytes.size();
   while (at < end) {
     // The next line feed, then a carriage return in front of it: a lone one ends a line too.
-    const auto* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    const auto* feed =
+        static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
     const char* const stop = feed == nullptr ? end : feed;
-    const auto* ret = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(stop - at)));
+    const auto* ret =
+        static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(stop - at)));
     if (ret != nullptr && ret + 1 != stop) {
       lines.emplace_back(at, static_cast<std::size_t>(ret - at));
       at = ret + 1;

@@ -94,7 +94,7 @@ class WorkFile {
   OwnedFile file_;
   std::vector<std::byte> collected_;
   std::int64_t length_bytes_ = 0;
-  std::int64_t written_bytes_ = 0;     // bytes in the file
+  std::int64_t written_bytes_ = 0;      // bytes in the file
   std::int64_t written_out_bytes_ = 0;  // bytes whose writing out has been asked for
   int transient_slot_ = -1;
   DosError error_ = kOk;

@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("DIR files: %d entries in %d files, %.1f MB\n",
-              kConferences * kDirsPerConference * kEntriesPerDir,
-              kConferences * kDirsPerConference, static_cast<double>(bytes) / 1e6);
+              kConferences * kDirsPerConference * kEntriesPerDir, kConferences * kDirsPerConference,
+              static_cast<double>(bytes) / 1e6);
 
   const std::vector<std::string> list_argv = {BKFILER_PATH, "/LIST", "ALLFILES.TXT",
                                               "0-" + std::to_string(kConferences - 1)};

@@ -38,11 +38,10 @@ Flow RunFileList() {
     AddClosingLine("bkfiler: passed over: " + note + ".");
   }
   if (outcome.error != kOk) {
-    AddClosingLine("bkfiler: the file list " + request.output + " was not written: error " +
-                   std::to_string(outcome.error) + " (" +
-                   std::string(ErrorTextOf(outcome.error)) + ")" +
-                   (outcome.failed_dos_path.empty() ? "" : " with " + outcome.failed_dos_path) +
-                   ".");
+    AddClosingLine(
+        "bkfiler: the file list " + request.output + " was not written: error " +
+        std::to_string(outcome.error) + " (" + std::string(ErrorTextOf(outcome.error)) + ")" +
+        (outcome.failed_dos_path.empty() ? "" : " with " + outcome.failed_dos_path) + ".");
     return {Next::kEnd, kNotWritten};
   }
   return {Next::kEnd, 0};

@@ -46,8 +46,8 @@ std::string TitleLine(std::string_view bbs_name) {
 
 std::string DateLine(const LocalDateTime& now) {
   char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d @ %02d:%02d", now.month, now.day,
-                now.year % 100, now.hour, now.minute);
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d @ %02d:%02d", now.month, now.day, now.year % 100,
+                now.hour, now.minute);
   return CentredLine(text);
 }
 

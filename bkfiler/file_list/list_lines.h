@@ -28,8 +28,7 @@ std::string TitleLine(std::string_view bbs_name);
 std::string DateLine(const LocalDateTime& now);
 
 // The heading of a DIR: "<conference name>: <DIR number>) <file category>".
-std::string DirHeading(std::string_view conference_name, int dir_number,
-                       std::string_view category);
+std::string DirHeading(std::string_view conference_name, int dir_number, std::string_view category);
 // The line under a heading: "═" as long as the heading.
 std::string HeadingRule(std::string_view heading);
 

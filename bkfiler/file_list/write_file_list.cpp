@@ -4,11 +4,11 @@
 #include "bkfiler/dirdata/dir_list.h"
 #include "bkfiler/dirdata/sibling_path.h"
 #include "bkfiler/file_list/list_lines.h"
+#include "bkfiler/start/program_files.h"
 #include "common/dos_path.h"
 #include "common/files.h"
 #include "common/text.h"
 #include "common/text_file.h"
-#include "bkfiler/start/program_files.h"
 #include "common/work_file.h"
 
 namespace brmk::bkfiler {
@@ -208,8 +208,7 @@ DosError WriteWholeList(std::string_view output_dos_path, std::string_view text,
 }  // namespace
 
 ListOutcome WriteFileList(const ListRequest& request, const std::string& output,
-                          std::string_view bbs_name, const SigFile& sig,
-                          const LocalDateTime& now) {
+                          std::string_view bbs_name, const SigFile& sig, const LocalDateTime& now) {
   ListOutcome outcome;
   if (output.starts_with('/')) {
     // A host path on no mapped drive: the file routines reach it only from its own directory,

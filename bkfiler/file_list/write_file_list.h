@@ -31,7 +31,6 @@ struct ListOutcome {
 // host path that lies on no mapped drive (CommandLinePath). A list or DIR file that exists but
 // cannot be read fails the whole list, and the old file stays as it was.
 ListOutcome WriteFileList(const ListRequest& request, const std::string& output,
-                          std::string_view bbs_name, const SigFile& sig,
-                          const LocalDateTime& now);
+                          std::string_view bbs_name, const SigFile& sig, const LocalDateTime& now);
 
 }  // namespace brmk::bkfiler

@@ -27,8 +27,8 @@ constexpr int kSkippingAttribute = 0x0C;
 struct ColumnPaint {
   int first, last, attribute;
 };
-constexpr ColumnPaint kFileLinePaint[] = {
-    {2, 13, 0x0E}, {14, 15, 0x07}, {16, 22, 0x0A}, {23, 24, 0x07}, {25, 32, 0x0F}, {33, 79, 0x0B}};
+constexpr ColumnPaint kFileLinePaint[] = {{2, 13, 0x0E},  {14, 15, 0x07}, {16, 22, 0x0A},
+                                          {23, 24, 0x07}, {25, 32, 0x0F}, {33, 79, 0x0B}};
 
 void PaintFileLine(int row) {
   for (const ColumnPaint& paint : kFileLinePaint) {
@@ -99,9 +99,9 @@ bool WalkDirFiles(std::string_view upper_text, ScanFor what, SearchTables& table
       if (stopped) {
         return false;
       }
-      if (error != kOk && !output.Print("Error " + std::to_string(error) + " reading " +
-                                            record.dir_file,
-                                        kSkippingAttribute)) {
+      if (error != kOk &&
+          !output.Print("Error " + std::to_string(error) + " reading " + record.dir_file,
+                        kSkippingAttribute)) {
         return false;
       }
     }

@@ -15,9 +15,9 @@ namespace brmk::bkfiler {
 
 // What a list gives the walk.
 enum class ListState {
-  kNew,          // read: its records are to be searched
-  kPassedOver,   // not named, missing, too short, or searched before
-  kUnreadable,   // it exists but cannot be read (the error is returned with it)
+  kNew,         // read: its records are to be searched
+  kPassedOver,  // not named, missing, too short, or searched before
+  kUnreadable,  // it exists but cannot be read (the error is returned with it)
 };
 
 // The records of the conference's DIR.LST, when it is new to `seen`.

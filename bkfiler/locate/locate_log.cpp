@@ -51,8 +51,7 @@ DosError AppendToLog(const std::string& host_path, std::string_view block) {
     if (const DosError error = SeekFile(log.handle(), length_bytes); error != kOk) {
       return error;
     }
-    if (const DosError error = WriteBytes(log.handle(), block.data(), block.size());
-        error != kOk) {
+    if (const DosError error = WriteBytes(log.handle(), block.data(), block.size()); error != kOk) {
       return error;
     }
     return log.Close();

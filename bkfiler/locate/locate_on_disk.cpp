@@ -123,13 +123,11 @@ void WriteLog(const DiskSearch& search) {
 Flow LocateFileOnDisk() {
   SavedScreenArea before;
   DrawScreenFrame();
-  PrintAt("This  function will now search ALL the  download  paths  in the", 5, 9,
-          kIntroAttribute);
-  PrintAt("DIR.LST files and DLPATH.LST files for the specified File Spec.", 6, 9,
-          kIntroAttribute);
-  PrintAt("If not searching for a complete file name, use a wildcard (*.*)", 7, 9,
-          kIntroAttribute);
-  const std::optional<std::string> typed = AskSearchText({"Enter File Spec to locate? ", 9, 10, 12});
+  PrintAt("This  function will now search ALL the  download  paths  in the", 5, 9, kIntroAttribute);
+  PrintAt("DIR.LST files and DLPATH.LST files for the specified File Spec.", 6, 9, kIntroAttribute);
+  PrintAt("If not searching for a complete file name, use a wildcard (*.*)", 7, 9, kIntroAttribute);
+  const std::optional<std::string> typed =
+      AskSearchText({"Enter File Spec to locate? ", 9, 10, 12});
   if (!typed) {
     return kBackToMenu;
   }

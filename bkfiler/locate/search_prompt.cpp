@@ -18,9 +18,8 @@ std::optional<std::string> AskSearchText(const SearchPrompt& prompt) {
   int active_length = 0;
   LineEditorOptions options;
   options.upper_case = true;
-  const int exit_key =
-      EditLine(text, active_length, options, kFieldAttribute, kFieldAttribute, prompt.row,
-               prompt.column + static_cast<int>(prompt.text.size()));
+  const int exit_key = EditLine(text, active_length, options, kFieldAttribute, kFieldAttribute,
+                                prompt.row, prompt.column + static_cast<int>(prompt.text.size()));
   Locate(std::nullopt, std::nullopt, false);
   if (exit_key == key::kEsc || active_length == 0) {
     return std::nullopt;

@@ -50,8 +50,8 @@ void ShowHint(const Hint& hint) {
 
 void RemoveHint(const Hint& hint) {
   if (!hint.text.empty()) {
-    ClearBox(hint.row, hint.column, hint.row,
-             hint.column + static_cast<int>(hint.text.size()) - 1, 7);
+    ClearBox(hint.row, hint.column, hint.row, hint.column + static_cast<int>(hint.text.size()) - 1,
+             7);
   }
 }
 
@@ -89,15 +89,16 @@ void AskSortOrder(std::string_view method_prompt, int answer_column, DirSortOrde
   }
   order.method = AskKey({method_prompt, 5, answer_column}, {kMethodHint, 8, 17}, order.method,
                         SortMethodAnswer, ShownNumber);
-  order.direction = AskKey({kDirectionPrompt, 7, 62}, {}, order.direction, SortDirectionAnswer,
-                           ShownNumber);
+  order.direction =
+      AskKey({kDirectionPrompt, 7, 62}, {}, order.direction, SortDirectionAnswer, ShownNumber);
   WaitTicks(kDirectionPauseTicks);
 }
 
 bool AskSwitch(const Prompt& prompt, const Hint& hint, bool value) {
-  return AskKey(prompt, hint, value ? 1 : 0,
-                [](int key, int current) { return SwitchAnswer(key, current != 0) ? 1 : 0; },
-                ShownSwitch) != 0;
+  return AskKey(
+             prompt, hint, value ? 1 : 0,
+             [](int key, int current) { return SwitchAnswer(key, current != 0) ? 1 : 0; },
+             ShownSwitch) != 0;
 }
 
 // A path edited in place in a field of 35 columns; Enter and Esc both end it, keeping the text.
@@ -144,13 +145,12 @@ Flow EditDefaults() {
       AskSwitch({"Create a backup DIR File before editing? ", 11, 51},
                 {" Enter `Y' to create a Backup DIR File or `N' to NOT create a Backup ", 14, 6},
                 settings.backup_before_editing);
-  settings.archive_utility =
-      AskPath({"Path & Name of Archive Utility? ", 13, 43},
-              {" Enter the Path & Name of your Archive Shell Utility ", 15, 14},
-              settings.archive_utility);
-  settings.gif_viewer = AskPath({"Path & Name of GIF View Utility? ", 15, 44},
-                                {" Enter the Path & Name of your GIF Viewing Utility ", 17, 15},
-                                settings.gif_viewer);
+  settings.archive_utility = AskPath(
+      {"Path & Name of Archive Utility? ", 13, 43},
+      {" Enter the Path & Name of your Archive Shell Utility ", 15, 14}, settings.archive_utility);
+  settings.gif_viewer =
+      AskPath({"Path & Name of GIF View Utility? ", 15, 44},
+              {" Enter the Path & Name of your GIF Viewing Utility ", 17, 15}, settings.gif_viewer);
   Locate(std::nullopt, std::nullopt, false);
   Program().settings = settings;
   SaveSettings(settings);

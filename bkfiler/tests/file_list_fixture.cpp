@@ -11,8 +11,7 @@ namespace b = brmk::builders;
 
 namespace {
 
-const std::string kPkzLine =
-    b::DirFileLine("PKZ204G.EXE", "202574", "07-15-93", "PKZIP @X0C2.04g");
+const std::string kPkzLine = b::DirFileLine("PKZ204G.EXE", "202574", "07-15-93", "PKZIP @X0C2.04g");
 const std::string kArjLine = b::DirFileLine("ARJ241.EXE", "1000", "11-20-94", "ARJ");
 
 std::string Text(const std::vector<std::string>& lines) {
@@ -33,7 +32,8 @@ std::string Listed(const std::string& continuation) {
 }  // namespace
 
 void WriteListFixture(const FilerBbs& bbs) {
-  bbs.Write("BBS/FILES/INTRO.TXT", Text({"@CLS@@X0EWelcome to the files", "%skip me", "@X0FEnjoy"}));
+  bbs.Write("BBS/FILES/INTRO.TXT",
+            Text({"@CLS@@X0EWelcome to the files", "%skip me", "@X0FEnjoy"}));
   bbs.Write("BBS/FILES/UTILS.DIR",
             Text({"%C:\\BBS\\FILES\\INTRO.TXT", "", "@X0B  Filename     Size",
                   "%a hidden header line", "@X0E" + std::string(10, '\xC4'), kPkzLine,
@@ -42,24 +42,23 @@ void WriteListFixture(const FilerBbs& bbs) {
 }
 
 bool MatchesListFixture(const std::string& list) {
-  std::vector<std::string> expected = {
-      std::string(23, ' ') + "ALLFILES LIST FROM FILER TEST BBS",
-      "",
-      " ",
-      "Main: 1) Utilities",
-      std::string(18, '\xCD'),
-      "Welcome to the files",
-      "Enjoy",
-      "",
-      "  Filename     Size",
-      std::string(10, '\xC4'),
-      kPkzLine,
-      Listed(b::DirContinuationLine("Zip and unzip")),
-      kArjLine,
-      "Other: 1) Other",
-      std::string(15, '\xCD'),
-      "",
-      "  FILES OF THE TEST BBS"};
+  std::vector<std::string> expected = {std::string(23, ' ') + "ALLFILES LIST FROM FILER TEST BBS",
+                                       "",
+                                       " ",
+                                       "Main: 1) Utilities",
+                                       std::string(18, '\xCD'),
+                                       "Welcome to the files",
+                                       "Enjoy",
+                                       "",
+                                       "  Filename     Size",
+                                       std::string(10, '\xC4'),
+                                       kPkzLine,
+                                       Listed(b::DirContinuationLine("Zip and unzip")),
+                                       kArjLine,
+                                       "Other: 1) Other",
+                                       std::string(15, '\xCD'),
+                                       "",
+                                       "  FILES OF THE TEST BBS"};
   for (const DirEntryText& entry : FilerBbs::Entries()) {
     expected.push_back(b::DirFileLine(entry.name, entry.size, entry.date, entry.description));
     expected.push_back(Listed(b::DirContinuationLine("more about " + entry.name)));

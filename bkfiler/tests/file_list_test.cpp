@@ -81,8 +81,7 @@ TEST_F(FileListTest, WhatIsMissingIsPassedOverAndNamedButTheListIsWritten) {
   EXPECT_NE(run.stderr_text.find("passed over: conference 7 does not exist"), std::string::npos);
   // A host path keeps the case it was typed in.
   const std::string list = bbs_.Read("lists/ALLFILES.txt");
-  EXPECT_NE(list.find("Other: 1) Other\r\n" + std::string(15, '\xCD') + "\r\n"),
-            std::string::npos)
+  EXPECT_NE(list.find("Other: 1) Other\r\n" + std::string(15, '\xCD') + "\r\n"), std::string::npos)
       << list;
 }
 

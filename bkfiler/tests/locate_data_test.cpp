@@ -42,12 +42,13 @@ class ScanTest : public ::testing::Test {
     dir_.WriteFile("SCAN.DIR", text);
     std::vector<Printed> printed;
     bool stopped = false;
-    EXPECT_EQ(ScanDirText("C:\\SCAN.DIR", upper_text, what,
-                          [&](std::string_view line, bool file_line) {
-                            printed.push_back({std::string(line), file_line});
-                            return true;
-                          },
-                          stopped),
+    EXPECT_EQ(ScanDirText(
+                  "C:\\SCAN.DIR", upper_text, what,
+                  [&](std::string_view line, bool file_line) {
+                    printed.push_back({std::string(line), file_line});
+                    return true;
+                  },
+                  stopped),
               kOk);
     EXPECT_FALSE(stopped);
     return printed;
@@ -71,8 +72,8 @@ const std::string kZooLine = b::DirFileLine("ZOO.ZIP", "5", "01-01-90", "zoo");
 
 TEST_F(ScanTest, TextPrintsEachEntryThatHoldsItOnceWithItsDescriptionLines) {
   const std::string text = Lines({"", "@X0B  Filename  Size  - the header mentions zip", kPkzLine,
-                                  kPkzMore, "  " + std::string(29, ' ') + "| more ZIP",
-                                  kArjLine, "\xC4\xC4 zip in a line of lines", kZooLine});
+                                  kPkzMore, "  " + std::string(29, ' ') + "| more ZIP", kArjLine,
+                                  "\xC4\xC4 zip in a line of lines", kZooLine});
   const std::vector<Printed> printed = Scan(text, "ZIP", ScanFor::kText);
   const std::vector<Printed> expected = {{kPkzLine, true},
                                          {kPkzMore, false},
@@ -144,15 +145,13 @@ TEST(LocateLog, TwoSearchesAppendTheirBlocksInOrderByteForByte) {
   dir.MakeDir("conf");
   const LocalDateTime first{1996, 5, 7, 9, 3, 4};
   const LocalDateTime second{2003, 12, 31, 23, 59, 58};
-  ASSERT_EQ(AppendToLog(log, LogBlock({"C:\\BBS\\DL\\UTILS\\PKZ204G.ZIP"}, first, "PKZ*.*")),
-            kOk);
+  ASSERT_EQ(AppendToLog(log, LogBlock({"C:\\BBS\\DL\\UTILS\\PKZ204G.ZIP"}, first, "PKZ*.*")), kOk);
   ASSERT_EQ(AppendToLog(log, LogBlock({}, second, "NONE.ZIP")), kOk);
   const std::string rule(79, '\xC4');
   const std::string expected =
       " \r\n" + rule + "\r\n1 files located on 05-07-1996 at 09:03:04 matching `PKZ*.*'\r\n" +
-      rule + "\r\n" + FittedText("C:\\BBS\\DL\\UTILS\\PKZ204G.ZIP", 45) + "\r\n" + " \r\n" +
-      rule + "\r\n0 files located on 12-31-2003 at 23:59:58 matching `NONE.ZIP'\r\n" + rule +
-      "\r\n";
+      rule + "\r\n" + FittedText("C:\\BBS\\DL\\UTILS\\PKZ204G.ZIP", 45) + "\r\n" + " \r\n" + rule +
+      "\r\n0 files located on 12-31-2003 at 23:59:58 matching `NONE.ZIP'\r\n" + rule + "\r\n";
   EXPECT_EQ(dir.ReadFile("conf/BKFILER.LOG"), expected);
   // A log in a directory that does not exist is reported.
   EXPECT_NE(AppendToLog(dir.Path("none/BKFILER.LOG"), " \r\n"), kOk);
@@ -192,28 +191,15 @@ TEST(ListLines, ScreenCodesGoAndTitlesAreCentred) {
 TEST(SettingsAnswers, EachQuestionTakesItsKeysByItsRule) {
   const struct {
     int key, before, after;
-  } methods[] = {{'7', 2, 1},  // out of range: method 1
-                 {'3', 1, 3},
-                 {'0', 2, 1},
-                 {'A', 2, 1},  // a letter counts as 0
-                 {key::kEnter, 2, 2},
-                 {key::kSpace, 3, 3},
-                 {key::kEsc, 3, 3},
-                 {key::kF1, 2, 2}},
+  } methods[] = {{'7', 2, 1},                                            // out of range: method 1
+                 {'3', 1, 3},         {'0', 2, 1},         {'A', 2, 1},  // a letter counts as 0
+                 {key::kEnter, 2, 2}, {key::kSpace, 3, 3}, {key::kEsc, 3, 3}, {key::kF1, 2, 2}},
     directions[] = {{'5', 0, 1},  // any digit above 0 is descending
-                    {'1', 0, 1},
-                    {'0', 1, 0},
-                    {'A', 1, 0},
-                    {key::kEnter, 1, 1},
-                    {key::kEsc, 0, 0}},
-    switches[] = {{'N', 1, 0},
-                  {'Y', 0, 1},
-                  {key::kSpace, 0, 1},  // a blank is above Enter: yes
-                  {key::kEsc, 0, 1},
-                  {key::kEnter, 0, 0},
-                  {key::kEnter, 1, 1},
-                  {key::kTab, 0, 0},
-                  {key::kF1, 0, 0}};
+                    {'1', 0, 1}, {'0', 1, 0}, {'A', 1, 0}, {key::kEnter, 1, 1}, {key::kEsc, 0, 0}},
+    switches[] = {
+        {'N', 1, 0},       {'Y', 0, 1},         {key::kSpace, 0, 1},  // a blank is above Enter: yes
+        {key::kEsc, 0, 1}, {key::kEnter, 0, 0}, {key::kEnter, 1, 1},
+        {key::kTab, 0, 0}, {key::kF1, 0, 0}};
   for (const auto& c : methods) {
     EXPECT_EQ(SortMethodAnswer(c.key, c.before), c.after) << c.key;
   }

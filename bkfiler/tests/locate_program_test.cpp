@@ -41,8 +41,7 @@ class LocateProgramTest : public ::testing::Test {
   HeadlessRun Run(const std::string& script, std::map<std::string, std::string> env = {}) {
     env["BRMK_DRIVES"] = "C=" + bbs_.dir().path();
     env["XDG_CONFIG_HOME"] = bbs_.Host("config");
-    return brmk::test::RunHeadless({Program()}, "{wait 1}" + script, bbs_.Host("BBS/NODE1"),
-                                   env);
+    return brmk::test::RunHeadless({Program()}, "{wait 1}" + script, bbs_.Host("BBS/NODE1"), env);
   }
 
   // Conference 2 lists UTILS.DIR of conference 0 as well (in its own DIR.LST), and a
@@ -85,7 +84,8 @@ TEST_F(LocateProgramTest, FilesOnDiskAreFoundOncePerDirectoryAndBothSearchesAreL
                            "CD/PKZIPFIX.ZIP", "GAMES/PKGAME.ZIP"}) {
     bbs_.Write(std::string("BBS/DL/") + file, "x");
   }
-  const HeadlessRun run = Run("b{dump}pkz{Enter}{wait 40}{dump}x{dump}bPKZ204G.EXE{Enter}{wait 40}{dump}x{Esc}");
+  const HeadlessRun run =
+      Run("b{dump}pkz{Enter}{wait 40}{dump}x{dump}bPKZ204G.EXE{Enter}{wait 40}{dump}x{Esc}");
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.dumps.size(), 5u);
   const ScreenDump prompt = ParseScreenDump(run.dumps[0]);
@@ -149,9 +149,12 @@ TEST_F(LocateProgramTest, FileLinesBeginningWithTheTextAreListedAndSharedDirFile
   EXPECT_EQ(screen.AttrAt(2, 51), "4A");  // the text itself
   EXPECT_EQ(screen.AttrAt(2, 53), "4E");
   const std::vector<std::string> expected = {
-      "Scanning: C:\\BBS\\FILES\\UTILS.DIR", kPkzLine, "Scanning: C:\\BBS\\FILES\\GAMES.DIR",
+      "Scanning: C:\\BBS\\FILES\\UTILS.DIR",
+      kPkzLine,
+      "Scanning: C:\\BBS\\FILES\\GAMES.DIR",
       "Scanning: C:\\BBS\\FILES\\OTHER.DIR",
-      "Skipping Duplicate DIR File: C:\\BBS\\FILES\\UTILS.DIR", ""};
+      "Skipping Duplicate DIR File: C:\\BBS\\FILES\\UTILS.DIR",
+      ""};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const int row = 4 + static_cast<int>(i);
     EXPECT_EQ(TrimRight(screen.TextAt(row, 2, 78)), expected[i]) << row;
@@ -250,7 +253,7 @@ TEST_F(LocateProgramTest, TheDefaultsDialogueAppliesEachAnswerRuleAndWritesTheFi
   EXPECT_EQ(switches.TextAt(9, 54, 1), "Y");
   EXPECT_EQ(switches.AttrAt(9, 54), "0A");
   EXPECT_EQ(switches.TextAt(12, 14, 7), std::string(7, ' '));  // its hint is gone
-  EXPECT_EQ(switches.TextAt(14, 7, 7), "Enter `");  // the backup's hint waits
+  EXPECT_EQ(switches.TextAt(14, 7, 7), "Enter `");             // the backup's hint waits
 
   std::string expected(86, ' ');
   p = reinterpret_cast<std::uint8_t*>(expected.data());
