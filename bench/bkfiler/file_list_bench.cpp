@@ -50,6 +50,7 @@ double TimeProgram(const std::vector<std::string>& argv, const fs::path& directo
     dup2(in, 0);
     dup2(out, 1);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) {
       args.push_back(const_cast<char*>(arg.c_str()));
     }

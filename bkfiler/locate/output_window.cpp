@@ -26,7 +26,7 @@ int OutputWindow::Print(std::string_view text, int attribute) {
     next_row_ = a.row2;
   }
   const int row = next_row_++;
-  const auto width = static_cast<std::size_t>(a.column2 - a.column1 + 1);
+  const std::size_t width = static_cast<std::size_t>(a.column2) - a.column1 + 1;
   std::string line(text.substr(0, width));
   line.resize(width, ' ');
   PrintAt(line, row, a.column1, attribute);

@@ -268,6 +268,7 @@ TEST_F(LocateProgramTest, TheDefaultsDialogueAppliesEachAnswerRuleAndWritesTheFi
 
 TEST_F(LocateProgramTest, ChoosingSigTwelveOpensItsSigFileInTheSameDirectory) {
   std::vector<std::string> names;
+  names.reserve(40);
   for (int sig = 0; sig < 40; ++sig) {
     names.push_back("Forum " + std::to_string(sig));
   }
