@@ -5,7 +5,6 @@
 // with the load's backup (the settings' default) and without it. Usage: bench_dir_sort [runs]
 // (default 5); it works in a temporary directory.
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bkfiler/bench_dir_file.h"
+#include "bench/bkfiler/bench_files.h"
 #include "bkfiler/dirdata/dir_file.h"
 #include "bkfiler/dirdata/load_dir.h"
 #include "bkfiler/dirdata/save_dir.h"
@@ -49,18 +48,6 @@ void WriteFile(const std::string& name, const std::string& bytes) {
 std::string ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The time of a sync of the copy that cp made, or a negative value when it failed.
-double TimeSyncOfCopy() {
-  const auto started = Clock::now();
-  const int fd = open("COPY.DIR", O_RDONLY);
-  const bool ok = fd >= 0 && fsync(fd) == 0;
-  if (fd >= 0) {
-    close(fd);
-  }
-  const double seconds = Seconds(Clock::now() - started);
-  return ok ? seconds : -1;
 }
 
 // cp's wall time, or a negative value when it failed.
@@ -126,7 +113,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs && ok; ++run) {
     WriteFile("MAIN.DIR", original);
     const double cp = TimeCp();
-    const double sync = TimeSyncOfCopy();
+    const double sync = brmk::bench::SyncSeconds("COPY.DIR");
     brmk::bkfiler::Program().settings.backup_before_editing = true;
     const double filer = TimeLoadAndSortedSave();
     WriteFile("MAIN.DIR", original);

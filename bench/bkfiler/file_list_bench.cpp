@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/bench_bbs.h"
-#include "bench/bkfiler/bench_dir_file.h"
+#include "bench/bkfiler/bench_files.h"
 #include "common/sig_files.h"
 #include "tests/support/bbs_builders.h"
 #include "tests/support/dir_builders.h"
@@ -64,17 +64,6 @@ double TimeProgram(const std::vector<std::string>& argv, const fs::path& directo
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
-
-double TimeSync(const fs::path& file) {
-  const auto started = Clock::now();
-  const int fd = open(file.c_str(), O_RDONLY);
-  const bool ok = fd >= 0 && fsync(fd) == 0;
-  if (fd >= 0) {
-    close(fd);
-  }
-  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  return ok ? seconds : -1;
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -136,7 +125,7 @@ int main(int argc, char** argv) {
   double best_list = 1e9;
   for (int run = 0; run < runs && ok; ++run) {
     const double cat = TimeProgram(cat_argv, node, (node / "CAT.TXT").string());
-    const double sync = TimeSync(node / "CAT.TXT");
+    const double sync = brmk::bench::SyncSeconds((node / "CAT.TXT").string());
     const double list = TimeProgram(list_argv, node, "/dev/null");
     ok = cat >= 0 && sync >= 0 && list >= 0;
     best_cat = std::min(best_cat, cat);

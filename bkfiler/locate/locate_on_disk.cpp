@@ -15,7 +15,6 @@
 #include "bkfiler/locate/search_prompt.h"
 #include "bkfiler/locate/search_tables.h"
 #include "bkfiler/program_state.h"
-#include "bkfiler/screen/list_frame.h"
 #include "bkfiler/screen/messages.h"
 #include "bkfiler/start/program_files.h"
 #include "common/dir_search.h"
@@ -27,7 +26,6 @@ namespace brmk::bkfiler {
 
 namespace {
 
-constexpr int kIntroAttribute = 0x0A;
 constexpr ScreenRect kWindow{13, 15, 22, 65};
 constexpr int kMatchAttribute = 0x0B;
 constexpr int kProblemAttribute = 0x0C;
@@ -122,12 +120,13 @@ void WriteLog(const DiskSearch& search) {
 
 Flow LocateFileOnDisk() {
   SavedScreenArea before;
-  DrawScreenFrame();
-  PrintAt("This  function will now search ALL the  download  paths  in the", 5, 9, kIntroAttribute);
-  PrintAt("DIR.LST files and DLPATH.LST files for the specified File Spec.", 6, 9, kIntroAttribute);
-  PrintAt("If not searching for a complete file name, use a wildcard (*.*)", 7, 9, kIntroAttribute);
   const std::optional<std::string> typed =
-      AskSearchText({"Enter File Spec to locate? ", 9, 10, 12});
+      AskSearchText({{"This  function will now search ALL the  download  paths  in the",
+                      "DIR.LST files and DLPATH.LST files for the specified File Spec.",
+                      "If not searching for a complete file name, use a wildcard (*.*)"},
+                     5,
+                     9},
+                    {"Enter File Spec to locate? ", 9, 10, 12});
   if (!typed) {
     return kBackToMenu;
   }

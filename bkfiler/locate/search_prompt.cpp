@@ -1,5 +1,6 @@
 #include "bkfiler/locate/search_prompt.h"
 
+#include "bkfiler/screen/list_frame.h"
 #include "console/console.h"
 #include "mkbktext/line_editor.h"
 
@@ -7,12 +8,17 @@ namespace brmk::bkfiler {
 
 namespace {
 
+constexpr int kIntroAttribute = 0x0A;
 constexpr int kPromptAttribute = 0x0E;
 constexpr int kFieldAttribute = 0x70;
 
 }  // namespace
 
-std::optional<std::string> AskSearchText(const SearchPrompt& prompt) {
+std::optional<std::string> AskSearchText(const SearchIntro& intro, const SearchPrompt& prompt) {
+  DrawScreenFrame();
+  for (std::size_t i = 0; i < intro.lines.size(); ++i) {
+    PrintAt(intro.lines[i], intro.first_row + static_cast<int>(i), intro.column, kIntroAttribute);
+  }
   PrintAt(prompt.text, prompt.row, prompt.column, kPromptAttribute);
   std::string text(static_cast<std::size_t>(prompt.field_columns), ' ');
   int active_length = 0;

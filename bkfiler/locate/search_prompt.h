@@ -1,10 +1,12 @@
 #pragma once
-// The input of a search: a field of the single-line editor (letters upper-cased as they are
-// typed) after its prompt.
+// The screen on which a search is asked for: the screen frame, a few lines that tell what the
+// search does, and a field of the single-line editor (letters upper-cased as they are typed)
+// after its prompt.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brmk::bkfiler {
 
@@ -14,7 +16,14 @@ struct SearchPrompt {
   int field_columns = 0;  // the field follows the prompt
 };
 
-// Reads the search text; nothing when it is empty or Esc ended the field.
-std::optional<std::string> AskSearchText(const SearchPrompt& prompt);
+// Lines in light green, one a row from (first_row, column).
+struct SearchIntro {
+  std::vector<std::string_view> lines;
+  int first_row = 0, column = 0;
+};
+
+// Shows the framed screen and reads the search text; nothing when it is empty or Esc ended the
+// field.
+std::optional<std::string> AskSearchText(const SearchIntro& intro, const SearchPrompt& prompt);
 
 }  // namespace brmk::bkfiler

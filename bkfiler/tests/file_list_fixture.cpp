@@ -14,14 +14,6 @@ namespace {
 const std::string kPkzLine = b::DirFileLine("PKZ204G.EXE", "202574", "07-15-93", "PKZIP @X0C2.04g");
 const std::string kArjLine = b::DirFileLine("ARJ241.EXE", "1000", "11-20-94", "ARJ");
 
-std::string Text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line + "\r\n";
-  }
-  return text;
-}
-
 // A continuation line as the list shows it: its "|" a blank.
 std::string Listed(const std::string& continuation) {
   std::string line = continuation;
@@ -33,12 +25,13 @@ std::string Listed(const std::string& continuation) {
 
 void WriteListFixture(const FilerBbs& bbs) {
   bbs.Write("BBS/FILES/INTRO.TXT",
-            Text({"@CLS@@X0EWelcome to the files", "%skip me", "@X0FEnjoy"}));
-  bbs.Write("BBS/FILES/UTILS.DIR",
-            Text({"%C:\\BBS\\FILES\\INTRO.TXT", "", "@X0B  Filename     Size",
-                  "%a hidden header line", "@X0E" + std::string(10, '\xC4'), kPkzLine,
-                  b::DirContinuationLine("Zip and unzip"), "%a hidden entry line", kArjLine}) +
-                "\x1a");
+            b::TextLines({"@CLS@@X0EWelcome to the files", "%skip me", "@X0FEnjoy"}));
+  bbs.Write(
+      "BBS/FILES/UTILS.DIR",
+      b::TextLines({"%C:\\BBS\\FILES\\INTRO.TXT", "", "@X0B  Filename     Size",
+                    "%a hidden header line", "@X0E" + std::string(10, '\xC4'), kPkzLine,
+                    b::DirContinuationLine("Zip and unzip"), "%a hidden entry line", kArjLine}) +
+          "\x1a");
 }
 
 bool MatchesListFixture(const std::string& list) {

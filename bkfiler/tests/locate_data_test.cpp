@@ -54,14 +54,6 @@ class ScanTest : public ::testing::Test {
     return printed;
   }
 
-  static std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-      text += line + "\r\n";
-    }
-    return text;
-  }
-
   test::TempDir dir_;
 };
 
@@ -71,9 +63,10 @@ const std::string kArjLine = b::DirFileLine("ARJ241.EXE", "1000", "11-20-94", "L
 const std::string kZooLine = b::DirFileLine("ZOO.ZIP", "5", "01-01-90", "zoo");
 
 TEST_F(ScanTest, TextPrintsEachEntryThatHoldsItOnceWithItsDescriptionLines) {
-  const std::string text = Lines({"", "@X0B  Filename  Size  - the header mentions zip", kPkzLine,
-                                  kPkzMore, "  " + std::string(29, ' ') + "| more ZIP", kArjLine,
-                                  "\xC4\xC4 zip in a line of lines", kZooLine});
+  const std::string text =
+      b::TextLines({"", "@X0B  Filename  Size  - the header mentions zip", kPkzLine, kPkzMore,
+                    "  " + std::string(29, ' ') + "| more ZIP", kArjLine,
+                    "\xC4\xC4 zip in a line of lines", kZooLine});
   const std::vector<Printed> printed = Scan(text, "ZIP", ScanFor::kText);
   const std::vector<Printed> expected = {{kPkzLine, true},
                                          {kPkzMore, false},
@@ -87,7 +80,7 @@ TEST_F(ScanTest, TextPrintsEachEntryThatHoldsItOnceWithItsDescriptionLines) {
 
 TEST_F(ScanTest, FileLinesPrintsOnlyTheFileLinesThatBeginWithTheText) {
   const std::string text =
-      Lines({"Files of the BBS", kPkzLine, kPkzMore, kArjLine, kZooLine, "pk lower case"});
+      b::TextLines({"Files of the BBS", kPkzLine, kPkzMore, kArjLine, kZooLine, "pk lower case"});
   const std::vector<Printed> printed = Scan(text, "PK", ScanFor::kFileLines);
   // ARJ241's description mentions PK: nothing is printed for it; nor any description line.
   const std::vector<Printed> expected = {{kPkzLine, true}, {"pk lower case", true}};
@@ -98,7 +91,7 @@ TEST_F(ScanTest, AnOccurrenceAcrossABlockBoundaryIsFoundAndSmallFilesAreSkipped)
   // "NEEDLE" runs across the boundary of the first block.
   const std::string entry = b::DirFileLine("TARGET.ZIP", "1", "01-01-90", "abc NEEDLE");
   const std::size_t entry_start = kDirScanBlockBytes - entry.find("NEEDLE") - 3;
-  std::string text = Lines({"FILLER"});
+  std::string text = b::TextLines({"FILLER"});
   text += std::string(entry_start - text.size() - 2, 'x') + "\r\n";
   text += entry + "\r\n";
   ASSERT_LT(text.find("NEEDLE"), kDirScanBlockBytes);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bkfiler/start/settings.h"
 #include "bkfiler/tests/filer_bbs.h"
 #include "common/text.h"
 #include "tests/support/dir_builders.h"
@@ -37,6 +38,12 @@ class LocateProgramTest : public ::testing::Test {
   }
 
   std::string Program() const { return bbs_.Host("bin/bkfiler"); }
+
+  // BKFILER.CFG as the file holds the settings (the encoding has its own test).
+  static std::string SettingsBytes(const Settings& settings) {
+    const SettingsRecord record = EncodeSettings(settings);
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+  }
 
   HeadlessRun Run(const std::string& script, std::map<std::string, std::string> env = {}) {
     env["BRMK_DRIVES"] = "C=" + bbs_.dir().path();
@@ -69,14 +76,6 @@ class LocateProgramTest : public ::testing::Test {
 const std::string kPkzLine = b::DirFileLine("PKZ204G.EXE", "202574", "07-15-93", "PKZIP 2.04g");
 const std::string kPkzMore = b::DirContinuationLine("Zip and unzip");
 const std::string kArjLine = b::DirFileLine("ARJ241.EXE", "1000", "11-20-94", "Like PKzip");
-
-std::string Text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line + "\r\n";
-  }
-  return text;
-}
 
 TEST_F(LocateProgramTest, FilesOnDiskAreFoundOncePerDirectoryAndBothSearchesAreLogged) {
   ShareLists();
@@ -139,7 +138,8 @@ TEST_F(LocateProgramTest, FilesOnDiskAreFoundOncePerDirectoryAndBothSearchesAreL
 
 TEST_F(LocateProgramTest, FileLinesBeginningWithTheTextAreListedAndSharedDirFilesSkipped) {
   ShareLists();
-  bbs_.Write("BBS/FILES/UTILS.DIR", Text({"", "  Utilities", kPkzLine, kPkzMore, kArjLine}));
+  bbs_.Write("BBS/FILES/UTILS.DIR",
+             b::TextLines({"", "  Utilities", kPkzLine, kPkzMore, kArjLine}));
   const HeadlessRun run = Run("cpk{Enter}{wait 5}{dump}x{Esc}");
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.dumps.size(), 2u);
@@ -169,7 +169,7 @@ TEST_F(LocateProgramTest, FileLinesBeginningWithTheTextAreListedAndSharedDirFile
 }
 
 TEST_F(LocateProgramTest, TextShowsEveryEntryHoldingItWithEachOccurrenceHighlighted) {
-  bbs_.Write("BBS/FILES/UTILS.DIR", Text({"", kPkzLine, kPkzMore, kArjLine}));
+  bbs_.Write("BBS/FILES/UTILS.DIR", b::TextLines({"", kPkzLine, kPkzMore, kArjLine}));
   const HeadlessRun run = Run("d{dump}zip{Enter}{wait 5}{dump}x{Esc}");
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.dumps.size(), 3u);
@@ -204,7 +204,7 @@ TEST_F(LocateProgramTest, ThePrintedLinesPauseEveryNineteenAndEscEndsTheSearch) 
   for (int i = 0; i < 40; ++i) {
     lines.push_back(b::DirFileLine("F" + std::to_string(i) + ".ZIP", "1", "01-01-90", "zip"));
   }
-  bbs_.Write("BBS/FILES/UTILS.DIR", Text(lines));
+  bbs_.Write("BBS/FILES/UTILS.DIR", b::TextLines(lines));
   const HeadlessRun run = Run("dzip{Enter}{dump}{Enter}{dump}{Esc}{wait 5}{dump}x{Esc}");
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.dumps.size(), 4u);
@@ -226,14 +226,13 @@ TEST_F(LocateProgramTest, ThePrintedLinesPauseEveryNineteenAndEscEndsTheSearch) 
 }
 
 TEST_F(LocateProgramTest, TheDefaultsDialogueAppliesEachAnswerRuleAndWritesTheFile) {
-  std::string old(86, ' ');
-  auto* p = reinterpret_cast<std::uint8_t*>(old.data());
-  const int before[] = {3, 0, 0, -1, 2, 3, 0, 1};
-  for (int i = 0; i < 8; ++i) {
-    PutInt16(p + 2 * i, before[i]);
-  }
-  PutField(p + 16, 35, "OLD.EXE");
-  bbs_.Write("bin/BKFILER.CFG", old);
+  Settings old;
+  old.dir_order = {3, 0};
+  old.allow_extended_memory = false;
+  old.public_upload_order = {2, 0};
+  old.private_upload_order = {3, 1};
+  old.archive_utility = "OLD.EXE";
+  bbs_.Write("bin/BKFILER.CFG", SettingsBytes(old));
   // "7" at a method is 1; "5" at a direction is 1; Enter and Esc keep a value; a blank turns
   // a switch on; the archive path gets 40 characters typed over it, the GIF viewer none.
   const std::string typed = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd";
@@ -255,15 +254,14 @@ TEST_F(LocateProgramTest, TheDefaultsDialogueAppliesEachAnswerRuleAndWritesTheFi
   EXPECT_EQ(switches.TextAt(12, 14, 7), std::string(7, ' '));  // its hint is gone
   EXPECT_EQ(switches.TextAt(14, 7, 7), "Enter `");             // the backup's hint waits
 
-  std::string expected(86, ' ');
-  p = reinterpret_cast<std::uint8_t*>(expected.data());
-  const int after[] = {1, 1, -1, -1, 2, 3, 1, 0};
-  for (int i = 0; i < 8; ++i) {
-    PutInt16(p + 2 * i, after[i]);
-  }
+  Settings expected = old;
+  expected.dir_order = {1, 1};
+  expected.allow_extended_memory = true;
+  expected.public_upload_order = {2, 1};
+  expected.private_upload_order = {3, 0};
   // The field takes 35 characters; the ones typed past its end land on its last column.
-  PutField(p + 16, 35, typed.substr(0, 34) + "d");
-  EXPECT_EQ(bbs_.Read("bin/BKFILER.CFG"), expected);
+  expected.archive_utility = typed.substr(0, 34) + "d";
+  EXPECT_EQ(bbs_.Read("bin/BKFILER.CFG"), SettingsBytes(expected));
 }
 
 TEST_F(LocateProgramTest, ChoosingSigTwelveOpensItsSigFileInTheSameDirectory) {

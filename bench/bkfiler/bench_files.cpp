@@ -1,5 +1,9 @@
-#include "bench/bkfiler/bench_dir_file.h"
+#include "bench/bkfiler/bench_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -29,6 +33,17 @@ std::string BenchDirFile(int entries, unsigned seed, std::vector<std::string>* n
     }
   }
   return text;
+}
+
+double SyncSeconds(const std::string& path) {
+  const auto started = std::chrono::steady_clock::now();
+  const int fd = open(path.c_str(), O_RDONLY);
+  const bool ok = fd >= 0 && fsync(fd) == 0;
+  if (fd >= 0) {
+    close(fd);
+  }
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  return ok ? seconds.count() : -1;
 }
 
 }  // namespace brmk::bench
