@@ -1,13 +1,13 @@
 #include "bkcrc/crc32.h"
 
-#include <libdeflate.h>
+#include <isa-l/crc.h>
 
-namespace brmk {
+namespace brmk::bkcrc {
 
-// libdeflate folds the buffer with carry-less multiplication where the processor has it; it was
-// the fastest of the packaged implementations on message bodies (see bench/bkcrc).
+// ISA-L folds the buffer with carry-less multiplication where the processor has it; it was the
+// fastest of the packaged implementations on message bodies (see bench/bkcrc).
 std::uint32_t Crc32(const void* data, std::size_t length_bytes) {
-  return libdeflate_crc32(0, data, length_bytes);
+  return crc32_gzip_refl(0, static_cast<const unsigned char*>(data), length_bytes);
 }
 
-}  // namespace brmk
+}  // namespace brmk::bkcrc

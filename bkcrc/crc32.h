@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace brmk {
+namespace brmk::bkcrc {
 
 // The CRC-32 of one buffer, computed from the initial value.
 std::uint32_t Crc32(const void* data, std::size_t length_bytes);
 
-}  // namespace brmk
+}  // namespace brmk::bkcrc

@@ -1,7 +1,7 @@
 #include "bkcrc/indexer.h"
 
 #include <cstdint>
-#include <vector>
+#include <string>
 
 #include "bkcrc/message_base.h"
 #include "common/clock.h"
@@ -11,13 +11,13 @@
 #include "common/sig_files.h"
 #include "common/text.h"
 #include "common/work_file.h"
+#include "console/cp437.h"
 
-namespace brmk {
+namespace brmk::bkcrc {
 
 namespace {
 
 constexpr std::string_view kOutputName = "bkcrc.dat";
-// The new index while it is written; it replaces bkcrc.dat only when it is complete.
 constexpr std::string_view kWorkName = "bkcrc.$$$";
 constexpr std::string_view kClearScreen = "\x1b[2J\x1b[H";
 
@@ -51,86 +51,129 @@ bool NamesAFile(std::string_view tail) {
   return search.First(tail, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, found) == kOk;
 }
 
-DosError AppendCrcs(WorkFile& output, const std::vector<std::uint32_t>& crcs) {
-  if (crcs.empty()) {
-    return kOk;
+// The CRCs of a run, written as bkcrc.dat's 4-byte little-endian entries into its work file.
+// The first failed write is kept; the work file is then abandoned and takes no more.
+class IndexOutput final : public CrcSink {
+ public:
+  explicit IndexOutput(WorkFile& file) : file_(file) {}
+  void Add(std::uint32_t crc) override {
+    std::uint8_t entry[4];
+    PutInt32(entry, crc);
+    if (error_ == kOk) {
+      error_ = file_.Append(entry, sizeof entry);
+    }
+    ++count_;
   }
-  std::vector<std::uint8_t> bytes(crcs.size() * 4);
-  for (std::size_t i = 0; i < crcs.size(); ++i) {
-    PutInt32(bytes.data() + 4 * i, crcs[i]);
-  }
-  return output.Append(bytes.data(), bytes.size());
+  std::int64_t count() const { return count_; }
+  DosError error() const { return error_; }
+
+ private:
+  WorkFile& file_;
+  std::int64_t count_ = 0;
+  DosError error_ = kOk;
+};
+
+// The path of a conference's message base as DOS opened it: up to its first NUL byte, without
+// the blanks before that.
+std::string MessageBasePath(const Conference& conference) {
+  const std::string& field = conference.message_base_path;
+  return TrimRight(std::string_view(field).substr(0, field.find('\0')));
 }
 
-// A failure ends the run before bkcrc.dat is replaced: an index of a SIG file that could not be
-// read whole, or one that could not be written whole, would be taken for a true one.
-int Failed(std::string_view doing, std::string_view dos_path, DosError error) {
-  std::fprintf(stderr, "bkcrc: error %d %.*s %.*s; %.*s is unchanged\n", static_cast<int>(error),
-               static_cast<int>(doing.size()), doing.data(), static_cast<int>(dos_path.size()),
-               dos_path.data(), static_cast<int>(kOutputName.size()), kOutputName.data());
-  return 1;
+// "File not found (error 53)".
+std::string Reason(DosError error) {
+  return std::string(ErrorTextOf(error)) + " (error " + std::to_string(static_cast<int>(error)) +
+         ")";
 }
 
-// Indexes every conference of an open SIG file into `output`.
-int IndexConferences(std::string_view sig_path, const SigFile& sig, WorkFile& output,
-                     std::FILE* screen, std::int64_t& message_count) {
-  std::vector<std::uint32_t> crcs;
-  for (std::int64_t r = 0; r < sig.conference_count; ++r) {
-    Conference conference;
-    if (DosError error = ReadConference(sig, r, conference); error != kOk) {
-      return Failed("reading", sig_path, error);
-    }
-    std::fputs("\x1b[10;20HProcessing: '", screen);
-    std::fwrite(conference.name.data(), 1, conference.name.size(), screen);
-    std::fputs("'\n", screen);
-    std::fflush(screen);
-    // A base that does not exist is not created: it simply has no messages.
-    FileHandle base = kNoHandle;
-    if (OpenFile(conference.message_base_path, base, true) != kOk) {
-      continue;
-    }
-    crcs.clear();
-    ScanMessageBase(base, crcs);
-    CloseIgnoringError(base);  // only read
-    if (DosError error = AppendCrcs(output, crcs); error != kOk) {
-      return Failed("writing", output.failed_dos_path(), error);
-    }
-    message_count += static_cast<std::int64_t>(crcs.size());
-  }
-  return 0;
+// The SIG file's path is the command line's, as the SysOp typed it.
+void ReportUnreadableSig(std::FILE* errors, std::string_view sig_path, DosError error) {
+  std::fprintf(errors, "bkcrc: cannot read the SIG file %.*s: %s; the old %s is left as it was\n",
+               static_cast<int>(sig_path.size()), sig_path.data(), Reason(error).c_str(),
+               kOutputName.data());
+}
+
+// The path and the name come from the SIG file: their CP437 codes are written as UTF-8 glyphs,
+// control codes included, so that they cannot act on the terminal.
+void ReportUnreadableBase(std::FILE* errors, const std::string& path, const Conference& conference,
+                          DosError error) {
+  std::fprintf(errors, "bkcrc: cannot read the message base \"%s\" of conference \"%s\": %s\n",
+               Cp437ToUtf8(path).c_str(), Cp437ToUtf8(conference.name).c_str(),
+               Reason(error).c_str());
+}
+
+void ReportUnwrittenIndex(std::FILE* errors, const WorkFile& output, DosError error) {
+  std::fprintf(errors, "bkcrc: cannot write %s (%s: %s); the old %s is left as it was\n",
+               kOutputName.data(), output.failed_dos_path().c_str(), Reason(error).c_str(),
+               kOutputName.data());
 }
 
 }  // namespace
 
-int RunIndexer(std::string_view tail, std::FILE* screen) {
+int RunIndexer(std::string_view tail, std::FILE* screen, std::FILE* errors) {
   if (!NamesAFile(tail)) {
     ShowUsage(screen);
-    return 0;
+    // The screen is the old program's; a caller (a script, cron) also learns that nothing
+    // was indexed.
+    if (tail.empty()) {
+      std::fputs("bkcrc: no SIG file named (bkcrc --help shows how to start it)\n", errors);
+    } else {
+      std::fprintf(errors, "bkcrc: \"%s\" names no SIG file; nothing was indexed\n",
+                   Cp437ToUtf8(tail).c_str());
+    }
+    return kUsageStatus;
   }
   SigFile sig;
   if (DosError error = OpenSigFile(tail, sig); error != kOk) {
-    return Failed("reading", tail, error);
+    ReportUnreadableSig(errors, tail, error);
+    return 1;
   }
+  // bkcrc.dat is built beside the old one and takes its place only when the run succeeded.
   WorkFile output;
   if (DosError error = output.Create(
           {.target_dos_path = std::string(kOutputName), .work_dos_path = std::string(kWorkName)});
       error != kOk) {
     CloseSigFile(sig);
-    return Failed("creating", kWorkName, error);
+    ReportUnwrittenIndex(errors, output, error);
+    return 1;
   }
   std::fputs(kClearScreen.data(), screen);
-  std::int64_t message_count = 0;
-  int status = IndexConferences(tail, sig, output, screen, message_count);
+
+  ScanBuffer buffer;
+  IndexOutput index(output);
+  DosError sig_error = kOk;
+  for (std::int64_t r = 0; r < sig.conference_count && index.error() == kOk; ++r) {
+    Conference conference;
+    if (sig_error = ReadConference(sig, r, conference); sig_error != kOk) {
+      break;
+    }
+    std::fprintf(screen, "\x1b[10;20HProcessing: '%s'\n", Cp437ToUtf8(conference.name).c_str());
+    std::fflush(screen);
+    // A base that does not exist is not created: it simply has no messages.
+    const std::string path = MessageBasePath(conference);
+    FileHandle base = kNoHandle;
+    if (DosError error = OpenFile(path, base, true); error != kOk) {
+      ReportUnreadableBase(errors, path, conference, error);
+      continue;
+    }
+    const DosError error = ScanMessageBase(base, buffer, index);
+    CloseIgnoringError(base);  // only read
+    if (error != kOk) {
+      ReportUnreadableBase(errors, path, conference, error);
+    }
+  }
   CloseSigFile(sig);
-  if (status != 0) {
-    return status;
+  if (sig_error != kOk) {
+    ReportUnreadableSig(errors, tail, sig_error);
+    return 1;
   }
-  if (DosError error = output.Commit(); error != kOk) {
-    return Failed("writing", output.failed_dos_path(), error);
+  if (DosError error = index.error() != kOk ? index.error() : output.Commit(); error != kOk) {
+    ReportUnwrittenIndex(errors, output, error);
+    return 1;
   }
-  std::fprintf(screen, "\nMesages Processed: %lld \n", static_cast<long long>(message_count));
+  std::fprintf(screen, "\nMesages Processed: %lld \n", static_cast<long long>(index.count()));
   std::fflush(screen);
   return 0;
 }
 
-}  // namespace brmk
+}  // namespace brmk::bkcrc

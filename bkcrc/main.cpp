@@ -4,6 +4,7 @@
 
 #include "bkcrc/indexer.h"
 #include "common/dos_path.h"
+#include "common/ending_signals.h"
 #include "common/program_start.h"
 
 namespace {
@@ -15,10 +16,16 @@ constexpr char kUsage[] =
     "  PATH   the SIG file, as a DOS path (C:\\BRMK\\BKSYS\\SIG0000.@@@; / may be typed for \\)\n"
     "         or a host path\n"
     "Environment: BRMK_DRIVES (drive letters to directories, e.g. C=/srv/bbs); the message-base\n"
-    "paths in the SIG file are DOS paths.\n";
+    "paths in the SIG file are DOS paths.\n"
+    "A message base that cannot be read is named on standard error and adds no entries.\n"
+    "Exit status: 0 when bkcrc.dat was written; 1 when the SIG file could not be read or\n"
+    "bkcrc.dat could not be written, and the old bkcrc.dat is then left as it was.\n";
 
 int Index(std::string_view command_tail) {
-  return brmk::RunIndexer(brmk::CommandLinePath(brmk::WithoutLeadingBlanks(command_tail)), stdout);
+  // A signal that ends the run removes the unfinished work file of bkcrc.dat.
+  brmk::InstallEndingSignalHandlers();
+  return brmk::bkcrc::RunIndexer(brmk::CommandLinePath(brmk::WithoutLeadingBlanks(command_tail)),
+                                 stdout, stderr);
 }
 
 }  // namespace

@@ -1,49 +1,29 @@
 #include "bkcrc/message_base.h"
 
-#include <setjmp.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "bkcrc/crc32.h"
-#include "common/errors.h"
 
-namespace brmk {
+namespace brmk::bkcrc {
 
 namespace {
 
-// Reads at this size when the file cannot be mapped.
-constexpr std::size_t kReadBytes = 256 * 1024;
 constexpr std::size_t kPageBytes = 4096;
-constexpr std::size_t kBufferBytes = kPageBytes + kReadBytes;
 
-// The bytes of a file in one of two ways: mapped into memory whole (no copy at all), or read
-// into a window that moves along the file.
+// The bytes of a file read into the scan buffer, a window that moves along the file.
 class BlockReader {
  public:
-  explicit BlockReader(const MappedBase& mapped) : mapped_(mapped.data()), end_(mapped.size()) {}
   // Pre: `handle` is open and positioned at the start of the file.
-  explicit BlockReader(FileHandle handle)
-      : handle_(handle),
-        buffer_(static_cast<std::uint8_t*>(
-            ::operator new[](kBufferBytes, std::align_val_t{kPageBytes}))) {}
-  ~BlockReader() {
-    if (buffer_ != nullptr) {
-      ::operator delete[](buffer_, std::align_val_t{kPageBytes});
-    }
-  }
-  BlockReader(const BlockReader&) = delete;
-  BlockReader& operator=(const BlockReader&) = delete;
+  BlockReader(FileHandle handle, ScanBuffer& buffer) : handle_(handle), buffer_(buffer.bytes()) {}
 
   // Makes `count` bytes available at Data() when the file still holds them; returns how many
-  // bytes are available (fewer than `count` only at the end of the file).
-  // Pre: count <= kReadBytes.
+  // bytes are available (fewer than `count` only at the end of the file or after a failed
+  // read). Pre: count <= kScanReadBytes.
   std::size_t Ensure(std::size_t count) {
-    if (end_ - start_ >= count || at_end_ || mapped_ != nullptr) {
+    if (end_ - start_ >= count || at_end_) {
       return end_ - start_;
     }
     // Every byte sits at the same offset within a page of the buffer as within a page of the
@@ -56,35 +36,41 @@ class BlockReader {
     end_ = new_start + kept;
     while (end_ - start_ < count && !at_end_) {
       std::size_t bytes_read = 0;
-      const int error = ReadBytes(handle_, buffer_ + end_, kBufferBytes - end_, &bytes_read);
+      const DosError error =
+          ReadBytes(handle_, buffer_ + end_, ScanBuffer::kBytes - end_, &bytes_read);
       end_ += bytes_read;
       // A short read is legal before the end; the end shows as a read that delivers nothing.
-      if (bytes_read == 0 || (error != kOk && error != kInputPastEnd)) {
+      if (error != kOk && error != kInputPastEnd) {
+        error_ = error;
+        at_end_ = true;
+      } else if (bytes_read == 0) {
         at_end_ = true;
       }
     }
     return end_ - start_;
   }
-  const std::uint8_t* Data() const { return (mapped_ != nullptr ? mapped_ : buffer_) + start_; }
+  const std::uint8_t* Data() const { return buffer_ + start_; }
   void Consume(std::size_t count) { start_ += count; }
+  DosError error() const { return error_; }
 
  private:
-  const std::uint8_t* mapped_ = nullptr;
-  FileHandle handle_ = kNoHandle;
-  std::uint8_t* buffer_ = nullptr;
+  FileHandle handle_;
+  std::uint8_t* buffer_;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;
+  DosError error_ = kOk;
 };
 
-// The message loop. `padded_body` is the caller's, so that this function holds no object with a
-// destructor (a bus error in a mapped file jumps out of it, see ScanMapped).
-void ScanBlocks(BlockReader& reader, std::vector<std::uint32_t>& crcs,
-                std::vector<std::uint8_t>& padded_body) {
+void ScanBlocks(BlockReader& reader, CrcSink& sink) {
   reader.Consume(std::min(reader.Ensure(kMessageBlockBytes), kMessageBlockBytes));  // file header
   while (reader.Ensure(1) > 0 && reader.Data()[0] != kEndOfFileMark) {
     const std::size_t header_bytes =
         std::min(reader.Ensure(kMessageBlockBytes), kMessageBlockBytes);
+    // A failed read is not the end of the file: what it did not deliver is not known as blanks.
+    if (header_bytes < kMessageBlockBytes && reader.error() != kOk) {
+      return;
+    }
     const std::int64_t blocks =
         header_bytes > kBlockCountOffset ? reader.Data()[kBlockCountOffset] : 0;
     reader.Consume(header_bytes);
@@ -92,98 +78,40 @@ void ScanBlocks(BlockReader& reader, std::vector<std::uint32_t>& crcs,
     if (body_bytes < 1 || body_bytes > kMaxBodyBytes) {
       return;
     }
-    const std::size_t wanted = static_cast<std::size_t>(body_bytes);
+    const auto wanted = static_cast<std::size_t>(body_bytes);
     const std::size_t available = reader.Ensure(wanted);
+    if (available < wanted && reader.error() != kOk) {
+      return;
+    }
     if (available >= wanted) {
-      crcs.push_back(Crc32(reader.Data(), wanted));
+      sink.Add(Crc32(reader.Data(), wanted));
       reader.Consume(wanted);
     } else {
       // Cut short by the end of the file: the missing bytes count as blanks.
-      padded_body.assign(wanted, ' ');
+      std::vector<std::uint8_t> padded_body(wanted, ' ');
       std::memcpy(padded_body.data(), reader.Data(), available);
-      crcs.push_back(Crc32(padded_body.data(), wanted));
+      sink.Add(Crc32(padded_body.data(), wanted));
       reader.Consume(available);
     }
   }
 }
 
-// Where a bus error in a mapped file goes while ScanMapped runs (null otherwise).
-sigjmp_buf* bus_error_jump = nullptr;
-
-void OnBusError(int signal_number) {
-  if (bus_error_jump != nullptr) {
-    siglongjmp(*bus_error_jump, 1);
-  }
-  signal(signal_number, SIG_DFL);
-  raise(signal_number);
-}
-
 }  // namespace
 
-MappedBase::MappedBase(FileHandle handle) {
-  const int fd = HostDescriptor(handle);
-  struct stat status;
-  if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    return;
-  }
-  if (status.st_size <= static_cast<off_t>(kMessageBlockBytes)) {
-    mappable_ = true;  // nothing beyond the file header: an empty mapping serves
-    return;
-  }
-  void* address = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ,
-                       MAP_PRIVATE | MAP_POPULATE, fd, 0);
-  if (address == MAP_FAILED) {
-    return;
-  }
-  mappable_ = true;
-  data_ = static_cast<const std::uint8_t*>(address);
-  size_ = static_cast<std::size_t>(status.st_size);
+ScanBuffer::ScanBuffer()
+    : bytes_(static_cast<std::uint8_t*>(::operator new[](kBytes, std::align_val_t{kPageBytes}))) {}
+
+ScanBuffer::~ScanBuffer() {
+  ::operator delete[](bytes_, std::align_val_t{kPageBytes});
 }
 
-MappedBase::~MappedBase() {
-  if (data_ != nullptr) {
-    munmap(const_cast<std::uint8_t*>(data_), size_);
+DosError ScanMessageBase(FileHandle handle, ScanBuffer& buffer, CrcSink& sink) {
+  if (DosError error = SeekFile(handle, 0); error != kOk) {
+    return error;
   }
+  BlockReader reader(handle, buffer);
+  ScanBlocks(reader, sink);
+  return reader.error();
 }
 
-void ScanMapped(const MappedBase& mapped, std::vector<std::uint32_t>& crcs) {
-  if (mapped.data() == nullptr) {
-    return;
-  }
-  BlockReader reader(mapped);
-  std::vector<std::uint8_t> padded_body;
-  // A file cut shorter by another program while it is mapped raises a bus error on the first
-  // access beyond its new end; the scan then ends there, as at the end of the file.
-  struct sigaction action = {};
-  struct sigaction previous = {};
-  action.sa_handler = OnBusError;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGBUS, &action, &previous);
-  sigjmp_buf jump;
-  if (sigsetjmp(jump, 1) == 0) {
-    bus_error_jump = &jump;
-    ScanBlocks(reader, crcs, padded_body);
-  }
-  bus_error_jump = nullptr;
-  sigaction(SIGBUS, &previous, nullptr);
-}
-
-void ScanRead(FileHandle handle, std::vector<std::uint32_t>& crcs) {
-  if (SeekFile(handle, 0) != kOk) {
-    return;
-  }
-  BlockReader reader(handle);
-  std::vector<std::uint8_t> padded_body;
-  ScanBlocks(reader, crcs, padded_body);
-}
-
-void ScanMessageBase(FileHandle handle, std::vector<std::uint32_t>& crcs) {
-  const MappedBase mapped(handle);
-  if (mapped.mappable()) {
-    ScanMapped(mapped, crcs);
-  } else {
-    ScanRead(handle, crcs);
-  }
-}
-
-}  // namespace brmk
+}  // namespace brmk::bkcrc

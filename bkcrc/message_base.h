@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "common/errors.h"
 #include "common/files.h"
 
-namespace brmk {
+namespace brmk::bkcrc {
 
 inline constexpr std::size_t kMessageBlockBytes = 128;
 inline constexpr std::size_t kBlockCountOffset = 9;
@@ -17,41 +17,38 @@ inline constexpr std::size_t kBlockCountOffset = 9;
 inline constexpr std::int64_t kMaxBodyBytes = 20000;
 inline constexpr std::uint8_t kEndOfFileMark = 0x1A;
 
-// A message base mapped into memory whole, for reading without a copy. A file that is not
-// mappable (not a regular file, or on a file system without mappings) is read with ScanRead.
-class MappedBase {
+// The memory that message bases are read through: one block of kScanReadBytes (and a page to
+// keep the reads aligned), kept for a whole run, so that memory stays the same whatever the
+// size of a base.
+inline constexpr std::size_t kScanReadBytes = 256 * 1024;
+class ScanBuffer {
  public:
-  // Pre: `handle` is open for reading.
-  explicit MappedBase(FileHandle handle);
-  ~MappedBase();
-  MappedBase(const MappedBase&) = delete;
-  MappedBase& operator=(const MappedBase&) = delete;
+  ScanBuffer();
+  ~ScanBuffer();
+  ScanBuffer(const ScanBuffer&) = delete;
+  ScanBuffer& operator=(const ScanBuffer&) = delete;
 
-  bool mappable() const { return mappable_; }
-  // The file's bytes (null when mapping failed or the file holds no more than its header).
-  const std::uint8_t* data() const { return data_; }
-  std::size_t size() const { return size_; }
+  std::uint8_t* bytes() const { return bytes_; }  // page-aligned
+  static constexpr std::size_t kBytes = kScanReadBytes + 4096;
 
  private:
-  bool mappable_ = false;
-  const std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
+  std::uint8_t* bytes_;
 };
 
-// The scan of ScanMessageBase (below) over a mapped file. Should the file be cut shorter by another
-// program meanwhile, the scan ends at its new end.
-void ScanMapped(const MappedBase& mapped, std::vector<std::uint32_t>& crcs);
+// Where a scan puts the CRC-32 of each message body, in file order.
+class CrcSink {
+ public:
+  virtual ~CrcSink() = default;
+  virtual void Add(std::uint32_t crc) = 0;
+};
 
-// The same scan reading the file in large blocks. Pre: `handle` is open for reading.
-void ScanRead(FileHandle handle, std::vector<std::uint32_t>& crcs);
-
-// Appends the CRC-32 of every message body of an open message base to `crcs`, in file order.
-// The scan starts at byte 128 and ends at the end of the file, at a header block that begins with
+// Gives `sink` the CRC-32 of every message body of an open message base, in file order. The
+// scan starts at byte 128 and ends at the end of the file, at a header block that begins with
 // Ctrl-Z, or at a message of n <= 1 or n >= 158 blocks. A body cut short by the end of the file
 // counts its missing bytes as blanks; a header cut short before its block count ends the scan.
-// A read error ends the scan as the end of the file does. The file is mapped into memory when
-// it can be, and read in large blocks otherwise.
+// Returns 0, or the error number of a read that failed: the scan ended there, and the messages
+// read whole before it were given.
 // Pre: `handle` is open for reading (at any position).
-void ScanMessageBase(FileHandle handle, std::vector<std::uint32_t>& crcs);
+DosError ScanMessageBase(FileHandle handle, ScanBuffer& buffer, CrcSink& sink);
 
-}  // namespace brmk
+}  // namespace brmk::bkcrc

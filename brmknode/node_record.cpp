@@ -21,11 +21,6 @@ constexpr std::array<std::string_view, 14> kActivityTexts = {
 };
 static_assert(kActivityTexts.size() == 14);
 
-std::string Fitted(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 }  // namespace
 
 std::string ActivityText(int activity_code, int chat_number) {
@@ -43,8 +38,8 @@ std::string ActivityText(int activity_code, int chat_number) {
 std::string NodeLine(int node_number, const NodeStatusRecord& record) {
   char number[16];
   std::snprintf(number, sizeof number, "%4d", node_number);
-  std::string line = Fitted(number, 4) + "  ";
-  line += Fitted(ActivityText(record.activity_code, GetInt16(record.chat_number)), 20) + "  ";
+  std::string line = FittedText(number, 4) + "  ";
+  line += FittedText(ActivityText(record.activity_code, GetInt16(record.chat_number)), 20) + "  ";
   line += std::string(reinterpret_cast<const char*>(record.user_name), 21) + "  ";
   line += std::string(reinterpret_cast<const char*>(record.from), 20) + " ";
   return line;

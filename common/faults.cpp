@@ -83,6 +83,11 @@ void ClearFaults() {
   faults.clear();
 }
 
+bool FaultsPending() {
+  ReadEnvironmentOnce();
+  return !faults.empty();
+}
+
 DosError TakeInjectedFault(std::string_view routine) {
   ReadEnvironmentOnce();
   for (auto it = faults.begin(); it != faults.end(); ++it) {

@@ -54,14 +54,14 @@ DosError FileMapping::Map(FileHandle handle, std::int64_t offset, std::int64_t l
   return SetLastFileError(kOk);
 }
 
-int ReadMappedBytes(void (*body)(void* context), void* context) {
+DosError ReadMappedBytes(void (*body)(void* context), void* context) {
   struct sigaction action = {};
   struct sigaction previous = {};
   action.sa_handler = OnBusError;
   sigemptyset(&action.sa_mask);
   sigaction(SIGBUS, &action, &previous);
   sigjmp_buf jump;
-  int error = kOk;
+  DosError error = kOk;
   if (sigsetjmp(jump, 1) == 0) {
     bus_error_jump = &jump;
     body(context);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/errors.h"
 #include "common/files.h"
 
 namespace brmk {
@@ -36,6 +37,6 @@ class FileMapping {
 // Runs `body(context)`, which reads mapped bytes. Returns 0, or 62 (input past end) when a
 // mapped file was cut shorter meanwhile and `body` read beyond its new end: `body` is then left
 // where it was, so it must hold nothing that needs a destructor or another release.
-int ReadMappedBytes(void (*body)(void* context), void* context);
+[[nodiscard]] DosError ReadMappedBytes(void (*body)(void* context), void* context);
 
 }  // namespace brmk

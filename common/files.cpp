@@ -525,27 +525,6 @@ DosError FileLength(FileHandle handle, std::int64_t& length_bytes) {
   return Fail(kOk);
 }
 
-bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path) {
-  OpenEntry* entry = nullptr;
-  if (DosError error = EnterHandleRoutine("length", handle, entry); error != kOk) {
-    Fail(error);
-    return false;
-  }
-  const HostPath target = ResolveExisting(dos_path);
-  if (target.error != kOk) {
-    Fail(target.error);
-    return false;
-  }
-  struct stat open_info {};
-  struct stat named_info {};
-  if (fstat(entry->fd, &open_info) != 0 || stat(target.path.c_str(), &named_info) != 0) {
-    FailErrno();
-    return false;
-  }
-  Fail(kOk);
-  return open_info.st_dev == named_info.st_dev && open_info.st_ino == named_info.st_ino;
-}
-
 DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes) {
   if (DosError fault = TakeInjectedFault("length")) {
     return Fail(fault);
@@ -608,6 +587,30 @@ DosError DeleteFile(std::string_view dos_path) {
 
 void DeleteIgnoringError(std::string_view dos_path) {
   static_cast<void>(DeleteFile(dos_path));
+}
+
+DosError LinkFile(std::string_view existing_dos_path, std::string_view new_dos_path) {
+  if (DosError fault = TakeInjectedFault("create")) {
+    return Fail(fault);
+  }
+  HostPath existing = ResolveExisting(existing_dos_path);
+  if (existing.error != kOk) {
+    return Fail(existing.error);
+  }
+  HostPath link_path = ResolveForCreate(new_dos_path);
+  if (link_path.error != kOk) {
+    return Fail(link_path.error);
+  }
+  if (existing.device != DeviceKind::kNone || link_path.device != DeviceKind::kNone) {
+    return Fail(kAccessDenied);
+  }
+  if (DriveOf(existing_dos_path) != DriveOf(new_dos_path)) {
+    return Fail(kRenameAcrossDrives);
+  }
+  if (link(existing.path.c_str(), link_path.path.c_str()) != 0) {
+    return FailErrno();
+  }
+  return Fail(kOk);
 }
 
 DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
@@ -739,13 +742,34 @@ DosError SyncFile(FileHandle handle) {
   return Fail(kOk);
 }
 
-void StartWriteBack(FileHandle handle, std::int64_t offset, std::int64_t length_bytes) {
-  const OpenEntry* entry = Lookup(handle);
-  if (entry == nullptr || entry->device || offset < 0 || length_bytes <= 0) {
-    return;
+DosError StartWritingBack(FileHandle handle) {
+  OpenEntry* entry = nullptr;
+  if (DosError error = EnterHandleRoutine("sync", handle, entry); error != kOk) {
+    return Fail(error);
   }
-  // A file system that cannot start the writing early simply writes at the sync.
-  static_cast<void>(sync_file_range(entry->fd, offset, length_bytes, SYNC_FILE_RANGE_WRITE));
+  if (!entry->device) {
+    // Only a request: where it is refused, the sync that follows does all the work.
+    static_cast<void>(sync_file_range(entry->fd, 0, 0, SYNC_FILE_RANGE_WRITE));
+  }
+  return Fail(kOk);
+}
+
+DosError SyncDirectoryOf(std::string_view dos_path) {
+  if (DosError fault = TakeInjectedFault("sync")) {
+    return Fail(fault);
+  }
+  std::string last_component;
+  HostPath parent = ResolveParent(dos_path, last_component);
+  if (parent.error != kOk) {
+    return Fail(parent.error);
+  }
+  int fd = open(parent.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return FailErrno();
+  }
+  DosError error = fsync(fd) == 0 ? kOk : ErrorFromErrno(errno);
+  close(fd);  // only read
+  return Fail(error);
 }
 
 DosError IdentifyFile(FileHandle handle, FileIdentity& identity) {
@@ -777,6 +801,12 @@ DosError IdentifyPath(std::string_view dos_path, FileIdentity& identity) {
   identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                           static_cast<std::uint64_t>(info.st_ino)};
   return Fail(kOk);
+}
+
+bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path) {
+  FileIdentity held;
+  FileIdentity named;
+  return IdentifyFile(handle, held) == kOk && IdentifyPath(dos_path, named) == kOk && held == named;
 }
 
 DosError WriteArrayFile(std::string_view dos_path, const void* data, std::int64_t count,

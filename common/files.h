@@ -71,10 +71,6 @@ void CloseIgnoringError(FileHandle handle);
 
 [[nodiscard]] DosError FileLength(FileHandle handle, std::int64_t& length_bytes);
 [[nodiscard]] DosError FileLengthByName(std::string_view dos_path, std::int64_t& length_bytes);
-// True when `dos_path` still names the file open as `handle`: no other file has been put in
-// its place (renamed over it, or deleted and created anew) since it was opened. False, with
-// LastFileError set, when either cannot be examined. Fails with "length" faults.
-bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path);
 // True when the path names an existing regular file (sets LastFileError to 0 or 53/76/...).
 bool FileExists(std::string_view dos_path);
 [[nodiscard]] DosError DeleteFile(std::string_view dos_path);
@@ -85,6 +81,11 @@ void DeleteIgnoringError(std::string_view dos_path);
 // Renames; an existing target gives 58, a target on another drive 74. A target that differs
 // from the source only in case renames the file to the new spelling.
 [[nodiscard]] DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
+// Gives the existing file `existing_dos_path` the second name `new_dos_path` (a hard link): both
+// names then lead to the same file. An existing new name gives 58, one on another drive 74; a
+// file system without hard links refuses with its own number (75 and the like). Fails as
+// "create".
+[[nodiscard]] DosError LinkFile(std::string_view existing_dos_path, std::string_view new_dos_path);
 // Renames `work_dos_path` over `target_dos_path` in one step (the target may exist), so that
 // no moment exists in which the target is missing; the new file takes the old one's permission
 // bits (and group, where allowed). With `backup_dos_path` the old target is first copied to that
@@ -100,10 +101,13 @@ void DeleteIgnoringError(std::string_view dos_path);
 [[nodiscard]] DosError SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).
 [[nodiscard]] DosError SyncFile(FileHandle handle);
-// Asks the host to start writing `length_bytes` bytes of the file from `offset` to the disk,
-// without waiting for them: a SyncFile that follows then waits for less. Only a hint: it
-// reports nothing and is no sync.
-void StartWriteBack(FileHandle handle, std::int64_t offset, std::int64_t length_bytes);
+// Starts writing the file's data to the disk without waiting for it, so that a SyncFile later
+// finds less to wait for (several files written one after another are then written together).
+// A file system that cannot is not an error.
+[[nodiscard]] DosError StartWritingBack(FileHandle handle);
+// Flushes the directory that holds `dos_path` (the file itself need not exist) to the disk, so
+// that the names created, renamed or deleted in it survive a power loss. Fails as "sync".
+[[nodiscard]] DosError SyncDirectoryOf(std::string_view dos_path);
 
 // Which file a handle or a name leads to: two names, or a name and a handle, lead to the same
 // file exactly when their identities are equal. A file renamed over the one a handle holds
@@ -115,6 +119,11 @@ struct FileIdentity {
 };
 [[nodiscard]] DosError IdentifyFile(FileHandle handle, FileIdentity& identity);
 [[nodiscard]] DosError IdentifyPath(std::string_view dos_path, FileIdentity& identity);
+// True when `dos_path` still names the file open as `handle`: no other file has been put in
+// its place (renamed over it, or deleted and created anew) since it was opened. False, with
+// LastFileError set, when either cannot be examined (a failed check is never taken as a yes).
+// Fails with "identify" faults.
+bool HandleStillNamesFile(FileHandle handle, std::string_view dos_path);
 
 // Writes `count` elements from memory to a new file (created or replaced), in pieces of at
 // most 32 KB. `element_size` is a size in bytes or one of the kElement codes.
@@ -140,6 +149,8 @@ int HostDescriptor(FileHandle handle);
 // routines go through create/open, write/read and close.
 void InjectFault(std::string_view routine, int error, int skip = 0, int times = 0);
 void ClearFaults();
+// True while an injected fault has not yet given all its failures (one of `times` 0 never has).
+bool FaultsPending();
 // Returns the injected error for `routine`, consuming one use, or 0. For the routines' own use.
 [[nodiscard]] DosError TakeInjectedFault(std::string_view routine);
 

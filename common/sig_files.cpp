@@ -143,8 +143,9 @@ DosError ReadConferenceNames(std::string_view dos_path, std::int64_t conference_
     return kOk;
   }
   std::vector<std::string> lines;
-  const DosError error = ReadTextFileLines(dos_path, lines);
-  for (std::size_t line = 0; line < count && line < lines.size(); ++line) {
+  // Only the lines and characters that become names are read: the list may be far longer.
+  const DosError error = ReadFirstTextLines(dos_path, count, kConferenceNameWidth, lines);
+  for (std::size_t line = 0; line < lines.size(); ++line) {
     names[line] = lines[line];
     names[line].resize(kConferenceNameWidth, ' ');
   }

@@ -114,7 +114,8 @@ void CloseSigFile(SigFile& sig);
 
 // The first `conference_count` lines of a conference name list, each cut or padded with blanks
 // to 25 characters; names the file does not hold (all of them when it cannot be read) are blank.
-// Lines end at CR LF, CR or LF; a Ctrl-Z ends the text.
+// Lines end at CR LF, CR or LF; a Ctrl-Z ends the text. Only those lines are read, so a list of
+// any length costs no more memory than the names.
 [[nodiscard]] DosError ReadConferenceNames(std::string_view dos_path, std::int64_t conference_count,
                                            std::vector<std::string>& names);
 

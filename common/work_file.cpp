@@ -1,7 +1,9 @@
 #include "common/work_file.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/dos_path.h"
 #include "common/files.h"
@@ -21,8 +23,7 @@ WorkFile& WorkFile::operator=(WorkFile&& other) noexcept {
     file_ = std::move(other.file_);
     collected_ = std::move(other.collected_);
     length_bytes_ = std::exchange(other.length_bytes_, 0);
-    written_bytes_ = std::exchange(other.written_bytes_, 0);
-    written_out_bytes_ = std::exchange(other.written_out_bytes_, 0);
+    unwritten_out_bytes_ = std::exchange(other.unwritten_out_bytes_, 0);
     transient_slot_ = std::exchange(other.transient_slot_, -1);
     error_ = std::exchange(other.error_, kOk);
     failed_dos_path_ = std::move(other.failed_dos_path_);
@@ -39,7 +40,21 @@ DosError WorkFile::Create(FileReplacement names) {
     return error_ != kOk ? error_ : kInvalidParameter;
   }
   names_ = std::move(names);
-  HostPath work = ResolveForCreate(names_.work_dos_path);
+  HostPath work;
+  if (DosError error = CheckNames(work); error != kOk) {
+    return error;
+  }
+  if (DosError error = CreateFile(names_.work_dos_path, file_); error != kOk) {
+    return Failed(error, names_.work_dos_path);
+  }
+  state_ = State::kOpen;
+  transient_slot_ = RegisterTransientFile(work.path);
+  collected_.reserve(kWorkFileBlockBytes);
+  return kOk;
+}
+
+DosError WorkFile::CheckNames(HostPath& work) {
+  work = ResolveForCreate(names_.work_dos_path);
   if (work.error != kOk) {
     return Failed(work.error, names_.work_dos_path);
   }
@@ -50,13 +65,49 @@ DosError WorkFile::Create(FileReplacement names) {
       return Failed(kInvalidParameter, names_.work_dos_path);
     }
   }
+  return kOk;
+}
+
+DosError WorkFile::CreateCopyOf(FileReplacement names, std::string_view original_dos_path) {
+  if (state_ != State::kUnused) {
+    return error_ != kOk ? error_ : kInvalidParameter;
+  }
+  names_ = std::move(names);
+  HostPath work;
+  if (DosError error = CheckNames(work); error != kOk) {
+    return error;
+  }
+  DeleteIgnoringError(names_.work_dos_path);  // a work file left by a run that was killed
+  if (LinkFile(original_dos_path, names_.work_dos_path) == kOk) {
+    state_ = State::kFinished;
+    transient_slot_ = RegisterTransientFile(work.path);
+    return kOk;
+  }
+  // No second name here: a copy, read and written a block at a time.
   if (DosError error = CreateFile(names_.work_dos_path, file_); error != kOk) {
     return Failed(error, names_.work_dos_path);
   }
   state_ = State::kOpen;
   transient_slot_ = RegisterTransientFile(work.path);
-  collected_.reserve(kWorkFileBlockBytes);
-  return kOk;
+  OwnedFile original;
+  if (DosError error = OpenFile(original_dos_path, original, /*read_only=*/true); error != kOk) {
+    return Failed(error, std::string(original_dos_path));
+  }
+  std::vector<std::byte> block(kWorkFileBlockBytes);
+  for (std::int64_t offset = 0;; offset += static_cast<std::int64_t>(block.size())) {
+    std::size_t got = 0;
+    const DosError error = ReadBytesAt(original.handle(), offset, block.data(), block.size(), &got);
+    if (error != kOk && error != kInputPastEnd) {
+      return Failed(error, std::string(original_dos_path));
+    }
+    if (DosError appended = Append(block.data(), got); appended != kOk) {
+      return appended;
+    }
+    if (error == kInputPastEnd) {
+      break;
+    }
+  }
+  return Finish();
 }
 
 DosError WorkFile::Append(const void* bytes, std::size_t count) {
@@ -85,6 +136,19 @@ DosError WorkFile::Append(const void* bytes, std::size_t count) {
   return kOk;
 }
 
+DosError WorkFile::Flush() {
+  if (state_ != State::kOpen) {
+    return error_ != kOk ? error_ : kBadFileHandle;
+  }
+  if (DosError error = WriteCollected(); error != kOk) {
+    return error;
+  }
+  if (DosError error = StartWritingBack(file_.handle()); error != kOk) {
+    return Failed(error, names_.work_dos_path);
+  }
+  return kOk;
+}
+
 DosError WorkFile::Finish() {
   if (state_ != State::kOpen) {
     return error_ != kOk ? error_ : kBadFileHandle;
@@ -92,7 +156,7 @@ DosError WorkFile::Finish() {
   if (DosError error = WriteCollected(); error != kOk) {
     return error;
   }
-  if (!is_scratch()) {
+  if (!names_.target_dos_path.empty()) {
     if (DosError error = SyncFile(file_.handle()); error != kOk) {
       return Failed(error, names_.work_dos_path);
     }
@@ -127,6 +191,15 @@ DosError WorkFile::Commit() {
   return PutInPlace();
 }
 
+DosError WorkFile::Release() {
+  if (state_ != State::kFinished) {
+    return error_ != kOk ? error_ : kInvalidParameter;
+  }
+  state_ = State::kReleased;
+  UnregisterTransientFile(std::exchange(transient_slot_, -1));
+  return kOk;
+}
+
 void WorkFile::Abandon() {
   if (state_ != State::kOpen && state_ != State::kFinished) {
     return;
@@ -153,10 +226,12 @@ DosError WorkFile::Write(const void* bytes, std::size_t count) {
   if (DosError error = WriteBytes(file_.handle(), bytes, count); error != kOk) {
     return Failed(error, names_.work_dos_path);
   }
-  written_bytes_ += static_cast<std::int64_t>(count);
-  if (!is_scratch() && written_bytes_ - written_out_bytes_ >= kWorkFileWriteBackBytes) {
-    StartWriteBack(file_.handle(), written_out_bytes_, written_bytes_ - written_out_bytes_);
-    written_out_bytes_ = written_bytes_;
+  unwritten_out_bytes_ += static_cast<std::int64_t>(count);
+  if (!names_.target_dos_path.empty() && unwritten_out_bytes_ >= kWorkFileWriteBackBytes) {
+    unwritten_out_bytes_ = 0;
+    if (DosError error = StartWritingBack(file_.handle()); error != kOk) {
+      return Failed(error, names_.work_dos_path);
+    }
   }
   return kOk;
 }

@@ -23,6 +23,10 @@ void AddClosingLine(std::string cp437_line) {
   closing_lines.push_back(std::move(cp437_line));
 }
 
+const std::vector<std::string>& ClosingMessage() {
+  return closing_lines;
+}
+
 void WriteClosingMessage() {
   for (const std::string& line : closing_lines) {
     std::fprintf(stderr, "%s\n", Cp437ToUtf8(line).c_str());

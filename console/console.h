@@ -59,6 +59,8 @@ int FinishConsole(int exit_status);
 void SetClosingMessage(std::vector<std::string> cp437_lines);
 // Adds one line to the closing message.
 void AddClosingLine(std::string cp437_line);
+// The closing message as it stands (for tests that run a program in their own process).
+const std::vector<std::string>& ClosingMessage();
 // Puts video memory (blanks in attribute 07), cursor, teletype attribute, type-ahead queue and
 // closing message back to their state at start. For in-process tests that run several screens
 // in one process.

@@ -53,7 +53,7 @@ void IsaL(benchmark::State& state) {
 void Bkcrc(benchmark::State& state) {
   const auto length = static_cast<std::size_t>(state.range(0));
   while (state.KeepRunning()) {
-    benchmark::DoNotOptimize(brmk::Crc32(Data().data(), length));
+    benchmark::DoNotOptimize(brmk::bkcrc::Crc32(Data().data(), length));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }

@@ -1,9 +1,14 @@
-// bkcrc over message bases in the page cache against `cat` reading the same files to /dev/null.
-// Usage: bench_bkcrc_throughput [size in MiB, default 1024] [work directory, default a new one
-// under /tmp]. Prints the best of three runs of each and their ratio (the target is 2.0 or less).
+// bkcrc over message bases in the page cache against `cat` reading the same files to /dev/null,
+// in the same run. Two cases: one base of the given size (default 1 GiB), and 1,024 bases of
+// 1 MiB. Every base is written in 128-byte blocks, one write each, as a BBS appends its
+// messages. After one warm-up run of each, the runs alternate (cat, bkcrc); the medians, their
+// ratio (the target is 1.3 or less) and the peak resident memory of each are printed.
+// Usage: bench_bkcrc_throughput [runs, default 5] [size of the one base in MiB, default 1024].
+// It works in a new directory under $TMPDIR (or /tmp) and removes it.
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,34 +26,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBases = 8;
-constexpr int kRuns = 3;
+constexpr std::size_t kBlockBytes = 128;
+constexpr int kSigRecordBytes = 300;
 
-// Writes one message base of about `size_bytes`: messages of 2 to 157 blocks.
-void WriteBase(const fs::path& path, std::int64_t size_bytes, unsigned seed) {
+// Writes one message base of about `size_bytes`, messages of 2 to 157 blocks, in 128-byte
+// writes. Returns false when a write failed.
+bool WriteBase(const fs::path& path, std::int64_t size_bytes, unsigned seed) {
   std::mt19937 random(seed);
-  std::vector<char> bytes;
-  bytes.reserve(static_cast<std::size_t>(size_bytes) + 20096);
-  bytes.resize(128, 'F');
-  std::vector<char> pattern(20096);
+  std::vector<char> pattern(157 * kBlockBytes + 128);  // the longest message at any start
   for (char& c : pattern) {
     c = static_cast<char>(random());
   }
-  while (static_cast<std::int64_t>(bytes.size()) < size_bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+  if (fd < 0) {
+    return false;
+  }
+  std::vector<char> block(kBlockBytes, 'F');
+  bool ok = write(fd, block.data(), kBlockBytes) == static_cast<ssize_t>(kBlockBytes);
+  std::int64_t written = kBlockBytes;
+  while (ok && written < size_bytes) {
     const int blocks = 2 + static_cast<int>(random() % 156);
     const std::size_t start = random() % 128;
-    const std::size_t at = bytes.size();
-    bytes.insert(bytes.end(), pattern.begin() + static_cast<std::ptrdiff_t>(start),
-                 pattern.begin() + static_cast<std::ptrdiff_t>(start) + blocks * 128);
-    bytes[at] = 'M';
-    bytes[at + 9] = static_cast<char>(blocks);
+    for (int b = 0; b < blocks && ok; ++b) {
+      std::copy_n(pattern.begin() + static_cast<std::ptrdiff_t>(start + b * kBlockBytes),
+                  kBlockBytes, block.begin());
+      if (b == 0) {
+        block[0] = 'M';
+        block[9] = static_cast<char>(blocks);
+      }
+      ok = write(fd, block.data(), kBlockBytes) == static_cast<ssize_t>(kBlockBytes);
+      written += kBlockBytes;
+    }
   }
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return close(fd) == 0 && ok;
 }
 
-// Runs argv in `dir` with standard output to /dev/null; returns the wall time in seconds.
-double TimeRun(const std::vector<std::string>& args, const fs::path& dir) {
+struct Measured {
+  double seconds = 0;
+  long max_rss_kib = 0;
+};
+
+// Runs argv in `dir` with standard output to /dev/null; exits when it fails.
+Measured TimeRun(const std::vector<std::string>& args, const fs::path& dir) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -59,7 +78,7 @@ double TimeRun(const std::vector<std::string>& args, const fs::path& dir) {
     }
     std::vector<std::string> copies = args;
     std::vector<char*> argv;
-    argv.reserve(copies.size());
+    argv.reserve(copies.size() + 1);
     for (std::string& a : copies) {
       argv.push_back(a.data());
     }
@@ -68,80 +87,95 @@ double TimeRun(const std::vector<std::string>& args, const fs::path& dir) {
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds =
+  rusage usage = {};
+  wait4(pid, &status, 0, &usage);
+  Measured measured;
+  measured.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  measured.max_rss_kib = usage.ru_maxrss;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "%s failed\n", args[0].c_str());
     std::exit(1);
   }
-  return seconds;
+  return measured;
 }
 
-double Best(const std::vector<std::string>& args, const fs::path& dir) {
-  double best = TimeRun(args, dir);
-  for (int i = 1; i < kRuns; ++i) {
-    best = std::min(best, TimeRun(args, dir));
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Writes `count` bases of `size_bytes` each and their SIG file into `dir`, times cat and bkcrc
+// over them and prints one line.
+bool RunCase(const char* name, int count, std::int64_t size_bytes, int runs, const fs::path& dir) {
+  fs::create_directories(dir);
+  std::string sig(2, '\0');
+  sig[0] = static_cast<char>(kSigRecordBytes & 0xFF);
+  sig[1] = static_cast<char>(kSigRecordBytes >> 8);
+  std::vector<std::string> cat_args = {"cat"};
+  std::int64_t total_bytes = 0;
+  for (int b = 0; b < count; ++b) {
+    const std::string base = "B" + std::to_string(b) + ".MSG";
+    if (!WriteBase(dir / base, size_bytes, static_cast<unsigned>(b + 1))) {
+      std::fprintf(stderr, "cannot write %s\n", (dir / base).c_str());
+      return false;
+    }
+    total_bytes += static_cast<std::int64_t>(fs::file_size(dir / base));
+    std::string record(kSigRecordBytes, ' ');
+    const std::string path = "C:\\" + base;
+    record.replace(0, path.size(), path);
+    record.replace(40, base.size(), base);
+    sig += record;
+    cat_args.push_back(base);
   }
-  return best;
+  std::ofstream(dir / "SIG0000.@@@", std::ios::binary) << sig;
+  setenv("BRMK_DRIVES", ("C=" + dir.string()).c_str(), 1);
+  const std::vector<std::string> bkcrc_args = {BKCRC_PATH, "SIG0000.@@@"};
+
+  // A first run of each brings the files into the page cache.
+  TimeRun(cat_args, dir);
+  TimeRun(bkcrc_args, dir);
+  std::vector<double> cat_seconds;
+  std::vector<double> bkcrc_seconds;
+  long cat_rss = 0;
+  long bkcrc_rss = 0;
+  for (int run = 0; run < runs; ++run) {
+    const Measured cat = TimeRun(cat_args, dir);
+    const Measured bkcrc = TimeRun(bkcrc_args, dir);
+    cat_seconds.push_back(cat.seconds);
+    bkcrc_seconds.push_back(bkcrc.seconds);
+    cat_rss = std::max(cat_rss, cat.max_rss_kib);
+    bkcrc_rss = std::max(bkcrc_rss, bkcrc.max_rss_kib);
+  }
+  const double cat_median = Median(cat_seconds);
+  const double bkcrc_median = Median(bkcrc_seconds);
+  const auto entries = static_cast<long long>(fs::file_size(dir / "bkcrc.dat") / 4);
+  std::printf(
+      "%-24s %6.2f GB %9lld msgs | cat %7.3f s %6.2f GB/s %6ld KiB | bkcrc %7.3f s "
+      "%6.2f GB/s %6ld KiB | ratio %.2f (target 1.3: %s)\n",
+      name, total_bytes / 1e9, entries, cat_median, total_bytes / cat_median / 1e9, cat_rss,
+      bkcrc_median, total_bytes / bkcrc_median / 1e9, bkcrc_rss, bkcrc_median / cat_median,
+      bkcrc_median / cat_median <= 1.3 ? "met" : "NOT met");
+  std::fflush(stdout);
+  fs::remove_all(dir);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::int64_t size_mib = argc > 1 ? std::atoll(argv[1]) : 1024;
-  fs::path dir;
-  bool remove_dir = false;
-  if (argc > 2) {
-    dir = argv[2];
-    fs::create_directories(dir);
-  } else {
-    char pattern[] = "/tmp/bkcrc_bench.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-      return 1;
-    }
-    dir = pattern;
-    remove_dir = true;
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::int64_t size_mib = argc > 2 ? std::atoll(argv[2]) : 1024;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = (fs::path(tmp != nullptr ? tmp : "/tmp") / "bkcrc_bench_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    return 1;
   }
-
-  // The SIG file: one 300-byte record per base, with drive C: mapped to the work directory.
-  std::string sig(2, '\0');
-  sig[0] = static_cast<char>(300 & 0xFF);
-  sig[1] = static_cast<char>(300 >> 8);
-  std::vector<std::string> cat_args = {"cat"};
-  for (int b = 0; b < kBases; ++b) {
-    const std::string name = "BASE" + std::to_string(b) + ".MSG";
-    WriteBase(dir / name, size_mib * 1024 * 1024 / kBases, static_cast<unsigned>(b + 1));
-    std::string record(300, ' ');
-    const std::string path = "C:\\" + name;
-    record.replace(0, path.size(), path);
-    record.replace(40, name.size(), name);
-    sig += record;
-    cat_args.push_back(name);
-  }
-  std::ofstream(dir / "SIG0000.@@@", std::ios::binary) << sig;
-  setenv("BRMK_DRIVES", ("C=" + dir.string()).c_str(), 1);
-
-  // A first pass of each brings the files into the page cache.
-  TimeRun(cat_args, dir);
-  TimeRun({BKCRC_PATH, "SIG0000.@@@"}, dir);
-  const double cat_seconds = Best(cat_args, dir);
-  const double bkcrc_seconds = Best({BKCRC_PATH, "SIG0000.@@@"}, dir);
-
-  std::int64_t total_bytes = 0;
-  for (int b = 0; b < kBases; ++b) {
-    total_bytes +=
-        static_cast<std::int64_t>(fs::file_size(dir / ("BASE" + std::to_string(b) + ".MSG")));
-  }
-  const std::int64_t entries = static_cast<std::int64_t>(fs::file_size(dir / "bkcrc.dat")) / 4;
-  std::printf("message bases: %lld bytes in %d files, %lld messages\n",
-              static_cast<long long>(total_bytes), kBases, static_cast<long long>(entries));
-  std::printf("cat   : %.3f s (%.2f GB/s)\n", cat_seconds, total_bytes / cat_seconds / 1e9);
-  std::printf("bkcrc : %.3f s (%.2f GB/s)\n", bkcrc_seconds, total_bytes / bkcrc_seconds / 1e9);
-  std::printf("ratio bkcrc / cat: %.2f (target 2.0 or less: %s)\n", bkcrc_seconds / cat_seconds,
-              bkcrc_seconds / cat_seconds <= 2.0 ? "met" : "NOT met");
-  if (remove_dir) {
-    fs::remove_all(dir);
-  }
-  return 0;
+  const fs::path dir = pattern;
+  std::printf("median of %d runs; bases written in 128-byte blocks\n", runs);
+  const std::string one_name = "1 base of " + std::to_string(size_mib) + " MiB";
+  const bool ok = RunCase(one_name.c_str(), 1, size_mib * 1024 * 1024, runs, dir / "one") &&
+                  RunCase("1,024 bases of 1 MiB", 1024, 1024 * 1024, runs, dir / "many");
+  fs::remove_all(dir);
+  return ok ? 0 : 1;
 }

@@ -15,7 +15,7 @@
 //
 // Usage: bench_file_sort [runs [case]] (default 5 runs, every case; cases count from 1). It works
 // in a new directory under $TMPDIR (or /tmp) and removes it. The largest case needs about
-// 1.5 GB of disk there.
+// 2 GB of disk there, sort's own temporary files included.
 //
 // The heap peak of the engine alone is measured with the same child, for example:
 //   heaptrack bench_file_sort --engine DATA DATA.NDX 32 2 30   (in a directory holding DATA)

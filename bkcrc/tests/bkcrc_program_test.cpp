@@ -22,24 +22,49 @@ namespace fs = std::filesystem;
 
 struct RunResult {
   std::string output;
+  std::string errors;
   int status = -1;
 };
 
-// Runs bkcrc with `args` in `dir`, with drive C: mapped to `dir`; captures standard output.
-RunResult RunBkcrc(const fs::path& dir, const std::vector<std::string>& args) {
+// Everything that can be read from `fd` until its end.
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// Runs bkcrc with `args` in `dir`, with drive C: mapped to `dir` and BRMK_FAULT set to `faults`
+// when it is not empty; captures standard output and standard error (a file, so that neither
+// stream can hold the other up).
+RunResult RunBkcrc(const fs::path& dir, const std::vector<std::string>& args,
+                   const std::string& faults = "") {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) {
     return {};
   }
+  char errors_name[] = "/tmp/bkcrc_program_test_errors.XXXXXX";
+  const int errors_fd = mkstemp(errors_name);
+  if (errors_fd < 0) {
+    return {};
+  }
+  unlink(errors_name);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipe_fds[1], STDOUT_FILENO);
+    dup2(errors_fd, STDERR_FILENO);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
     if (chdir(dir.c_str()) != 0) {
       _exit(126);
     }
     setenv("BRMK_DRIVES", ("C=" + dir.string()).c_str(), 1);
+    if (!faults.empty()) {
+      setenv("BRMK_FAULT", faults.c_str(), 1);
+    }
     std::vector<char*> argv;
     std::string program = BKCRC_PATH;
     argv.push_back(program.data());
@@ -53,15 +78,14 @@ RunResult RunBkcrc(const fs::path& dir, const std::vector<std::string>& args) {
   }
   close(pipe_fds[1]);
   RunResult result;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
-    result.output.append(buffer, static_cast<std::size_t>(got));
-  }
+  result.output = ReadAll(pipe_fds[0]);
   close(pipe_fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  lseek(errors_fd, 0, SEEK_SET);
+  result.errors = ReadAll(errors_fd);
+  close(errors_fd);
   return result;
 }
 
@@ -177,11 +201,16 @@ TEST_F(BkcrcProgramTest, IndexesEveryConferenceInRecordOrder) {
   EXPECT_EQ(run.output, kClear + Progress("General Chat") + Progress("Tech") +
                             Progress("Missing base") + Progress("Empty") +
                             Progress("General again") + "\nMesages Processed: 8 \n");
+  // The base that could not be read is named, and adds no entries.
+  EXPECT_EQ(run.errors,
+            "bkcrc: cannot read the message base \"C:\\BBS\\MSGS\\MISSING.MSG\" of conference "
+            "\"Missing base\": File not found (error 53)\n");
   std::vector<std::uint32_t> expected = general;
   expected.insert(expected.end(), tech.begin(), tech.end());
   expected.insert(expected.end(), general.begin(), general.end());
   EXPECT_EQ(ReadFile(dir_ / "BKCRC.DAT"), LittleEndian(expected));
-  EXPECT_FALSE(fs::exists(dir_ / "bkcrc.dat")) << "the old index was left beside the new one";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
+      << "the index and bbs/, no other index or work file beside them";
   // The indexer never creates a message base.
   EXPECT_FALSE(fs::exists(dir_ / "bbs" / "msgs" / "MISSING.MSG"));
 
@@ -230,23 +259,100 @@ TEST_F(BkcrcProgramTest, NoMessagesGiveAnEmptyIndex) {
   }
 }
 
-// A SIG file that cannot be read, or an index that cannot be written whole, never replaces the
-// old index: the run says so on standard error and ends with status 1.
-TEST_F(BkcrcProgramTest, AFailureLeavesTheOldIndex) {
+// bkcrc.dat is replaced only by a run that succeeded: a SIG file that cannot be read, or an
+// index that cannot be written, leaves the old one as it was and ends with status 1, saying so.
+TEST_F(BkcrcProgramTest, AFailedRunLeavesTheOldIndexAsItWas) {
   std::vector<std::uint32_t> crcs;
-  WriteFile(dir_ / "A.MSG", MessageBase({2, 3}, crcs, 4));
-  WriteFile(dir_ / "SIG0003.@@@", SigFile(300, {Record(300, "C:\\A.MSG", "A")}));
-  const char* faults[] = {"read:57", "create:67", "write:61", "sync:57", "rename:75"};
-  for (const char* fault : faults) {
-    WriteFile(dir_ / "bkcrc.dat", "kept");
-    setenv("BRMK_FAULT", fault, 1);
-    const RunResult run = RunBkcrc(dir_, {"SIG0003.@@@"});
-    unsetenv("BRMK_FAULT");
-    EXPECT_EQ(run.status, 1) << fault;
-    EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), "kept") << fault;
-    EXPECT_FALSE(fs::exists(dir_ / "bkcrc.$$$")) << fault;
+  WriteFile(dir_ / "bbs" / "A.MSG", MessageBase({2, 4, 3}, crcs, 5));
+  WriteFile(dir_ / "SIG0003.@@@", SigFile(300, {Record(300, "C:\\BBS\\A.MSG", "First"),
+                                                Record(300, "C:\\BBS\\A.MSG", "Second")}));
+  struct Case {
+    const char* what;
+    std::string faults;
+    std::string message;  // the start of what standard error says
+  };
+  // The reads of a run: the SIG file's header, conference 1, the base (one read that gets it
+  // whole and one that finds its end), conference 2, the base.
+  const Case cases[] = {
+      {"the SIG file cannot be opened", "open:75:0:1", "bkcrc: cannot read the SIG file"},
+      {"the SIG file's header cannot be read", "read:57", "bkcrc: cannot read the SIG file"},
+      {"a conference record cannot be read", "read:57:1:1", "bkcrc: cannot read the SIG file"},
+      {"the last conference record cannot be read", "read:57:4:1",
+       "bkcrc: cannot read the SIG file"},
+      {"the work file cannot be made", "create:70", "bkcrc: cannot write bkcrc.dat"},
+      {"the directory is full", "create:67", "bkcrc: cannot write bkcrc.dat"},
+      {"the disk is full", "write:61", "bkcrc: cannot write bkcrc.dat"},
+      {"the work file cannot be synced", "sync:25", "bkcrc: cannot write bkcrc.dat"},
+      {"the work file cannot take the old one's place", "rename:75",
+       "bkcrc: cannot write bkcrc.dat"},
+  };
+  for (const Case& test : cases) {
+    WriteFile(dir_ / "bkcrc.dat", "a good old index");
+    const RunResult run = RunBkcrc(dir_, {"SIG0003.@@@"}, test.faults);
+    EXPECT_EQ(run.status, 1) << test.what;
+    EXPECT_EQ(run.errors.rfind(test.message, 0), 0u) << test.what << ": " << run.errors;
+    EXPECT_NE(run.errors.find("the old bkcrc.dat is left as it was\n"), std::string::npos)
+        << test.what << ": " << run.errors;
+    EXPECT_EQ(run.output.find("Mesages Processed"), std::string::npos) << test.what;
+    EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), "a good old index") << test.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
+        << test.what << ": bbs/, the SIG file and the index, no work file";
   }
-  EXPECT_EQ(RunBkcrc(dir_, {"SIG0003.@@@"}).status, 0);
+  // Without a fault the same run replaces it.
+  const RunResult run = RunBkcrc(dir_, {"SIG0003.@@@"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  std::vector<std::uint32_t> twice = crcs;
+  twice.insert(twice.end(), crcs.begin(), crcs.end());
+  EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(twice));
+}
+
+// A base whose read fails is named and keeps the entries of the messages before the failure;
+// the run goes on with the next conference.
+TEST_F(BkcrcProgramTest, ABaseThatFailsToReadIsNamedAndTheRunGoesOn) {
+  std::vector<std::uint32_t> big;
+  std::vector<int> blocks(90, 32);  // 360 KB: more than one read
+  WriteFile(dir_ / "bbs" / "BIG.MSG", MessageBase(blocks, big, 6));
+  std::vector<std::uint32_t> small;
+  WriteFile(dir_ / "bbs" / "SMALL.MSG", MessageBase({3}, small, 7));
+  WriteFile(dir_ / "SIG0004.@@@", SigFile(300, {Record(300, "C:\\BBS\\BIG.MSG", "Big"),
+                                                Record(300, "C:\\BBS\\SMALL.MSG", "Small")}));
+  // Reads: the SIG header, conference 1, the base's first block and then its second.
+  const RunResult run = RunBkcrc(dir_, {"SIG0004.@@@"}, "read:57:3:1");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors,
+            "bkcrc: cannot read the message base \"C:\\BBS\\BIG.MSG\" of conference \"Big\": "
+            "Device I/O error (error 57)\n");
+  const std::string index = ReadFile(dir_ / "bkcrc.dat");
+  ASSERT_EQ(index.size() % 4, 0u);
+  const std::size_t kept = index.size() / 4 - 1;
+  ASSERT_GT(kept, 0u);
+  ASSERT_LT(kept, big.size());
+  std::vector<std::uint32_t> expected(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(kept));
+  expected.push_back(small[0]);
+  EXPECT_EQ(index, LittleEndian(expected));
+  EXPECT_NE(run.output.find("\nMesages Processed: " + std::to_string(kept + 1) + " \n"),
+            std::string::npos)
+      << run.output;
+}
+
+// The path field counts up to its first NUL byte, as DOS opened it; names from the SIG file
+// reach the terminal as CP437 glyphs, so that a control code in a name cannot act on it.
+TEST_F(BkcrcProgramTest, PathsEndAtANulAndNamesAreShownAsGlyphs) {
+  std::vector<std::uint32_t> crcs;
+  WriteFile(dir_ / "bbs" / "A.MSG", MessageBase({2}, crcs, 8));
+  std::string with_nul = Record(300, "C:\\BBS\\A.MSG", "Caf\x82 \x1b]0;title\x07");
+  with_nul[12] = '\0';  // "C:\BBS\A.MSG" then NUL and other bytes
+  with_nul.replace(13, 5, "JUNK!");
+  std::string missing = Record(300, "C:\\BBS\\NONE.MSG", "Esc\x1b[2J");
+  WriteFile(dir_ / "SIG0005.@@@", SigFile(300, {with_nul, missing}));
+  const RunResult run = RunBkcrc(dir_, {"SIG0005.@@@"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, kClear + Progress("Café ←]0;title•") + Progress("Esc←[2J") +
+                            "\nMesages Processed: 1 \n");
+  EXPECT_EQ(run.errors,
+            "bkcrc: cannot read the message base \"C:\\BBS\\NONE.MSG\" of conference "
+            "\"Esc←[2J\": File not found (error 53)\n");
   EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(crcs));
 }
 
@@ -258,8 +364,9 @@ TEST_F(BkcrcProgramTest, UsageScreenForANameThatFindsNoFile) {
   for (const auto& args : command_lines) {
     const std::string shown = args.empty() ? "(none)" : args[0];
     const RunResult run = RunBkcrc(dir_, args);
-    EXPECT_EQ(run.status, 0) << shown;
+    EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(run.output, kUsage) << shown;
+    EXPECT_NE(run.errors.find("bkcrc: "), std::string::npos) << shown;
     EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), "kept") << shown;
   }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace brmk {
+namespace brmk::bkcrc {
 namespace {
 
 TEST(Crc32Test, CheckValueAndEmptyBuffer) {
@@ -42,4 +42,4 @@ TEST(Crc32Test, MatchesAnIndependentImplementation) {
 }
 
 }  // namespace
-}  // namespace brmk
+}  // namespace brmk::bkcrc

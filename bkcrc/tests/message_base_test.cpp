@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/files.h"
 
-namespace brmk {
+namespace brmk::bkcrc {
 namespace {
 
 std::uint32_t ReferenceCrc(const std::string& bytes) {
@@ -66,6 +67,11 @@ std::string Header(int blocks) {
   return header;
 }
 
+struct CrcList final : CrcSink {
+  void Add(std::uint32_t crc) override { crcs.push_back(crc); }
+  std::vector<std::uint32_t> crcs;
+};
+
 class MessageBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,24 +86,21 @@ class MessageBaseTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  // The scan of `bytes` the three ways: as ScanMessageBase chooses, mapped, and read.
-  struct Scans {
-    std::vector<std::uint32_t> chosen, mapped, read;
-  };
-  Scans Scan(const std::string& bytes) {
+  // The CRCs a scan of `bytes` gives, through `buffer`; `error` gets what the scan returned.
+  std::vector<std::uint32_t> Scan(const std::string& bytes, ScanBuffer& buffer,
+                                  DosError* error = nullptr) {
     std::ofstream("BASE.MSG", std::ios::binary | std::ios::trunc) << bytes;
-    Scans scans;
+    CrcList crcs;
     FileHandle handle = kNoHandle;
     EXPECT_EQ(OpenFile("BASE.MSG", handle, true), kOk);
-    ScanMessageBase(handle, scans.chosen);
-    {
-      const MappedBase mapped(handle);
-      EXPECT_TRUE(mapped.mappable());
-      ScanMapped(mapped, scans.mapped);
+    const DosError scanned = ScanMessageBase(handle, buffer, crcs);
+    if (error != nullptr) {
+      *error = scanned;
+    } else {
+      EXPECT_EQ(scanned, kOk);
     }
-    ScanRead(handle, scans.read);
     EXPECT_EQ(CloseFile(handle), kOk);
-    return scans;
+    return crcs.crcs;
   }
 
   std::filesystem::path dir_;
@@ -138,46 +141,46 @@ TEST_F(MessageBaseTest, EndTestsAndBlockCounts) {
   cases.push_back({"a header cut short before its block count ends the scan",
                    BaseBuilder().Message(2).Raw(Header(2).substr(0, 9))});
 
+  // One buffer serves every scan, as it serves a whole run.
+  ScanBuffer buffer;
   for (Case& test : cases) {
-    const Scans scans = Scan(test.base.Bytes().substr(0, test.cut_to_bytes));
-    EXPECT_EQ(scans.chosen, test.base.Crcs()) << test.what;
-    EXPECT_EQ(scans.mapped, test.base.Crcs()) << test.what << " (mapped)";
-    EXPECT_EQ(scans.read, test.base.Crcs()) << test.what << " (read)";
+    EXPECT_EQ(Scan(test.base.Bytes().substr(0, test.cut_to_bytes), buffer), test.base.Crcs())
+        << test.what;
   }
 }
 
 TEST_F(MessageBaseTest, ManyMessagesAcrossReadBlocks) {
-  // About 3 MB of messages of every size, so that messages straddle the read-ahead window.
+  // About 3 MB of messages of every size, so that messages straddle the read window.
   BaseBuilder base;
   for (int i = 0; i < 600; ++i) {
     base.Message(2 + (i * 37) % 156);
   }
-  const Scans scans = Scan(base.Bytes());
-  ASSERT_EQ(scans.chosen.size(), 600u);
-  EXPECT_EQ(scans.chosen, base.Crcs());
-  EXPECT_EQ(scans.read, base.Crcs());
+  ScanBuffer buffer;
+  const std::vector<std::uint32_t> crcs = Scan(base.Bytes(), buffer);
+  ASSERT_EQ(crcs.size(), 600u);
+  EXPECT_EQ(crcs, base.Crcs());
 }
 
-TEST_F(MessageBaseTest, FileCutShorterWhileMappedEndsTheScan) {
-  // Messages of 32 blocks (4096 bytes) after the file header: message k spans bytes
-  // 128 + 4096k to 128 + 4096(k + 1).
+TEST_F(MessageBaseTest, AFailedReadEndsTheScanWithItsError) {
+  // 70 messages of 32 blocks, 280 KB, so that the scan reads more than once.
   BaseBuilder base;
-  for (int k = 0; k < 20; ++k) {
-    base.Message(32, k < 9);
+  for (int k = 0; k < 70; ++k) {
+    base.Message(32);
   }
-  std::ofstream("BASE.MSG", std::ios::binary | std::ios::trunc) << base.Bytes();
-  FileHandle handle = kNoHandle;
-  ASSERT_EQ(OpenFile("BASE.MSG", handle, true), kOk);
-  const MappedBase mapped(handle);
-  ASSERT_NE(mapped.data(), nullptr);
-  // Another program cuts the file to 10 pages: message 9 now runs past the end of the file's
-  // last page, and reading it faults.
-  std::filesystem::resize_file("BASE.MSG", 10 * 4096);
-  std::vector<std::uint32_t> crcs;
-  ScanMapped(mapped, crcs);
-  EXPECT_EQ(crcs, base.Crcs());
-  EXPECT_EQ(CloseFile(handle), kOk);
+  ScanBuffer buffer;
+  InjectFault("read", kDeviceError, 1);
+  DosError error = kOk;
+  const std::vector<std::uint32_t> crcs = Scan(base.Bytes(), buffer, &error);
+  ClearFaults();
+  EXPECT_EQ(error, kDeviceError);
+  // The first read filled the window: the messages it held whole are given, in order, and the
+  // one it cut is not.
+  ASSERT_GT(crcs.size(), 0u);
+  ASSERT_LT(crcs.size(), 70u);
+  EXPECT_EQ(crcs, std::vector<std::uint32_t>(
+                      base.Crcs().begin(),
+                      base.Crcs().begin() + static_cast<std::ptrdiff_t>(crcs.size())));
 }
 
 }  // namespace
-}  // namespace brmk
+}  // namespace brmk::bkcrc

@@ -1,8 +1,12 @@
 #include "brmksm/edit_users/edit_users.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "brmksm/bbs/all_nodes_down.h"
+#include "brmksm/bbs/user_files.h"
 #include "brmksm/edit_users/edit_users_state.h"
 #include "brmksm/edit_users/find_by_name.h"
 #include "brmksm/edit_users/name_prompt.h"
@@ -11,17 +15,70 @@
 #include "brmksm/fields/field_editing.h"
 #include "brmksm/fields/form.h"
 #include "brmksm/menu/operations.h"
+#include "brmksm/print/print_user_records.h"
+#include "brmksm/program/fatal_message.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/records/user_records.h"
 #include "brmksm_images.h"
 #include "common/clock.h"
 #include "common/day_numbers.h"
 #include "console/console.h"
+#include "console/ui/timed_notice.h"
 
 namespace brmk::brmksm {
 namespace {
 
 constexpr int kRecordsPerBigMove = 20;
+constexpr int kNoticeRow = 22;
+constexpr int kNoticeColumn = 5;
+constexpr int kNoticeWidth = 72;
+constexpr int kNoticeWaitTicks = 36;
+
+constexpr std::string_view kNotReadWhole =
+    "This user could not be read whole: changes to it are not saved.";
+constexpr std::string_view kNoRegistrations =
+    "Registrations cannot be changed: the SIG files could not be used.";
+
+// A line on row 22 of the form with the error tone: one that stays until the page is drawn
+// again, or one that goes after 36 ticks (the keys typed at it thrown away).
+void ShowFormNotice(std::string_view text, bool stays) {
+  const int attribute = Program().attributes.field;
+  if (!stays) {
+    ShowTimedNotice({.saved = ScreenRect{kNoticeRow, kNoticeColumn, kNoticeRow,
+                                         kNoticeColumn + kNoticeWidth - 1},
+                     .text = text,
+                     .row = kNoticeRow,
+                     .column = kNoticeColumn,
+                     .attribute = attribute,
+                     .ticks = kNoticeWaitTicks});
+    return;
+  }
+  PrintAt(text, kNoticeRow, kNoticeColumn, attribute);
+  ErrorTone();
+}
+
+// Why a write wrote nothing.
+std::string_view NotSavedText(UserWrite outcome) {
+  switch (outcome) {
+    case UserWrite::kUsersChanged:
+      return "USERS was replaced or cut by another program: the change was not saved.";
+    case UserWrite::kQxUsersChanged:
+      return "QXUSERS.INF was replaced by another program: the change was not saved.";
+    case UserWrite::kSigUsersChanged:
+      return "The SIG user file was replaced by another program: change not saved.";
+    default:
+      return "This user could not be read whole: the change was not saved.";
+  }
+}
+
+// The form shows and writes only records of USERS: one outside 1 to the record count (left by
+// whatever called the form) becomes record 1.
+void KeepCurrentRecordInFile() {
+  ProgramState& state = Program();
+  if (state.current_record < 1 || state.current_record > state.user_files.record_count) {
+    state.current_record = 1;
+  }
+}
 
 // The first page: drawn anew (and saved) when the form starts and after the conference and
 // finance screens, otherwise put back from the saved screen, then the user's fields.
@@ -76,7 +133,10 @@ bool AddUser() {
   user.qx_raw = {};
   user.fields.files_downloaded_today = 0;
   user.qx.cost_per_hour = 0;
-  user.new_sig_record = true;
+  // Its record is taken from the length of USERS when it is first written: shown until then as
+  // the record after the last one counted.
+  user.new_user = true;
+  user.read_record = 0;
   state.user_files.record_count += 1;
   state.current_record = state.user_files.record_count;
   user.ext_record = state.current_record;
@@ -87,23 +147,10 @@ bool AddUser() {
   fields.data_phone = Blanks(13);
   fields.voice_phone = Blanks(13);
   fields.alias = Blanks(25);
-  fields.security_level = 0;
-  fields.minutes_today = 0;
-  fields.deleted = "N";
+  // Security level and minutes 0 and deleted "N" come from the clear.
   fields.last_called = Today();
   fields.last_called_yymmdd = TextToYymmdd(fields.last_called);
   return true;
-}
-
-// Deleted "Y" and security level 0 in memory; the record buffer, with "Y", is written at once.
-int DeleteUser() {
-  ProgramState& state = Program();
-  CurrentUser& user = state.user;
-  user.fields.deleted = "Y";
-  user.users_raw.deleted = 'Y';
-  user.fields.security_level = 0;
-  return TransferUsersRecord(state.user_files, state.current_record, user.users_raw,
-                             Transfer::kWrite);
 }
 
 // Alt+L: the next name match after a name lookup, else the next match of the search.
@@ -111,31 +158,17 @@ Flow RepeatSearch() {
   UserSearchState& search = UserSearch();
   if (search.found_by_name) {
     search.shown_record = Program().current_record;
-    if (!FindByName(search.last_name)) {
+    const NameLookup lookup = FindByName(search.last_name);
+    if (lookup.stale_entries) {
+      ShowFormNotice(kIndexOutOfDate, false);
+    }
+    if (!lookup.found) {
       SearchNotFound();
     }
     return kBackToMenu;
   }
   return SearchUsers(/*repeat=*/true);
 }
-
-// Runs a sub-screen for the current user, and again for every user it moves to.
-int RunSubScreen(const UserSubScreen& screen) {
-  if (!screen) {
-    return 0;
-  }
-  ProgramState& state = Program();
-  for (ScreenCommand move = screen(); move != ScreenCommand::kNone; move = screen()) {
-    state.current_record = MovedRecord(move, state.current_record, state.user_files.record_count);
-    if (const int error = ReadUserRecord(state.user_files, state.user, state.current_record);
-        error != 0) {
-      return error;
-    }
-  }
-  return 0;
-}
-
-constexpr Flow kEndProgram{Next::kEnd, 1};
 
 // How the form goes on after a command.
 enum class Then {
@@ -153,7 +186,62 @@ struct Outcome {
 };
 
 Outcome EndProgram() {
-  return {Then::kLeave, {FormEnd::kMainMenu, kEndProgram}};
+  return {Then::kLeave, {FormEnd::kMainMenu, kEndAfterFailure}};
+}
+
+// After a write that wrote nothing: says why; when another program changed a user file, opens
+// the user files again and has the user read anew from them (nothing of the one in memory is
+// written). Empty when the write was done, or refused for a user not read whole.
+std::optional<Outcome> AfterWrite(UserWrite outcome) {
+  if (outcome == UserWrite::kWritten) {
+    return std::nullopt;
+  }
+  if (outcome == UserWrite::kFailed) {
+    return EndProgram();
+  }
+  ShowFormNotice(NotSavedText(outcome), false);
+  if (outcome == UserWrite::kNotRead) {
+    return std::nullopt;
+  }
+  Program().user.read_record = 0;
+  if (const Flow opened = OpenUserFiles(); opened.next != Next::kMainMenu) {
+    return Outcome{Then::kLeave, {FormEnd::kMainMenu, opened}};
+  }
+  return Outcome{Then::kReadUser};
+}
+
+// Runs a sub-screen for the current user, and again for every user it moves to. Whenever it
+// returns, the user is written when it was changed there, so that what the screen changed
+// reaches the files before another user is read or the form shows this one again.
+Outcome RunSubScreen(const UserSubScreen& screen) {
+  ProgramState& state = Program();
+  FieldEditorState& editor = FieldEditor();
+  bool reentered = false;
+  for (;;) {
+    const ScreenCommand move = screen(reentered);
+    if (editor.modified) {
+      editor.modified = false;
+      const UserWrite written = WriteUserRecord(state.user_files, state.user, state.current_record);
+      if (const std::optional<Outcome> after = AfterWrite(written)) {
+        return *after;
+      }
+    }
+    if (move == ScreenCommand::kNone) {
+      return {Then::kShowUserAnew};
+    }
+    state.current_record = MovedRecord(move, state.current_record, state.user_files.record_count);
+    if (ReadUserRecord(state.user_files, state.user, state.current_record) == UserRead::kFailed) {
+      return EndProgram();
+    }
+    reentered = true;
+  }
+}
+
+// The commands that carry no data of the user shown, and so still make sense once a user file
+// changed underneath the form.
+bool KeepsAfterFileChange(ScreenCommand command) {
+  return IsMove(command) || command == ScreenCommand::kLeave || command == ScreenCommand::kSearch ||
+         command == ScreenCommand::kRepeatSearch;
 }
 
 Outcome TogglePage(ScreenCommand /*command*/) {
@@ -172,7 +260,9 @@ Outcome Add(ScreenCommand /*command*/) {
 }
 
 Outcome Delete(ScreenCommand /*command*/) {
-  return DeleteUser() == 0 ? Outcome{Then::kShowUser} : EndProgram();
+  ProgramState& state = Program();
+  const UserWrite deleted = MarkUserDeleted(state.user_files, state.user, state.current_record);
+  return AfterWrite(deleted).value_or(Outcome{Then::kShowUser});
 }
 
 Outcome Search(ScreenCommand command) {
@@ -188,9 +278,12 @@ Outcome Search(ScreenCommand command) {
 }
 
 Outcome SubScreen(ScreenCommand command) {
-  const UserSubScreen& screen =
-      command == ScreenCommand::kConferences ? SubScreens().conferences : SubScreens().finance;
-  return RunSubScreen(screen) == 0 ? Outcome{Then::kShowUserAnew} : EndProgram();
+  if (command == ScreenCommand::kConferences && Program().user_files.sig_users == kNoHandle) {
+    ShowFormNotice(kNoRegistrations, false);
+    return {Then::kSameField};
+  }
+  return RunSubScreen(command == ScreenCommand::kConferences ? SubScreens().conferences
+                                                             : SubScreens().finance);
 }
 
 // Esc: back to the name prompt, or, when users were added, through the index rebuild to the
@@ -238,8 +331,10 @@ FormResult RunForm() {
   for (;;) {
     if (then != Then::kSameField) {
       if (then == Then::kStart || then == Then::kReadUser) {
-        if (ReadUserRecord(state.user_files, state.user, state.current_record) != 0) {
-          return {FormEnd::kMainMenu, kEndProgram};
+        KeepCurrentRecordInFile();
+        if (ReadUserRecord(state.user_files, state.user, state.current_record) ==
+            UserRead::kFailed) {
+          return {FormEnd::kMainMenu, kEndAfterFailure};
         }
         // A user fresh from the file is unchanged, whatever was typed before (at the name
         // prompt, into a search question).
@@ -249,9 +344,15 @@ FormResult RunForm() {
       if (form.second_page) {
         DrawSecondPage();
       }
+      if (!state.user.new_user && state.user.read_record == 0) {
+        ShowFormNotice(kNotReadWhole, true);
+      }
       field = 0;
     }
-    const WalkEnd walked = WalkForm(PageFields(form.second_page), field, FormFieldContext());
+    // The form's fields show a user: Alt+P prints it.
+    FieldContext context = FormFieldContext();
+    context.print_user = PrintShownUser;
+    const WalkEnd walked = WalkForm(PageFields(form.second_page), field, context);
     field = walked.field;
 
     if (form.new_user) {
@@ -266,10 +367,17 @@ FormResult RunForm() {
       state.added_users += name[0];
     }
     if (editor.modified) {
-      if (WriteUserRecord(state.user_files, state.user, state.current_record) != 0) {
-        return {FormEnd::kMainMenu, kEndProgram};
-      }
       editor.modified = false;
+      const UserWrite written = WriteUserRecord(state.user_files, state.user, state.current_record);
+      if (const std::optional<Outcome> after = AfterWrite(written)) {
+        if (after->then == Then::kLeave) {
+          return after->left;
+        }
+        if (!KeepsAfterFileChange(walked.result.command)) {
+          then = after->then;
+          continue;
+        }
+      }
     }
 
     const Outcome outcome = RunCommand(walked.result.command);

@@ -12,6 +12,7 @@
 #include "brmksm/program/program_state.h"
 #include "common/text.h"
 #include "console/console.h"
+#include "console/ui/timed_notice.h"
 
 namespace brmk::brmksm {
 namespace {
@@ -22,6 +23,8 @@ constexpr int kQuestionRow = 10;
 constexpr int kQuestionColumn = 8;
 constexpr int kNameColumn = 48;
 constexpr int kNameWidth = 25;
+constexpr int kNoticeRow = 12;
+constexpr int kNoticeWaitTicks = 36;
 
 // "[L]" or "[Q]" of the question in 71, its letter in 7E.
 void PaintKey(std::string_view key) {
@@ -51,6 +54,15 @@ void DrawWindow() {
   }
 }
 
+// Once for a lookup that passed over entries of another state of USERS.
+void ShowIndexOutOfDate() {
+  ShowTimedNotice({.text = kIndexOutOfDate,
+                   .row = kNoticeRow,
+                   .column = 6,
+                   .attribute = Program().monochrome ? 0x07 : 0x70,
+                   .ticks = kNoticeWaitTicks});
+}
+
 }  // namespace
 
 PromptOutcome NamePrompt() {
@@ -76,7 +88,11 @@ PromptOutcome NamePrompt() {
       return PromptOutcome::kMainMenu;
     }
     search.last_name = name;
-    if (FindByName(name)) {
+    const NameLookup lookup = FindByName(name);
+    if (lookup.stale_entries) {
+      ShowIndexOutOfDate();
+    }
+    if (lookup.found) {
       search.found_by_name = true;
     } else {
       SearchNotFound();

@@ -1,7 +1,5 @@
 #include "brmksm/program/program_state.h"
 
-#include "console/console_program.h"
-
 namespace brmk::brmksm {
 
 namespace {
@@ -47,11 +45,6 @@ void CloseProgramFiles() {
 void ResetProgram() {
   CloseProgramFiles();
   Program() = ProgramState{};
-}
-
-void EndProgramNow(int exit_status) {
-  CloseProgramFiles();
-  EndConsoleProgramNow(exit_status);
 }
 
 bool IndexRebuildDue() {

@@ -37,6 +37,12 @@ struct ProgramState {
   bool editors_only = false;
   bool monochrome = false;
 
+  // The warnings of the run, repeated on standard error at its end (before the message it
+  // ends with, if any), and the lines of the last notice about a user file that could not be
+  // used (shown once while the fault lasts; empty when all are in use).
+  std::vector<std::string> warnings;
+  std::vector<std::string> user_file_notice;
+
   MaintenanceConfig config;
   std::string text_editor_path;      // BRMKSM.CFG line 1
   std::string graphics_editor_path;  // BRMKSM.CFG line 2
@@ -67,11 +73,6 @@ ProgramState& Program();
 void ResetProgram();
 // Closes every file the state holds.
 void CloseProgramFiles();
-
-// Ends the program at once from deep inside an operation (a user file that stays
-// inaccessible): closes every file, restores the terminal, repeats the closing message on
-// standard error and exits with `exit_status`.
-[[noreturn]] void EndProgramNow(int exit_status);
 
 // True when an index rebuild is due: users were added or a name changed.
 bool IndexRebuildDue();

@@ -1,5 +1,6 @@
 #include "brmksm/program/startup.h"
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "brmksm/bbs/sig_data.h"
 #include "brmksm/help/help_files.h"
+#include "brmksm/maintenance/unfinished_rewrite.h"
 #include "brmksm/program/command_line.h"
 #include "brmksm/program/fatal_message.h"
 #include "brmksm/program/program_state.h"
@@ -62,6 +64,9 @@ void ReadEditorPaths(ProgramState& state) {
 }  // namespace
 
 Flow StartUp(std::string_view command_tail) {
+  // A write beyond a file-size limit (ulimit -f) then fails with its error, which the writer
+  // handles (a record is never left in part), instead of ending the program in the middle.
+  std::signal(SIGXFSZ, SIG_IGN);
   ProgramState& state = Program();
   const CommandLine command_line = ClassifyCommandLine(command_tail);
   state.start_directory = command_line.start_directory;
@@ -88,10 +93,11 @@ Flow StartUp(std::string_view command_tail) {
       result.status != SrconfigStatus::kOk) {
     return ConfigurationFailure(result);
   }
-  state.user_files.end_program = [](std::string_view message) {
-    SetClosingMessage({std::string(message)});
-    EndProgramNow(1);
-  };
+  // A rewrite of the user files that a run left unfinished is finished before anything else
+  // opens them.
+  if (const Flow finished = FinishUnfinishedRewrite(); finished.next != Next::kMainMenu) {
+    return finished;
+  }
   // The sharing check of a multitasking BBS always passes here: every open is shared and
   // record locks are always available.
 

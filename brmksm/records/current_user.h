@@ -20,10 +20,13 @@ struct CurrentUser {
   ConferenceMap registration;
   ConferenceMap co_sysop;
   std::int32_t ext_record = 1;  // record of QXUSERS.INF and of the SIG user file
-  // Set for a user added by Add User whose SIG user record has not been written yet: its first
-  // write sets the whole SIG user record (values and bit maps 1 and 2 zero). Reading a user
-  // clears it.
-  bool new_sig_record = false;
+  // The USERS record this user was read from whole (or appended as); 0 when it could not be
+  // read whole. A user is only ever written back to this record.
+  std::int32_t read_record = 0;
+  // Set for a user added by Add User that has not been written yet: its first write appends it
+  // after the last user of USERS as the file is then, with the whole SIG user record (values
+  // and bit maps 1 and 2 zero). Reading a user clears it.
+  bool new_user = false;
 };
 
 // Sets the current user to a cleared user: texts and the two yymmdd dates empty, the shown

@@ -6,14 +6,21 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "brmksm/records/sig_user_record.h"
 #include "common/files.h"
 
 namespace brmk {
+
+// A user file that stayed inaccessible after the retries of a locked transfer.
+enum class UserFileFailure {
+  kReadingUsers,
+  kWritingUsers,
+  kQxUsers,  // either direction
+};
 
 struct UserFileSet {
   // From SRCONFIG (DOS paths).
@@ -28,17 +35,21 @@ struct UserFileSet {
   std::vector<std::uint8_t> required_levels;  // per conference, byte 281 of its record
   ConferenceMap auto_registration;            // B bytes of the SIG's ".sec" file
 
-  // Open files. QXUSERS.INF is open only while one of its records is transferred.
+  // Open files. QXUSERS.INF is open only while one of its records is transferred. Without an
+  // open SIG user file (its SIG's figures could not be used) no registration is read or written.
   FileHandle users = kNoHandle;
   FileHandle qxusers = kNoHandle;
   FileHandle sig_users = kNoHandle;
   std::string sig_user_path;      // the SIG user file, as OpenSigUserFile named it
   std::int32_t record_count = 1;  // 400-byte records of USERS
+  // The QXUSERS.INF of the last transfer of one of its records: a user is written back only to
+  // the file it was read from.
+  std::optional<FileIdentity> qxusers_identity;
 
-  // Ends the program after a user file could not be accessed, with the message shown; it
-  // closes whatever else the program holds open and repeats the message on standard error.
-  // Unset: the console is finished and the process exits with status 1.
-  std::function<void(std::string_view message)> end_program;
+  // Told when a user file stays inaccessible; the program shows its failure there. The
+  // operation then returns the error, and its caller ends the program. The record layer itself
+  // draws nothing and never ends the program.
+  std::function<void(UserFileFailure)> end_program;
 };
 
 }  // namespace brmk

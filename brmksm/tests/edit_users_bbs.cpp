@@ -1,6 +1,8 @@
 #include "brmksm/tests/edit_users_bbs.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "brmksm/bbs/sig_data.h"
 #include "brmksm/edit_users/edit_users.h"
@@ -27,7 +29,9 @@ b::UserFields NumberedUser(int i) {
   return user;
 }
 
-EditUsersBbs::EditUsersBbs(const std::vector<b::UserFields>& users) {
+EditUsersBbs::EditUsersBbs(const std::vector<b::UserFields>& users,
+                           brmk::test::TempDir::Place place)
+    : bbs_(place) {
   std::string users_bytes;
   std::string qx_bytes;
   for (std::size_t i = 0; i < users.size(); ++i) {
@@ -44,14 +48,16 @@ EditUsersBbs::EditUsersBbs(const std::vector<b::UserFields>& users) {
   ResetEditUsersState();
 }
 
-EditUsersBbs::EditUsersBbs(int user_count)
-    : EditUsersBbs([user_count] {
-        std::vector<b::UserFields> users;
-        for (int i = 1; i <= user_count; ++i) {
-          users.push_back(NumberedUser(i));
-        }
-        return users;
-      }()) {}
+EditUsersBbs::EditUsersBbs(int user_count, brmk::test::TempDir::Place place)
+    : EditUsersBbs(
+          [user_count] {
+            std::vector<b::UserFields> users;
+            for (int i = 1; i <= user_count; ++i) {
+              users.push_back(NumberedUser(i));
+            }
+            return users;
+          }(),
+          place) {}
 
 EditUsersBbs::~EditUsersBbs() {
   ResetEditUsersState();
@@ -99,6 +105,16 @@ b::Bytes EditUsersBbs::QxRecord(int record) const {
 
 b::Bytes EditUsersBbs::File(const std::string& relative) const {
   return bbs_.dir().ReadBytes(relative);
+}
+
+bool InAnotherProcess(const std::function<bool()>& action) {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(action() ? 0 : 1);
+  }
+  int status = -1;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 void ResetEditUsersState() {

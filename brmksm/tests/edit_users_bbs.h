@@ -4,6 +4,7 @@
 // it for Edit Users (SIG data, user files open for editing, the editing attributes).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +20,10 @@ builders::UserFields NumberedUser(int i);
 
 class EditUsersBbs {
  public:
-  explicit EditUsersBbs(const std::vector<builders::UserFields>& users);
-  explicit EditUsersBbs(int user_count);
+  explicit EditUsersBbs(const std::vector<builders::UserFields>& users,
+                        brmk::test::TempDir::Place place = brmk::test::TempDir::Place::kDefault);
+  explicit EditUsersBbs(int user_count,
+                        brmk::test::TempDir::Place place = brmk::test::TempDir::Place::kDefault);
   ~EditUsersBbs();
 
   // Writes the index file of a letter: (record number, name) entries.
@@ -43,5 +46,10 @@ class EditUsersBbs {
 
 // The program-wide state of the editors, the form and the searches put back to their start.
 void ResetEditUsersState();
+
+// Runs `action` in a second process (another program on the BBS: a node, or another brmksm) and
+// waits for it. False when the action failed there (it returns false) or the process did not end
+// normally.
+bool InAnotherProcess(const std::function<bool()>& action);
 
 }  // namespace brmk::brmksm::test

@@ -48,13 +48,12 @@ TEST_F(NoTerminalTest, AnInteractiveStartEndsAtOnceWithOneLineOnStandardError) {
   }
 }
 
-// The keywords that exist stand for a batch such as /PACK (the operations behind them are not
-// built yet): it runs to its end with status 0 and nothing on standard error, with an empty
-// standard input and with one full of keys alike. (The lone "/" below shows that those keys are
-// never read.)
+// A batch runs to its end with status 0 and nothing on standard error, with an empty standard
+// input and with one full of keys alike. (The lone "/" below shows that those keys are never
+// read.)
 TEST_F(NoTerminalTest, ABatchRunsToItsEndWhateverStandardInputHolds) {
   for (const char* input : {"", "x\r\x1b\x1b"}) {
-    const HeadlessRun run = Run({"/INDEX/SORT01 1/INDEX"}, input);
+    const HeadlessRun run = Run({"/PACK/INDEX/SORT01 1/INDEX"}, input);
     EXPECT_FALSE(run.timed_out) << input;
     EXPECT_EQ(run.exit_status, 0) << input;
     EXPECT_EQ(run.stderr_text, "") << input;
@@ -88,9 +87,8 @@ TEST_F(NoTerminalTest, ABatchThatCannotOpenTheUserFilesSaysSoAndFails) {
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.stderr_text,
-            "Unable to open user file!  Ensure no other programs are accessing it\n"
-            "at this time and run BRMKSM again.\n"
-            "C:\\NOWHERE\\USERS (error 76)\n"
+            "The user file named on line 172 of SRCONFIG,\n"
+            "C:\\NOWHERE\\USERS, cannot be found.\n"
             "  host path tried: " +
                 small_bbs_.Host("NOWHERE/USERS") + " (BRMK_DRIVES=C=" + small_bbs_.dir().path() +
                 ")\n");

@@ -121,7 +121,7 @@ TEST_F(ProgramTest, TheStartDirectoryOfTheCommandLineHoldsTheSrconfigRead) {
 
 TEST_F(ProgramTest, AUserFileThatCannotBeOpenedEndsTheProgram) {
   std::map<int, std::string> lines = test::SmallBbs::SrconfigLines();
-  lines[172] = "C:\\BBS\\NOWHERE\\USERS";
+  lines[172] = "C:\\BBS\\SIGS";  // a directory
   small_bbs_.WriteSrconfig(lines);
   const HeadlessRun run = Run({}, "");
   EXPECT_EQ(run.exit_status, 1);
@@ -134,18 +134,37 @@ TEST_F(ProgramTest, AUserFileThatCannotBeOpenedEndsTheProgram) {
   EXPECT_EQ(screen.AttrAt(16, 1), "0F");
   EXPECT_EQ(screen.AttrAt(25, 80), "0F");
   EXPECT_NE(run.stderr_text.find("Unable to open user file!"), std::string::npos);
-  EXPECT_NE(run.stderr_text.find("C:\\BBS\\NOWHERE\\USERS (error 76)"), std::string::npos)
-      << run.stderr_text;
-  EXPECT_NE(run.stderr_text.find("host path tried: " + small_bbs_.Host("BBS/NOWHERE/USERS")),
+  EXPECT_NE(run.stderr_text.find("C:\\BBS\\SIGS (error "), std::string::npos) << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find("host path tried: " + small_bbs_.Host("BBS/SIGS")),
             std::string::npos)
       << run.stderr_text;
 }
 
-TEST_F(ProgramTest, AMissingUserFileIsCreatedEmpty) {
-  std::filesystem::remove(small_bbs_.Host("BBS/USERS"));
-  EXPECT_EQ(Run({}, "{Esc}").exit_status, 0);
-  EXPECT_TRUE(small_bbs_.dir().Exists("BBS/USERS"));
-  EXPECT_EQ(small_bbs_.dir().ReadFile("BBS/USERS").size(), 0u);
+TEST_F(ProgramTest, AUserFileThatStaysLockedEndsTheProgramSayingSoOnStandardError) {
+  // Every lock conflicts: the first read of a user gives up after its retries.
+  const HeadlessRun run =
+      Run({}, "a{wait 5}{Enter}{wait 5}", "BBS/NODE1", {{"BRMK_FAULT", "lock:85"}});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text, "Unable to read USERS file!   Aborting...\n");
+  const ScreenDump screen = run.Final();
+  EXPECT_EQ(screen.TextAt(12, 1, 40), "Unable to read USERS file!   Aborting...");
+  EXPECT_EQ(screen.AttrAt(12, 1), "07");
+  EXPECT_FALSE(screen.Contains("EDIT USER INFORMATION"));
+}
+
+TEST_F(ProgramTest, AnAppendBeyondAFileSizeLimitIsCutBackAndReported) {
+  // 3 blocks of 512 bytes: the new user's QXUSERS.INF record, written first at byte 1200,
+  // would end at 1600.
+  const std::vector<std::uint8_t> users = small_bbs_.dir().ReadBytes("BBS/USERS");
+  const std::vector<std::uint8_t> qx = small_bbs_.dir().ReadBytes("BBS/QXUSERS.INF");
+  const HeadlessRun run = brmk::test::RunHeadless(
+      {"/bin/sh", "-c", "ulimit -f 3 && exec \"$0\"", BRMKSM_PATH},
+      "{wait 1}a{wait 5}{Enter}{wait 5}{A-a}{wait 1}new guy{Enter}{wait 1}{Esc}",
+      small_bbs_.Host("BBS/NODE1"), {{"BRMK_DRIVES", "C=" + small_bbs_.dir().path()}});
+  EXPECT_EQ(run.exit_status, 1) << "ended by its own failure, not by SIGXFSZ";
+  EXPECT_EQ(run.stderr_text, "Unable to access QXUSERS.INF file!   Aborting...\n");
+  EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/QXUSERS.INF"), qx);
+  EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/USERS"), users);
 }
 
 TEST_F(ProgramTest, ABatchEndsAfterItsKeywordsWithoutAKey) {

@@ -73,18 +73,31 @@ TEST_F(SigDataTest, OpeningTheUserFilesAgainTakesTheConferenceCountFromTheSigFil
 
 // A SIG file that is there but cannot be read says nothing about N: the SIG user file is not
 // sized by it, and the program ends as for user files it cannot open.
-TEST_F(SigDataTest, AnUnreadableSigFileEndsTheProgramAndLeavesTheSigUserFile) {
+TEST_F(SigDataTest, AnUnreadableSigFileOrConferenceRecordLeavesTheSigUserFile) {
   small_bbs_.LoadIntoProgram();
   const b::Bytes sig_users = small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr");
-  const char* reads[] = {"the header", "a conference record"};
-  for (int skip = 0; skip < 2; ++skip) {
+  const struct {
+    const char* read;
+    int skip, times;
+    Next next;
+  } cases[] = {
+      // The SIG counts as one without conferences, and the program says so and goes on.
+      {"the header", 0, 0, Next::kMainMenu},
+      // A required level read as 0 would register users where they may not go.
+      {"a conference record", 1, 1, Next::kEnd},
+  };
+  for (const auto& c : cases) {
     brmk::test::HeadlessSession session;
     Flow flow;
-    InjectFault("read", kDeviceError, skip, 1);
+    InjectFault("read", kDeviceError, c.skip, c.times);
     session.Run([&] { flow = LoadSigData(); });
     ClearFaults();
-    EXPECT_EQ(flow.next, Next::kEnd) << reads[skip];
-    EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr"), sig_users) << reads[skip];
+    EXPECT_EQ(flow.next, c.next) << c.read;
+    EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr"), sig_users) << c.read;
+    if (c.next == Next::kMainMenu) {
+      ASSERT_EQ(Program().warnings.size(), 4u);
+      EXPECT_EQ(Program().warnings[1], "it cannot be read (error 57).");
+    }
   }
 }
 

@@ -423,6 +423,7 @@ TEST_F(FilesTest, InjectedFaultsComeBackFromEveryRoutine) {
   char buffer[4] = {'k', 'e', 'e', 'p'};
   std::int64_t value = 0;
   FileHandle other = kNoHandle;
+  FileIdentity identity;
   struct Row {
     const char* routine;
     int error;
@@ -446,6 +447,8 @@ TEST_F(FilesTest, InjectedFaultsComeBackFromEveryRoutine) {
       {"rename", kWriteProtected, [&] { return ReplaceFile("C:\\F.DAT", "C:\\H.DAT"); }},
       {"setlength", kDiskFull, [&] { return SetFileLength(handle, 100); }},
       {"sync", kDeviceError, [&] { return SyncFile(handle); }},
+      {"identify", kDeviceError, [&] { return IdentifyFile(handle, identity); }},
+      {"identify", kDriveNotReady, [&] { return IdentifyPath("C:\\F.DAT", identity); }},
       {"lock", kLockConflict, [&] { return LockRange(handle, 0, 4); }},
       {"unlock", kOtherError, [&] { return UnlockRange(handle, 0, 4); }},
       {"any", kSharingConflict, [&] { return WriteBytes(handle, "zz", 2); }},
@@ -480,7 +483,9 @@ TEST_F(FilesTest, FaultsCountSkipsAndTimes) {
   InjectFault("write", kDiskFull, 1, 2);  // one success, then two failures
   EXPECT_EQ(WriteBytes(handle, "a", 1), kOk);
   EXPECT_EQ(WriteBytes(handle, "b", 1), kDiskFull);
+  EXPECT_TRUE(FaultsPending());
   EXPECT_EQ(WriteBytes(handle, "c", 1), kDiskFull);
+  EXPECT_FALSE(FaultsPending()) << "both failures given";
   EXPECT_EQ(WriteBytes(handle, "d", 1), kOk);
   InjectFault("write", kDiskFull);  // no end
   for (int i = 0; i < 5; ++i) {
@@ -492,6 +497,35 @@ TEST_F(FilesTest, FaultsCountSkipsAndTimes) {
   EXPECT_EQ(TakeInjectedFault("write"), kOk);
   ASSERT_EQ(CloseFile(handle), kOk);
   EXPECT_EQ(ReadHostFile("c/F.DAT"), "adg");
+}
+
+TEST_F(FilesTest, IdentitiesTellWhetherANameStillLeadsToTheOpenFile) {
+  MakeFile("C:\\USERS", "old");
+  MakeFile("C:\\OTHER", "other");
+  FileHandle handle = kNoHandle;
+  ASSERT_EQ(OpenFile("C:\\USERS", handle), kOk);
+  FileIdentity held;
+  FileIdentity named;
+  ASSERT_EQ(IdentifyFile(handle, held), kOk);
+  ASSERT_EQ(IdentifyPath("c:\\users", named), kOk);
+  EXPECT_EQ(held, named);
+  FileIdentity other;
+  ASSERT_EQ(IdentifyPath("C:\\OTHER", other), kOk);
+  EXPECT_NE(other, held);
+
+  // Another program writes a new file and renames it over the old name.
+  MakeFile("C:\\USERS.NEW", "new");
+  ASSERT_EQ(ReplaceFile("C:\\USERS.NEW", "C:\\USERS"), kOk);
+  ASSERT_EQ(IdentifyPath("C:\\USERS", named), kOk);
+  EXPECT_NE(named, held);
+  FileIdentity still;
+  ASSERT_EQ(IdentifyFile(handle, still), kOk);
+  EXPECT_EQ(still, held) << "the handle keeps the file it opened";
+
+  ASSERT_EQ(DeleteFile("C:\\USERS"), kOk);
+  EXPECT_EQ(IdentifyPath("C:\\USERS", named), kFileNotFound);
+  EXPECT_EQ(IdentifyFile(kNoHandle, named), kBadFileHandle);
+  ASSERT_EQ(CloseFile(handle), kOk);
 }
 
 TEST_F(FilesTest, FaultSettingReachesAChildProgram) {

@@ -1,6 +1,9 @@
 #include "common/sig_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -231,6 +234,38 @@ TEST_F(SigFilesTest, ConferenceNamesAreCutOrPaddedAndMissingLinesBlank) {
 
   EXPECT_EQ(ReadConferenceNames(Dos("SIG0004.LST"), 2, names), kFileNotFound);
   EXPECT_EQ(names, (std::vector<std::string>{std::string(25, ' '), std::string(25, ' ')}));
+}
+
+TEST_F(SigFilesTest, AHugeConferenceNameListIsReadOnlyAsFarAsTheNamesReach) {
+  // 800 MB, mostly a hole: three names, then one endless line of NUL bytes.
+  Write("SIG0000.lst", "General\r\nChat\r\nFiles\r\n");
+  std::filesystem::resize_file(Host("c/bbs/SIG0000.lst"), 800LL * 1024 * 1024);
+  std::vector<std::string> names;
+  // A read past the first block would fail: the names must come from it alone.
+  InjectFault("read", kDeviceError, 1);
+  EXPECT_EQ(ReadConferenceNames(Dos("SIG0000.LST"), 2, names), kOk);
+  ClearFaults();
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"General                  ", "Chat                     "}));
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory does not fit under the limit
+  // In a process that may not use 256 MB, as the whole file would need.
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit limit{256L * 1024 * 1024, 256L * 1024 * 1024};
+    setrlimit(RLIMIT_AS, &limit);
+    std::vector<std::string> limited;
+    const int error = ReadConferenceNames(Dos("SIG0000.LST"), 3, limited);
+    _exit(error == kOk && limited[2] == "Files                    " ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
+  // A line longer than a block is cut to 25 characters; names the file does not hold are blank.
+  Write("SIG0001.lst", "One\r\n" + std::string(300000, 'x') + "\r\nThree");
+  EXPECT_EQ(ReadConferenceNames(Dos("SIG0001.LST"), 4, names), kOk);
+  EXPECT_EQ(names, (std::vector<std::string>{"One                      ", std::string(25, 'x'),
+                                             "Three                    ", std::string(25, ' ')}));
 }
 
 TEST_F(SigFilesTest, BitHelpersAddressBitCOfByteCDiv8) {

@@ -167,6 +167,27 @@ TEST(SplitTextLines, EndsLinesAtCrLfCrOrLfAndTextAtCtrlZ) {
   }
 }
 
+TEST(TextLineSplitter, GivesTheSameLinesWhateverThePiecesAndCutsLongLines) {
+  const std::string text =
+      "a\r\nbb\r\rccc\nlong line here\r\n\x1a"
+      "after";
+  const std::vector<std::string> whole = SplitTextLines(text);
+  ASSERT_EQ(whole, (std::vector<std::string>{"a", "bb", "", "ccc", "long line here"}));
+  // Every split point, a CR LF split between two pieces included.
+  for (std::size_t split = 0; split <= text.size(); ++split) {
+    TextLineSplitter splitter;
+    splitter.Feed(std::string_view(text).substr(0, split));
+    splitter.Feed(std::string_view(text).substr(split));
+    splitter.Finish();
+    EXPECT_EQ(splitter.lines(), whole) << "split at " << split;
+  }
+  TextLineSplitter cutting(3);
+  cutting.Feed(text);
+  cutting.Finish();
+  EXPECT_EQ(cutting.lines(), (std::vector<std::string>{"a", "bb", "", "ccc", "lon"}));
+  EXPECT_TRUE(cutting.ended());
+}
+
 TEST(DirectoryPart, IsTheTextUpToItsLastBackslash) {
   EXPECT_EQ(DirectoryPart("C:\\BRMK\\SIGS\\SIG0000.@@@"), "C:\\BRMK\\SIGS\\");
   EXPECT_EQ(DirectoryPart("C:\\"), "C:\\");

@@ -227,15 +227,15 @@ TEST(RecordSoak, NodesAndTheRecordLayerNeverMixOrLoseRecords) {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       int running = kNodes;
       while (running > 0 && std::chrono::steady_clock::now() < deadline && !bbs.ended) {
-        const int record = 1 + static_cast<int>(random() % kUsers);
-        ASSERT_EQ(ReadUserRecord(files, bbs.user, record), 0);
+        std::int32_t record = 1 + static_cast<int>(random() % kUsers);
+        ASSERT_EQ(ReadUserRecord(files, bbs.user, record), UserRead::kWhole);
         ++reads;
         torn += !IsWhole(RawBytes(bbs.user.users_raw), record, false);
         torn += !IsWhole(RawBytes(bbs.user.qx_raw), record, true);
         if (OwnerOf(record) == kLayer) {
           EXPECT_EQ(RawBytes(bbs.user.users_raw), LayerUsersRecord(record, layer_seq[record]));
           SetLayerFields(++layer_writes, bbs.user);
-          ASSERT_EQ(WriteUserRecord(files, bbs.user, record), 0);
+          ASSERT_EQ(WriteUserRecord(files, bbs.user, record), UserWrite::kWritten);
           layer_seq[record] = layer_writes;
         }
         for (int node = 0; node < kNodes; ++node) {

@@ -153,9 +153,9 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
   files.auto_registration.assign(ConferenceMapBytes(conferences), 0);
   SetBit(files.auto_registration, 1);
   SetBit(files.auto_registration, 3);
-  files.end_program = [this](std::string_view message) {
+  files.end_program = [this](UserFileFailure told) {
     ended = true;
-    end_message = message;
+    failure = told;
   };
   EXPECT_EQ(OpenFile(files.users_path, files.users), kOk);
   std::int64_t length = 0;
@@ -165,8 +165,9 @@ UserFileSet UserFilesFixture::Open(int multitasking, bool open_sig_user_file) {
     files.record_count = 1;
     user.ext_record = 1;
   }
+  int error = 0;
   if (open_sig_user_file) {
-    EXPECT_EQ(OpenSigUserFile(files, user), 0);
+    EXPECT_EQ(OpenSigUserFile(files, user, error), SigUserFileState::kOpen);
   }
   return files;
 }

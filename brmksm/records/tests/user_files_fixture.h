@@ -38,7 +38,7 @@ class UserFilesFixture {
   // The set as start-up leaves it: USERS open, the record count from its length (1 when
   // empty), the SIG data set (required level of conference c = 10 * c; automatic registration
   // in conferences 1 and 3) and, unless `open_sig_user_file` is false, the SIG user file open.
-  // A fatal ending sets `ended` and `end_message` instead of ending the test.
+  // A user file that stays inaccessible sets `ended` and `failure`.
   UserFileSet Open(int multitasking, bool open_sig_user_file = true);
   void Close(UserFileSet& files);
 
@@ -46,7 +46,7 @@ class UserFilesFixture {
   int conferences;
   CurrentUser user;
   bool ended = false;
-  std::string end_message;
+  UserFileFailure failure = UserFileFailure::kReadingUsers;
 };
 
 // Passes every wait on to the clock installed before it and records its length in ticks; puts

@@ -21,10 +21,16 @@ namespace {
 
 using testing_records::Bytes;
 using testing_records::CountingClock;
+using testing_records::FieldBytes;
 using testing_records::RawBytes;
 using testing_records::SampleQxUsersRecord;
 using testing_records::SampleUsersRecord;
 using testing_records::UserFilesFixture;
+
+// Writes the user back to record `record`, which a write of a user read before keeps.
+UserWrite WriteBack(UserFileSet& files, CurrentUser& user, std::int32_t record) {
+  return WriteUserRecord(files, user, record);
+}
 
 // Rewrites record `record` of USERS in the fixture with a changed extended record number.
 void StoreExtRecord(UserFilesFixture& bbs, int record, int ext_record) {
@@ -41,7 +47,7 @@ TEST(ReadUserRecord, AnEmptyUsersFileGivesOneRecordAndABlankUser) {
     UserFileSet files = bbs.Open(1);
     EXPECT_EQ(files.record_count, 1);
     bbs.user.fields.name = "LEFT OVER";
-    EXPECT_EQ(ReadUserRecord(files, bbs.user, 1), 0);
+    EXPECT_EQ(ReadUserRecord(files, bbs.user, 1), UserRead::kWhole);
     EXPECT_EQ(bbs.user.fields.name, "");
     EXPECT_EQ(bbs.user.fields.date_of_birth, "00/00/00");
     EXPECT_EQ(bbs.user.fields.protocol, "Z");
@@ -63,7 +69,7 @@ TEST(ReadUserRecord, AnExtendedRecordNumberOutsideTheFileIsReplacedByTheRecordNu
          {Case{7000, 3}, Case{501, 3}, Case{0, 3}, Case{-5, 3}, Case{500, 500}, Case{10, 10}}) {
       StoreExtRecord(bbs, 3, c.stored);
       UserFileSet files = bbs.Open(1);
-      ASSERT_EQ(ReadUserRecord(files, bbs.user, 3), 0);
+      ASSERT_EQ(ReadUserRecord(files, bbs.user, 3), UserRead::kWhole);
       EXPECT_EQ(bbs.user.ext_record, c.used) << c.stored;
       EXPECT_EQ(TrimRight(bbs.user.qx.street1), "STREET " + std::to_string(c.used)) << c.stored;
       bbs.Close(files);
@@ -87,7 +93,7 @@ TEST(ReadUserRecord, LoadsAllThreeRecordsAndAddsAutomaticRegistrationsInMemoryOn
   test::HeadlessSession session;
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 4), 0);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 4), UserRead::kWhole);
     const CurrentUser& u = bbs.user;
     EXPECT_EQ(u.fields.name, "USER 4                   ");
     EXPECT_EQ(u.fields.security_level, 14);
@@ -111,12 +117,12 @@ TEST(ReadUserRecord, SearchPassAndPrintingVariants) {
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
     bbs.user.registration = {0xAA, 0x01};
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2, ReadVariant::kSearchPass), 0);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2, ReadVariant::kSearchPass), UserRead::kWhole);
     EXPECT_EQ(RawBytes(bbs.user.users_raw), RawBytes(SampleUsersRecord(2)));
     EXPECT_EQ(RawBytes(bbs.user.qx_raw), RawBytes(SampleQxUsersRecord(2)));
     EXPECT_EQ(bbs.user.fields.name, "");  // not decoded
 
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2, ReadVariant::kPrinting), 0);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2, ReadVariant::kPrinting), UserRead::kWhole);
     EXPECT_EQ(bbs.user.fields.name, "USER 2                   ");
     EXPECT_EQ(bbs.user.registration, (ConferenceMap{0xAA, 0x01}));  // conference data untouched
     bbs.Close(files);
@@ -129,13 +135,13 @@ TEST(ReadUserRecord, MapsBeyondTheEndOfTheSigUserFileReadAsClear) {
   CountingClock clock;
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), 0);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), UserRead::kWhole);
     ASSERT_NE(bbs.user.co_sysop, (ConferenceMap{0, 0}));  // the sample bytes of record 2
     // The file now ends after the first byte of user 2's registration map.
     const Bytes sig = bbs.Bytes("sig0000.usr");
     const std::size_t maps = 44 + 40;
     bbs.dir.WriteBytes("sig0000.usr", Bytes(sig.begin(), sig.begin() + maps + 1));
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), 0);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), UserRead::kWhole);
     EXPECT_EQ(bbs.user.registration, (ConferenceMap{sig[maps], 0}));
     EXPECT_EQ(bbs.user.co_sysop, (ConferenceMap{0, 0}));
     bbs.Close(files);
@@ -153,8 +159,8 @@ TEST(WriteUserRecord, AUserReadAndWrittenBackLeavesEveryFileByteIdentical) {
     UserFileSet files = bbs.Open(1);
     files.auto_registration.assign(2, 0);  // no registration is added on reading
     for (int r : {1, 5, 6}) {
-      ASSERT_EQ(ReadUserRecord(files, bbs.user, r), 0);
-      ASSERT_EQ(WriteUserRecord(files, bbs.user, r), 0);
+      ASSERT_EQ(ReadUserRecord(files, bbs.user, r), UserRead::kWhole);
+      ASSERT_EQ(WriteBack(files, bbs.user, r), UserWrite::kWritten);
     }
     bbs.Close(files);
   });
@@ -172,13 +178,13 @@ TEST(WriteUserRecord, StoresChangedFieldsOfTheOneUserOnly) {
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
     StoreExtRecord(bbs, 2, 3);  // user 2 owns the third QXUSERS.INF and SIG user record
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), 0);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), UserRead::kWhole);
     bbs.user.fields.name = "RENAMED";
     bbs.user.fields.files_downloaded_today = 1234;
     bbs.user.qx.city = "ELSEWHERE";
     bbs.user.registration = {0x00, 0x01};
     bbs.user.co_sysop = {0x80, 0x00};
-    ASSERT_EQ(WriteUserRecord(files, bbs.user, 2), 0);
+    ASSERT_EQ(WriteBack(files, bbs.user, 2), UserWrite::kWritten);
     bbs.Close(files);
   });
   const Bytes users_now = bbs.Bytes("USERS");
@@ -208,22 +214,26 @@ TEST(WriteUserRecord, StoresChangedFieldsOfTheOneUserOnly) {
   EXPECT_EQ(sig_now, sig_expected);
 }
 
-TEST(WriteUserRecord, ANewUserGetsAWholeSigUserRecordOnItsFirstWrite) {
+TEST(WriteUserRecord, ANewUserIsAppendedWithAWholeSigUserRecordOnItsFirstWrite) {
   UserFilesFixture bbs(3);
   test::HeadlessSession session;
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
-    // Add User: one more record, shown from a cleared user.
+    // Add User: shown as record 4 from a cleared user; the record it gets is the file's.
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 3), UserRead::kWhole);
     ClearUserFields(bbs.user);
     files.record_count = 4;
-    bbs.user.ext_record = 4;
     bbs.user.registration = {0x02, 0x00};  // set by a level typed for the new user
     bbs.user.co_sysop = {0x00, 0x00};
-    bbs.user.new_sig_record = true;
+    bbs.user.new_user = true;
     bbs.user.fields.name = "NEW USER";
+    std::int32_t record = 4;
     // The SIG user file is still sized for three users: the write extends it.
-    ASSERT_EQ(WriteUserRecord(files, bbs.user, 4), 0);
-    EXPECT_FALSE(bbs.user.new_sig_record);
+    ASSERT_EQ(WriteUserRecord(files, bbs.user, record), UserWrite::kWritten);
+    EXPECT_EQ(record, 4);
+    EXPECT_EQ(bbs.user.ext_record, 4);
+    EXPECT_EQ(bbs.user.read_record, 4);
+    EXPECT_FALSE(bbs.user.new_user);
     Bytes expected(44, 0);
     expected[40] = 0x02;
     EXPECT_EQ(bbs.RecordBytes("sig0000.usr", 4, 44), expected);
@@ -233,32 +243,34 @@ TEST(WriteUserRecord, ANewUserGetsAWholeSigUserRecordOnItsFirstWrite) {
     sig[3 * 44] = 0x77;
     bbs.dir.WriteBytes("sig0000.usr", sig);
     bbs.user.co_sysop = {0x01, 0x00};
-    ASSERT_EQ(WriteUserRecord(files, bbs.user, 4), 0);
+    ASSERT_EQ(WriteBack(files, bbs.user, 4), UserWrite::kWritten);
     expected[0] = 0x77;
     expected[42] = 0x01;
     EXPECT_EQ(bbs.RecordBytes("sig0000.usr", 4, 44), expected);
     EXPECT_EQ(bbs.Bytes("USERS").size(), 4u * 400);
     EXPECT_EQ(bbs.Bytes("QXUSERS.INF").size(), 4u * 400);
+    EXPECT_EQ(TrimRight(FieldBytes(bbs.user.users_raw.name)), "NEW USER");
 
-    // Reading a user ends any pending new record.
-    bbs.user.new_sig_record = true;
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 1), 0);
-    EXPECT_FALSE(bbs.user.new_sig_record);
+    // Reading a user ends a pending new one.
+    bbs.user.new_user = true;
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 1), UserRead::kWhole);
+    EXPECT_FALSE(bbs.user.new_user);
     bbs.Close(files);
   });
 }
 
-TEST(AccessExtRecord, AQxUsersRecordBeyondTheFileLeavesTheFieldsAsTheyWere) {
+TEST(AccessExtRecord, AQxUsersRecordBeyondTheFileStartsBlank) {
   UserFilesFixture bbs(3);
   test::HeadlessSession session;
   CountingClock clock;
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 1), 0);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 1), UserRead::kWhole);
     bbs.dir.WriteBytes("QXUSERS.INF", {});
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), 0);
-    EXPECT_EQ(bbs.user.qx.city, std::string(25, ' '));  // cleared
-    EXPECT_EQ(bbs.user.qx.cost_per_hour, 1.5f);         // kept from user 1
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), UserRead::kWhole);
+    EXPECT_EQ(bbs.user.qx.city, std::string(25, ' '));
+    EXPECT_EQ(bbs.user.qx.cost_per_hour, 0.0f) << "nothing of user 1";
+    EXPECT_EQ(RawBytes(bbs.user.qx_raw), Bytes(400, 0));
     EXPECT_EQ(bbs.user.fields.name, "USER 2                   ");
     bbs.Close(files);
   });
@@ -272,10 +284,10 @@ TEST(AccessExtRecord, AMissingQxUsersFileIsCreated) {
   test::HeadlessSession session;
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), 0);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), UserRead::kWhole);
     EXPECT_EQ(bbs.user.qx.city, std::string(25, ' '));
     bbs.user.qx.city = "NEWTOWN";
-    ASSERT_EQ(WriteUserRecord(files, bbs.user, 2), 0);
+    ASSERT_EQ(WriteBack(files, bbs.user, 2), UserWrite::kWritten);
     bbs.Close(files);
   });
   EXPECT_FALSE(bbs.ended);
@@ -303,14 +315,19 @@ TEST(SigUserFile, FailedTransfersAreRetried21TimesAndThenGivenUpSilently) {
   EXPECT_TRUE(session.Tones().empty());
 }
 
-TEST(OpenSigUserFile, SizesTheFileToTheRecordCount) {
+TEST(OpenSigUserFile, ExtendsTheFileToTheRecordCountAndNeverCutsIt) {
   struct Case {
     const char* name;
     std::int64_t existing;  // bytes; -1 = no file
+    SigUserFileState state;
+    std::int64_t length;  // afterwards
   };
   // 500 users of a SIG of 9 conferences: 44-byte records, 22000 bytes.
-  for (const Case& c :
-       {Case{"missing", -1}, Case{"shorter", 1000}, Case{"longer", 30000}, Case{"exact", 22000}}) {
+  for (const Case& c : {Case{"missing", -1, SigUserFileState::kOpen, 22000},
+                        Case{"shorter", 20 * 44, SigUserFileState::kOpen, 22000},
+                        Case{"longer", 700 * 44, SigUserFileState::kOpen, 700 * 44},
+                        Case{"exact", 22000, SigUserFileState::kOpen, 22000},
+                        Case{"uneven", 1000, SigUserFileState::kUnevenLength, 1000}}) {
     UserFilesFixture bbs(500);
     if (c.existing < 0) {
       std::remove(bbs.Path("sig0000.usr").c_str());
@@ -322,17 +339,37 @@ TEST(OpenSigUserFile, SizesTheFileToTheRecordCount) {
       UserFileSet files = bbs.Open(1, false);
       bbs.user.registration = {0xFF};
       bbs.user.co_sysop = {0xFF, 0xFF, 0xFF};
-      ASSERT_EQ(OpenSigUserFile(files, bbs.user), 0) << c.name;
-      EXPECT_NE(files.sig_users, kNoHandle);
+      int error = -1;
+      ASSERT_EQ(OpenSigUserFile(files, bbs.user, error), c.state) << c.name;
+      EXPECT_EQ(error, 0) << c.name;
+      EXPECT_EQ(files.sig_users != kNoHandle, c.state == SigUserFileState::kOpen) << c.name;
       EXPECT_EQ(files.sig_user_path, bbs.Path("sig0000.usr"));
       EXPECT_EQ(bbs.user.registration, (ConferenceMap{0, 0}));
       EXPECT_EQ(bbs.user.co_sysop, (ConferenceMap{0, 0}));
       bbs.Close(files);
     });
     Bytes expected = testing_records::SigUserFileBytes(std::max<std::int64_t>(c.existing, 0));
-    expected.resize(22000, 0);
+    expected.resize(static_cast<std::size_t>(c.length), 0);
     EXPECT_EQ(bbs.Bytes("sig0000.usr"), expected) << c.name;
   }
+}
+
+TEST(OpenSigUserFile, AFailedExtensionLeavesTheFileAsItWas) {
+  UserFilesFixture bbs(500);
+  const Bytes before = testing_records::SigUserFileBytes(20 * 44);
+  bbs.dir.WriteBytes("sig0000.usr", before);
+  test::HeadlessSession session;
+  session.Run([&] {
+    UserFileSet files = bbs.Open(1, false);
+    int error = 0;
+    InjectFault("write", kDiskFull, 2, 1);  // the third piece of zero bytes
+    EXPECT_EQ(OpenSigUserFile(files, bbs.user, error), SigUserFileState::kCannotExtend);
+    ClearFaults();
+    EXPECT_EQ(error, kDiskFull);
+    EXPECT_EQ(files.sig_users, kNoHandle);
+    bbs.Close(files);
+  });
+  EXPECT_EQ(bbs.Bytes("sig0000.usr"), before);
 }
 
 TEST(OpenSigUserFile, ASigWithoutConferencesHasAnEmptyFile) {
@@ -341,9 +378,9 @@ TEST(OpenSigUserFile, ASigWithoutConferencesHasAnEmptyFile) {
   session.Run([&] {
     UserFileSet files = bbs.Open(1);
     EXPECT_NE(files.sig_users, kNoHandle);
-    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), 0);
+    ASSERT_EQ(ReadUserRecord(files, bbs.user, 2), UserRead::kWhole);
     EXPECT_TRUE(bbs.user.registration.empty());
-    ASSERT_EQ(WriteUserRecord(files, bbs.user, 2), 0);
+    ASSERT_EQ(WriteBack(files, bbs.user, 2), UserWrite::kWritten);
     bbs.Close(files);
   });
   EXPECT_TRUE(bbs.Bytes("sig0000.usr").empty());
