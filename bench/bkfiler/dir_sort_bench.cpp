@@ -1,9 +1,11 @@
 // Benchmark of loading a DIR file of 100,000 entries and leaving it with a sorted rewrite (as
 // /SORT does: backup, count, index, keys, file sort, new file synced and renamed into place)
-// against copying the same file with `cp`, in the same run and directory. Each time is the
-// best of a few runs on warm files; the sorted file is checked. The load and save are timed
-// with the load's backup (the settings' default) and without it. Usage: bench_dir_sort [runs]
-// (default 5); it works in a temporary directory.
+// against copying the same file with `cp`, in the same run and directory, and against `cp`
+// followed by a sync of the copy (the save syncs the new file before it renames it into place,
+// and the load its backup; cp syncs nothing). Each time is the best of a few runs on warm files;
+// the sorted file is checked. The load and save are timed with the load's backup (the
+// settings' default) and without it. Usage: bench_dir_sort [runs] (default 5); it works in a
+// temporary directory.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -143,8 +145,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_dir_sort: a run failed or the sorted file is wrong\n");
     return 1;
   }
-  // The save syncs the new file before it renames it into place (and the load its backup): cp
-  // followed by a sync of the copy is the comparison that pays the same for reaching the disk.
   std::printf("cp:                                 %8.1f ms\n", best_cp * 1e3);
   std::printf("cp and a sync of the copy:          %8.1f ms\n", best_cp_sync * 1e3);
   std::printf("load and sorted save:               %8.1f ms  (%.2f x cp, %.2f x cp and a sync)\n",
