@@ -67,7 +67,10 @@ class DiskSearch {
 
  private:
   void SearchDirectory(const std::string& directory) {
-    if (directory.empty() || tables_.dirs.SeenBefore(directory)) {
+    // A specification that names a directory of its own would search outside the download
+    // directories: it matches nothing.
+    if (directory.empty() || tables_.dirs.SeenBefore(directory) ||
+        spec_.find_first_of("\\/:") != std::string::npos) {
       return;
     }
     DirSearch search;

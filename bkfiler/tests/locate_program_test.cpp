@@ -136,6 +136,14 @@ TEST_F(LocateProgramTest, FilesOnDiskAreFoundOncePerDirectoryAndBothSearchesAreL
             FittedText("C:\\BBS\\DL\\UTILS\\PKZ204G.EXE", 45) + "\r\n");
 }
 
+TEST_F(LocateProgramTest, ASpecificationThatNamesADirectoryMatchesNothing) {
+  bbs_.Write("BBS/DL/GAMES/PKGAME.ZIP", "x");
+  const HeadlessRun run = Run("b..\\GAMES\\*.*{Enter}{wait 40}{dump}x{Esc}");
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_TRUE(ParseScreenDump(run.dumps[0]).Contains(" Appending 0 matches to `")) << run.dumps[0];
+}
+
 TEST_F(LocateProgramTest, FileLinesBeginningWithTheTextAreListedAndSharedDirFilesSkipped) {
   ShareLists();
   bbs_.Write("BBS/FILES/UTILS.DIR",
