@@ -1,5 +1,6 @@
 #include "bkfiler/bkfiler.h"
 
+#include "bkfiler/file_list/file_list.h"
 #include "bkfiler/menu/main_menu.h"
 #include "bkfiler/program_state.h"
 #include "bkfiler/sort/batch_sort.h"
@@ -12,7 +13,11 @@ int RunBkfiler(std::string_view command_tail) {
   ResetProgram();
   Flow flow = StartUp(command_tail);
   if (flow.next == Next::kMainMenu) {
-    flow = Program().batch_sort ? BatchSort(Program().command_tail) : MainMenu();
+    if (Program().batch_list) {
+      flow = RunFileList();
+    } else {
+      flow = Program().batch_sort ? BatchSort(Program().command_tail) : MainMenu();
+    }
   }
   if (flow.next == Next::kExit) {
     ExitSequence();

@@ -1,6 +1,6 @@
 #pragma once
-// The file directory utility as a whole: start-up, then the batch sort or the main menu, then
-// the exit sequence.
+// The file directory utility as a whole: start-up, then the file list (which ends the program),
+// the batch sort or the main menu, then the exit sequence.
 
 #include <string_view>
 

@@ -7,13 +7,17 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: bkfiler [SIG:n] [/SORT CONFERENCES]\n"
+    "Usage: bkfiler [SIG:n] [/SORT CONFERENCES | /LIST FILE CONFERENCES]\n"
     "The Brenmark file directory utility: edits, searches and sorts the DIR files of the\n"
     "conferences. Start it in a node directory (one that holds SRCONFIG).\n"
     "  SIG:n              work on SIG n (default 0)\n"
     "  /SORT CONFERENCES  sort the DIR files of the conferences named, then end: numbers\n"
     "                     and ranges separated by commas, semicolons or blanks (/SORT 1-5,9)\n"
-    "A key pressed during /SORT stops it before the next DIR file.\n"
+    "  /LIST FILE CONFERENCES  write the file list of the conferences named into FILE,\n"
+    "                     then end; a conference or range may leave DIRs out: 3-7/2/5/\n"
+    "                     lists conferences 3 to 7 without their DIRs 2 and 5\n"
+    "A key pressed during /SORT stops it before the next DIR file. Both end with status 0\n"
+    "when the work was done, and report on standard error when it was not.\n"
     "BKFILER.CFG (the settings) is read beside the program, else from\n"
     "$XDG_CONFIG_HOME/brmk (default ~/.config/brmk).\n"
     "Environment: BRMK_DRIVES (drive letters to directories, e.g. C=/srv/bbs),\n"

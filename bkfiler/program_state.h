@@ -32,11 +32,13 @@ struct RememberedMark {
 };
 
 struct ProgramState {
-  std::string command_tail;     // upper-cased, without the "SIG:" part
-  std::string start_directory;  // DOS path current at start-up
-  bool from_brmksm = false;     // "INBRMK" was typed ahead
-  bool dirs_changed = false;    // a DIR file or a download directory was changed
-  bool batch_sort = false;      // "/SORT"
+  std::string command_tail;           // upper-cased, without the "SIG:" part
+  std::string command_tail_as_typed;  // the same in the case it was typed in
+  std::string start_directory;        // DOS path current at start-up
+  bool from_brmksm = false;           // "INBRMK" was typed ahead
+  bool dirs_changed = false;          // a DIR file or a download directory was changed
+  bool batch_sort = false;            // "/SORT"
+  bool batch_list = false;            // "/LIST"
   bool monochrome = false;
   AttributeSet attributes;
 

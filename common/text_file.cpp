@@ -1,5 +1,7 @@
 #include "common/text_file.h"
 
+#include <cstring>
+
 #include "common/errors.h"
 #include "common/files.h"
 
@@ -73,6 +75,36 @@ std::vector<std::string> SplitTextLines(std::string_view bytes) {
   splitter.Feed(bytes);
   splitter.Finish();
   return std::move(splitter.lines());
+}
+
+std::vector<std::string_view> SplitTextLineViews(std::string_view bytes) {
+  if (const std::size_t end = bytes.find(kTextEnd); end != std::string_view::npos) {
+    bytes = bytes.substr(0, end);
+  }
+  std::vector<std::string_view> lines;
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    // The next line feed, then a carriage return in front of it: a lone one ends a line too.
+    const auto* feed =
+        static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    const char* const stop = feed == nullptr ? end : feed;
+    const auto* ret =
+        static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(stop - at)));
+    if (ret != nullptr && ret + 1 != stop) {
+      lines.emplace_back(at, static_cast<std::size_t>(ret - at));
+      at = ret + 1;
+      continue;
+    }
+    if (ret != nullptr || feed != nullptr) {
+      lines.emplace_back(at, static_cast<std::size_t>((ret != nullptr ? ret : feed) - at));
+      at = feed == nullptr ? end : feed + 1;
+      continue;
+    }
+    lines.emplace_back(at, static_cast<std::size_t>(end - at));
+    break;
+  }
+  return lines;
 }
 
 DosError ReadTextFileLines(std::string_view dos_path, std::vector<std::string>& lines) {

@@ -44,6 +44,8 @@ class TextLineSplitter {
 // The lines of a DOS text file, without their line ends. A last line without a line end counts
 // when it is not empty.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
+// The same lines as views into `bytes`.
+std::vector<std::string_view> SplitTextLineViews(std::string_view bytes);
 
 // The lines of a DOS text file (see SplitTextLines), read with ReadWholeFile.
 [[nodiscard]] DosError ReadTextFileLines(std::string_view dos_path,

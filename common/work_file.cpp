@@ -23,6 +23,7 @@ WorkFile& WorkFile::operator=(WorkFile&& other) noexcept {
     file_ = std::move(other.file_);
     collected_ = std::move(other.collected_);
     length_bytes_ = std::exchange(other.length_bytes_, 0);
+    unwritten_out_bytes_ = std::exchange(other.unwritten_out_bytes_, 0);
     transient_slot_ = std::exchange(other.transient_slot_, -1);
     error_ = std::exchange(other.error_, kOk);
     failed_dos_path_ = std::move(other.failed_dos_path_);
@@ -124,8 +125,8 @@ DosError WorkFile::Append(const void* bytes, std::size_t count) {
     }
   }
   if (count >= kWorkFileBlockBytes) {
-    if (DosError error = WriteBytes(file_.handle(), bytes, count); error != kOk) {
-      return Failed(error, names_.work_dos_path);
+    if (DosError error = Write(bytes, count); error != kOk) {
+      return error;
     }
   } else {
     const auto* first = static_cast<const std::byte*>(bytes);
@@ -216,9 +217,23 @@ DosError WorkFile::WriteCollected() {
   if (collected_.empty()) {
     return kOk;
   }
-  DosError error = WriteBytes(file_.handle(), collected_.data(), collected_.size());
+  DosError error = Write(collected_.data(), collected_.size());
   collected_.clear();
-  return error == kOk ? kOk : Failed(error, names_.work_dos_path);
+  return error;
+}
+
+DosError WorkFile::Write(const void* bytes, std::size_t count) {
+  if (DosError error = WriteBytes(file_.handle(), bytes, count); error != kOk) {
+    return Failed(error, names_.work_dos_path);
+  }
+  unwritten_out_bytes_ += static_cast<std::int64_t>(count);
+  if (!names_.target_dos_path.empty() && unwritten_out_bytes_ >= kWorkFileWriteBackBytes) {
+    unwritten_out_bytes_ = 0;
+    if (DosError error = StartWritingBack(file_.handle()); error != kOk) {
+      return Failed(error, names_.work_dos_path);
+    }
+  }
+  return kOk;
 }
 
 DosError WorkFile::Failed(DosError error, const std::string& dos_path) {

@@ -14,6 +14,10 @@
 //
 // A scratch file (the key file of a sort, a list of names) names no target: it is finished,
 // read through its path and abandoned.
+//
+// A work file that replaces a file also starts the writing out of what it has written every
+// kWorkFileWriteBackBytes, so that the disk writes while the rest is made and the sync that
+// finishes it waits for the last part only.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +32,9 @@ namespace brmk {
 
 // The bytes a work file collects before it writes them.
 inline constexpr std::size_t kWorkFileBlockBytes = 64 * 1024;
+// How many bytes written a work file that replaces a file lets gather before it starts writing
+// them out.
+inline constexpr std::int64_t kWorkFileWriteBackBytes = 1024 * 1024;
 
 // What putting a work file in place does: `work_dos_path` is renamed over `target_dos_path`,
 // and the old target, if any, is kept as `backup_dos_path` (an older backup replaced).
@@ -97,6 +104,8 @@ class WorkFile {
   // Resolves the work file's name into `work`; one that names the target or the backup fails.
   DosError CheckNames(HostPath& work);
   DosError WriteCollected();
+  // Writes `count` bytes at the end of the file, and starts writing out what has gathered.
+  DosError Write(const void* bytes, std::size_t count);
   // Records the first failure, and the file it concerns, and abandons the work file.
   DosError Failed(DosError error, const std::string& dos_path);
 
@@ -105,6 +114,7 @@ class WorkFile {
   OwnedFile file_;
   std::vector<std::byte> collected_;
   std::int64_t length_bytes_ = 0;
+  std::int64_t unwritten_out_bytes_ = 0;  // written since the writing out was last started
   int transient_slot_ = -1;
   DosError error_ = kOk;
   std::string failed_dos_path_;

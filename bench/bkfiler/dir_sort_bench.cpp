@@ -1,9 +1,11 @@
 // Benchmark of loading a DIR file of 100,000 entries and leaving it with a sorted rewrite (as
 // /SORT does: backup, count, index, keys, file sort, new file synced and renamed into place)
-// against copying the same file with `cp`, in the same run and directory. Each time is the
-// best of a few runs on warm files; the sorted file is checked. The load and save are timed
-// with the load's backup (the settings' default) and without it. Usage: bench_dir_sort [runs]
-// (default 5); it works in a temporary directory.
+// against copying the same file with `cp`, in the same run and directory, and against `cp`
+// followed by a sync of the copy (the save syncs the new file before it renames it into place,
+// and the load its backup; cp syncs nothing). Each time is the best of a few runs on warm files;
+// the sorted file is checked. The load and save are timed with the load's backup (the
+// settings' default) and without it. Usage: bench_dir_sort [runs] (default 5); it works in a
+// temporary directory.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,10 +18,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bkfiler/bench_files.h"
 #include "bkfiler/dirdata/dir_file.h"
 #include "bkfiler/dirdata/load_dir.h"
 #include "bkfiler/dirdata/save_dir.h"
@@ -39,29 +41,6 @@ constexpr int kEntries = 100'000;
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
-}
-
-// A DIR file: a header, then entries of one to three lines with names in random order.
-std::string MakeDirFile(std::vector<std::string>& names) {
-  std::mt19937 random(19961224);
-  std::string text = "\r\n  THE FILES OF THE BENCHMARK BBS\r\n\r\n";
-  names.clear();
-  for (int i = 0; i < kEntries; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%c%07u.ZIP", 'A' + static_cast<int>(random() % 26),
-                  static_cast<unsigned>(random() % 10'000'000));
-    names.emplace_back(name);
-    char line[96];
-    std::snprintf(
-        line, sizeof line, "%-12s  %7u  %02u-%02u-%02u  Archive number %d of the bench\r\n", name,
-        static_cast<unsigned>(random() % 9'000'000), static_cast<unsigned>(1 + random() % 12),
-        static_cast<unsigned>(1 + random() % 28), static_cast<unsigned>(random() % 100), i);
-    text += line;
-    for (unsigned extra = random() % 3; extra > 0; --extra) {
-      text += "                               | and a line of its description, as many have\r\n";
-    }
-  }
-  return text;
 }
 
 void WriteFile(const std::string& name, const std::string& bytes) {
@@ -124,24 +103,27 @@ int main(int argc, char** argv) {
   brmk::bkfiler::Program().attributes = brmk::bkfiler::AttributesFor(false);
 
   std::vector<std::string> names;
-  const std::string original = MakeDirFile(names);
+  const std::string original = brmk::bench::BenchDirFile(kEntries, 19961224, &names);
   std::printf("DIR file: %d entries, %.1f MB\n", kEntries, original.size() / 1e6);
 
   // With the settings' default (a backup at the load) and without the backup.
   double best_cp = 1e9;
+  double best_cp_sync = 1e9;
   double best_filer = 1e9;
   double best_without_backup = 1e9;
   bool ok = true;
   for (int run = 0; run < runs && ok; ++run) {
     WriteFile("MAIN.DIR", original);
     const double cp = TimeCp();
+    const double sync = brmk::bench::SyncSeconds("COPY.DIR");
     brmk::bkfiler::Program().settings.backup_before_editing = true;
     const double filer = TimeLoadAndSortedSave();
     WriteFile("MAIN.DIR", original);
     brmk::bkfiler::Program().settings.backup_before_editing = false;
     const double without_backup = TimeLoadAndSortedSave();
-    ok = cp >= 0 && filer >= 0 && without_backup >= 0;
+    ok = cp >= 0 && sync >= 0 && filer >= 0 && without_backup >= 0;
     best_cp = std::min(best_cp, cp);
+    best_cp_sync = std::min(best_cp_sync, cp + sync);
     best_filer = std::min(best_filer, filer);
     best_without_backup = std::min(best_without_backup, without_backup);
   }
@@ -163,10 +145,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_dir_sort: a run failed or the sorted file is wrong\n");
     return 1;
   }
-  std::printf("cp:                                %8.1f ms\n", best_cp * 1e3);
-  std::printf("load and sorted save:              %8.1f ms  (%.2f x cp)\n", best_filer * 1e3,
-              best_filer / best_cp);
-  std::printf("the same without the load's backup: %7.1f ms  (%.2f x cp)\n",
-              best_without_backup * 1e3, best_without_backup / best_cp);
+  std::printf("cp:                                 %8.1f ms\n", best_cp * 1e3);
+  std::printf("cp and a sync of the copy:          %8.1f ms\n", best_cp_sync * 1e3);
+  std::printf("load and sorted save:               %8.1f ms  (%.2f x cp, %.2f x cp and a sync)\n",
+              best_filer * 1e3, best_filer / best_cp, best_filer / best_cp_sync);
+  std::printf("the same without the load's backup: %8.1f ms  (%.2f x cp, %.2f x cp and a sync)\n",
+              best_without_backup * 1e3, best_without_backup / best_cp,
+              best_without_backup / best_cp_sync);
   return 0;
 }

@@ -1,15 +1,29 @@
 #include "bkfiler/menu/menu_items.h"
 
 #include "bkfiler/edit/edit_dir_files.h"
+#include "bkfiler/locate/locate_items.h"
+#include "bkfiler/settings/settings_dialogue.h"
+#include "bkfiler/sig/sig_selection.h"
 
 namespace brmk::bkfiler {
 
 Flow RunMenuItem(int item) {
-  if (item == 1) {
-    return EditDirFiles();
+  switch (item) {
+    case 1:
+      return EditDirFiles();
+    case 2:
+      return LocateFileOnDisk();
+    case 3:
+      return LocateFileInDirs();
+    case 4:
+      return LocateTextInDirs();
+    case 5:
+      return EditDefaults();
+    case 6:
+      return SelectSig();
+    default:
+      return kBackToMenu;
   }
-  // The other items have no screens here: they come back to the menu at once.
-  return kBackToMenu;
 }
 
 }  // namespace brmk::bkfiler

@@ -6,10 +6,14 @@
 
 namespace brmk::bkfiler {
 
-void DrawListFrame(std::string_view title) {
+void DrawScreenFrame() {
   SetColor(7, 0);
   Cls();
   DrawBox(1, 1, kScreenRows, kScreenColumns, 3, 1);
+}
+
+void DrawListFrame(std::string_view title) {
+  DrawScreenFrame();
   PrintCentred(title, 2, Program().attributes.status);
 }
 

@@ -9,6 +9,9 @@ namespace brmk::bkfiler {
 
 void DrawListFrame(std::string_view title);
 
+// The same frame on a cleared screen, without a title.
+void DrawScreenFrame();
+
 // The key line of a pick list: `text` centred on row 24, the row inside the frame painted in the
 // status attribute.
 void ShowListKeys(std::string_view text);

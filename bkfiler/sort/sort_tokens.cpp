@@ -4,15 +4,14 @@
 
 namespace brmk::bkfiler {
 
-std::vector<ConferenceRange> SortConferenceRanges(std::string_view tail) {
-  constexpr std::string_view kKeyword = "/SORT";
+std::vector<std::string_view> TokensAfter(std::string_view tail, std::string_view keyword) {
   constexpr std::string_view kSeparators = ",; ";
-  std::vector<ConferenceRange> ranges;
-  const std::size_t keyword = tail.find(kKeyword);
-  if (keyword == std::string_view::npos) {
-    return ranges;
+  std::vector<std::string_view> tokens;
+  const std::size_t at = tail.find(keyword);
+  if (at == std::string_view::npos) {
+    return tokens;
   }
-  std::string_view rest = tail.substr(keyword + kKeyword.size());
+  std::string_view rest = tail.substr(at + keyword.size());
   while (!rest.empty()) {
     const std::size_t start = rest.find_first_not_of(kSeparators);
     if (start == std::string_view::npos) {
@@ -21,10 +20,21 @@ std::vector<ConferenceRange> SortConferenceRanges(std::string_view tail) {
     rest.remove_prefix(start);
     const std::string_view token = rest.substr(0, rest.find_first_of(kSeparators));
     rest.remove_prefix(token.size());
-    const int first = IntegerValue(token);
-    const std::size_t dash = token.find('-', 1);
-    ranges.push_back(
-        {first, dash == std::string_view::npos ? first : IntegerValue(token.substr(dash + 1))});
+    tokens.push_back(token);
+  }
+  return tokens;
+}
+
+ConferenceRange RangeOfToken(std::string_view token) {
+  const int first = IntegerValue(token);
+  const std::size_t dash = token.find('-', 1);
+  return {first, dash == std::string_view::npos ? first : IntegerValue(token.substr(dash + 1))};
+}
+
+std::vector<ConferenceRange> SortConferenceRanges(std::string_view tail) {
+  std::vector<ConferenceRange> ranges;
+  for (const std::string_view token : TokensAfter(tail, "/SORT")) {
+    ranges.push_back(RangeOfToken(token));
   }
   return ranges;
 }

@@ -12,6 +12,8 @@ struct FilerCommandLine {
   // Upper-cased; when it held "SIG:", only the text after the first blank that follows the
   // number (empty when none follows).
   std::string tail;
+  // The same part of the command tail in the case it was typed in (for a host path).
+  std::string tail_as_typed;
   bool list = false;  // "/LIST" in the tail
   bool sort = false;  // "/SORT" in the tail, and no "/LIST"
 };

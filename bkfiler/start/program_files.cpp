@@ -1,7 +1,9 @@
 #include "bkfiler/start/program_files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -57,6 +59,30 @@ std::string ProgramFileToWrite(std::string_view name) {
     return "";
   }
   return configuration + std::string(name);
+}
+
+DosError InDirectoryOf(const std::string& host_file,
+                       const std::function<DosError(std::string_view name)>& work) {
+  const std::size_t slash = host_file.rfind('/');
+  if (slash == std::string::npos || slash + 1 == host_file.size()) {
+    return kBadFileName;
+  }
+  const int before = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (before < 0) {
+    return ErrorFromErrno(errno, true);
+  }
+  const std::string directory = slash == 0 ? "/" : host_file.substr(0, slash);
+  DosError error = kOk;
+  if (chdir(directory.c_str()) != 0) {
+    error = ErrorFromErrno(errno, true);
+  } else {
+    error = work(std::string_view(host_file).substr(slash + 1));
+    if (fchdir(before) != 0 && error == kOk) {
+      error = ErrorFromErrno(errno, true);
+    }
+  }
+  close(before);
+  return error;
 }
 
 }  // namespace brmk::bkfiler

@@ -5,8 +5,11 @@
 // does not exist yet is written beside the executable when that directory is writable, else
 // in the configuration directory. Paths here are host paths.
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "common/errors.h"
 
 namespace brmk::bkfiler {
 
@@ -23,5 +26,12 @@ std::string ProgramFileToRead(std::string_view name);
 // Where the program file `name` is written (the configuration directory is created when it is
 // chosen); "" when no place is left.
 std::string ProgramFileToWrite(std::string_view name);
+
+// Runs `work` in the directory of the host file `host_file`, with the file's name as the path to
+// give the file routines there, and changes back to the directory current before. The file
+// routines take DOS paths, which reach only the mapped drives; the program's own files may lie
+// anywhere on the host. Returns what `work` returns, or the error of changing the directory.
+DosError InDirectoryOf(const std::string& host_file,
+                       const std::function<DosError(std::string_view name)>& work);
 
 }  // namespace brmk::bkfiler

@@ -6,7 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "bkfiler/start/program_files.h"
 #include "common/text.h"
+#include "common/work_file.h"
 
 namespace brmk::bkfiler {
 
@@ -59,6 +61,39 @@ Settings ReadSettings(const std::string& host_path) {
   s.archive_utility = FieldText(record.archive_utility, sizeof record.archive_utility);
   s.gif_viewer = FieldText(record.gif_viewer, sizeof record.gif_viewer);
   return settings;
+}
+
+SettingsRecord EncodeSettings(const Settings& settings) {
+  SettingsRecord record;
+  const auto direction = [](int value) { return value != 0 ? 1 : 0; };
+  const auto yes_no = [](bool yes) { return yes ? -1 : 0; };
+  PutInt16(record.dir_sort_method, settings.dir_order.method);
+  PutInt16(record.dir_sort_direction, direction(settings.dir_order.direction));
+  PutInt16(record.allow_extended_memory, yes_no(settings.allow_extended_memory));
+  PutInt16(record.backup_before_editing, yes_no(settings.backup_before_editing));
+  PutInt16(record.public_upload_sort_method, settings.public_upload_order.method);
+  PutInt16(record.private_upload_sort_method, settings.private_upload_order.method);
+  PutInt16(record.public_upload_sort_direction, direction(settings.public_upload_order.direction));
+  PutInt16(record.private_upload_sort_direction,
+           direction(settings.private_upload_order.direction));
+  PutField(record.archive_utility, sizeof record.archive_utility, settings.archive_utility);
+  PutField(record.gif_viewer, sizeof record.gif_viewer, settings.gif_viewer);
+  return record;
+}
+
+DosError WriteSettings(const std::string& host_path, const Settings& settings) {
+  const SettingsRecord record = EncodeSettings(settings);
+  return InDirectoryOf(host_path, [&record](std::string_view name) {
+    WorkFile file;
+    const std::string work_name = std::string(name.substr(0, name.rfind('.'))) + ".CF$";
+    if (const DosError error = file.Create({std::string(name), work_name, ""}); error != kOk) {
+      return error;
+    }
+    if (const DosError error = file.Append(&record, sizeof record); error != kOk) {
+      return error;
+    }
+    return file.Commit();
+  });
 }
 
 }  // namespace brmk::bkfiler

@@ -9,6 +9,7 @@
 
 #include "bkfiler/dirdata/conference_dirs.h"
 #include "bkfiler/sort/sort_keys.h"
+#include "common/errors.h"
 
 namespace brmk::bkfiler {
 
@@ -50,5 +51,14 @@ const DirSortOrder& SortOrderOf(const Settings& settings, DirKind kind);
 // The settings in the file at the host path `host_path`; the defaults when it is missing or
 // 2 bytes or shorter (and, for a file that ends early, for the fields it does not hold).
 Settings ReadSettings(const std::string& host_path);
+
+// The ten fields as the file holds them: the eight integers (directions as 0 or 1, the switches
+// as -1 or 0), then the two paths padded with blanks or cut to 35 characters.
+SettingsRecord EncodeSettings(const Settings& settings);
+
+// Writes the settings to BKFILER.CFG at the host path `host_path`, through a work file that
+// replaces the old file once it is complete and synced. Returns the file routines' error
+// number; the old file is as it was after a failure.
+[[nodiscard]] DosError WriteSettings(const std::string& host_path, const Settings& settings);
 
 }  // namespace brmk::bkfiler

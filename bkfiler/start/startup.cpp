@@ -44,7 +44,9 @@ Flow StartUp(std::string_view command_tail) {
   const FilerCommandLine command_line = ParseCommandLine(command_tail);
   state.sig_number = command_line.sig_number;
   state.command_tail = command_line.tail;
+  state.command_tail_as_typed = command_line.tail_as_typed;
   state.batch_sort = command_line.sort;
+  state.batch_list = command_line.list;
   state.from_brmksm = TypedAheadText().find("INBRMK") != std::string::npos;
 
   state.monochrome = IsMonochromeKind(DisplayKind());
@@ -63,10 +65,6 @@ Flow StartUp(std::string_view command_tail) {
       SigFilePath(DirectoryPart(state.config.sig_file_line), state.sig_number, ".@@@");
   // A SIG file that cannot be opened leaves the SIG without conferences.
   static_cast<void>(OpenSigFile(state.sig_file_path, state.sig));
-  if (command_line.list) {
-    AddClosingLine("bkfiler: the file list (/LIST) cannot be written by this version.");
-    return {Next::kEnd, 2};
-  }
   return kBackToMenu;
 }
 

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bkfiler/tests/file_list_fixture.h"
 #include "bkfiler/tests/filer_bbs.h"
 #include "common/text.h"
 #include "tests/support/dir_builders.h"
+#include "tests/support/headless_driver.h"
 #include "tests/support/tmux_driver.h"
 
 namespace brmk::bkfiler {
@@ -94,6 +96,40 @@ TEST(BkfilerTerminal, AnEditAndACopyReachTheFilesByteForByte) {
   EXPECT_EQ(bbs.Read("BBS/FILES/OTHER.DIR"), other_before + edited);
   EXPECT_EQ(bbs.Read("BBS/DL/OTHER/ZEBRA.ZIP"), "zebra bytes\x1a\r\n");
   EXPECT_EQ(bbs.Read("BBS/FILES/UTILS.BAK"), test::FilerBbs::DirText(entries));
+}
+
+// The file list written from a terminal is the one written without any (as cron runs it).
+TEST(BkfilerTerminal, TheFileListFromATerminalIsTheListWrittenWithoutOne) {
+  test::FilerBbs bbs;
+  test::WriteListFixture(bbs);
+  TmuxOptions options;
+  options.working_directory = bbs.Host("BBS/NODE1");
+  options.environment = {"BRMK_DRIVES=C=" + bbs.dir().path(),
+                         "XDG_CONFIG_HOME=" + bbs.Host("config")};
+  TmuxSession tmux({"/bin/sh", "-c",
+                    std::string("'") + BKFILER_PATH +
+                        "' /LIST FROMTERM.TXT 0-2/2/; echo \"ENDED $?\"; exec cat"},
+                   options);
+  ASSERT_TRUE(tmux.Started());
+  ASSERT_TRUE(tmux.WaitForText("ENDED 0")) << tmux.Capture();
+  const std::string from_terminal = bbs.Read("BBS/NODE1/FROMTERM.TXT");
+  EXPECT_TRUE(test::MatchesListFixture(from_terminal)) << from_terminal;
+
+  brmk::test::ProgramOptions batch;
+  batch.working_dir = bbs.Host("BBS/NODE1");
+  batch.extra_env = {{"BRMK_DRIVES", "C=" + bbs.dir().path()},
+                     {"XDG_CONFIG_HOME", bbs.Host("config")}};
+  batch.own_session = true;
+  const brmk::test::HeadlessRun run =
+      brmk::test::RunProgram({BKFILER_PATH, "/LIST", "BATCH.TXT", "0-2/2/"}, batch);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  const std::string without_terminal = bbs.Read("BBS/NODE1/BATCH.TXT");
+  // The same bytes, but for the time of day on the second line.
+  const auto without_date = [](const std::string& list) {
+    const std::size_t second = list.find("\r\n") + 2;
+    return list.substr(0, second) + list.substr(list.find("\r\n", second));
+  };
+  EXPECT_EQ(without_date(without_terminal), without_date(from_terminal));
 }
 
 }  // namespace

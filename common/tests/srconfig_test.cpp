@@ -161,9 +161,14 @@ TEST(SplitTextLines, EndsLinesAtCrLfCrOrLfAndTextAtCtrlZ) {
        "c\r\n",
        {"a", "b"}},
       {"\r\n", {""}},
+      {"a\r\r\nb\r", {"a", "", "b"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SplitTextLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+    // The views into the text split it the same way.
+    const std::vector<std::string_view> views = SplitTextLineViews(c.bytes);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.lines)
+        << testing::PrintToString(c.bytes);
   }
 }
 

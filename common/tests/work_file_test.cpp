@@ -164,10 +164,13 @@ TEST_F(WorkFileTest, SeveralFilesAreFinishedBeforeAnyIsPutInPlace) {
 
 TEST_F(WorkFileTest, ScratchFileIsReadThroughItsPathAndNeverPutInPlace) {
   {
+    // A scratch file replaces nothing: it is not synced (a sync that would fail is not made).
+    InjectFault("sync", kDeviceError);
     WorkFile keys;
     ASSERT_EQ(keys.Create({.work_dos_path = "C:\\ALIASNM.DAT"}), kOk);
     ASSERT_EQ(keys.Append("SMITH JOHN", 10), kOk);
     ASSERT_EQ(keys.Finish(), kOk);
+    ClearFaults();
     EXPECT_EQ(ReadHostFile("c/ALIASNM.DAT"), "SMITH JOHN");
     EXPECT_EQ(keys.PutInPlace(), kInvalidParameter);
   }
