@@ -34,18 +34,41 @@ std::vector<FileReplacement> UserIndexReplacements(const MaintenanceFiles& files
 std::vector<FileReplacement> UserIndexScratchFiles(const MaintenanceFiles& files);
 FileReplacement AliasIndexReplacement(const MaintenanceFiles& files);
 
-// Builds the 26 user index files of `users` (the 400-byte records of the user file, or of a
-// new one not yet in place) into `letter_files`, finished; the names are sorted by FileSort
-// through the scratch files. More than 32,767 users are refused before any file is made. On a
-// failure no work file remains.
-OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files,
-                                 const std::vector<std::uint8_t>& users,
+// What the lookup files are built from: of every user, in record order, the sort record of the
+// user index (the 16-bit record number, then the first 30 bytes of the user record: the name and
+// the first five characters of city/state) and the 25-byte alias.
+class IndexSource {
+ public:
+  // Makes room for `count` users in all.
+  void Reserve(std::size_t count);
+  // Adds `count` whole 400-byte user records lying one after another, as the next users.
+  void AddUsers(const std::uint8_t* records, std::size_t count);
+
+  std::int64_t count() const { return static_cast<std::int64_t>(aliases_.size() / kAliasBytes); }
+  const std::vector<std::uint8_t>& sort_records() const { return sort_records_; }
+  const std::vector<std::uint8_t>& aliases() const { return aliases_; }
+
+  static constexpr std::size_t kSortRecordBytes = 32;
+  static constexpr std::size_t kAliasBytes = 25;
+
+ private:
+  std::vector<std::uint8_t> sort_records_;
+  std::vector<std::uint8_t> aliases_;
+};
+
+// Reads the index source of the whole records of the user file at `users_dos_path`.
+[[nodiscard]] DosError ReadIndexSource(const std::string& users_dos_path, IndexSource& source);
+
+// Builds the 26 user index files of `source` into `letter_files`, finished; the names are
+// sorted by FileSort through the scratch files. More than 32,767 users are refused before any
+// file is made. On a failure no work file remains.
+OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
                                  const UserIndexProgress& progress,
                                  std::vector<WorkFile>& letter_files);
 
-// Builds the alias name index of `users` into `index_file`, finished; `count` is told after
+// Builds the alias name index of `source` into `index_file`, finished; `count` is told after
 // every 100th user. More than 32,767 users are refused.
-OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const std::vector<std::uint8_t>& users,
+OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const IndexSource& source,
                              const std::function<void(std::int64_t count)>& count,
                              WorkFile& index_file);
 

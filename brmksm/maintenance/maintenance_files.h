@@ -4,11 +4,14 @@
 // operation ended, and the reading of a whole file of records.
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/mapped_file.h"
 #include "common/replacement_journal.h"
 #include "common/srconfig.h"
 #include "common/work_file.h"
@@ -96,6 +99,27 @@ OperationEnd RewriteFile(const FileReplacement& names, const std::vector<std::ui
 // out.
 [[nodiscard]] DosError ReadWholeFileBytes(const std::string& dos_path,
                                           std::vector<std::uint8_t>& bytes);
+
+// The passes over a file of records work on blocks of this many bytes (rounded down to whole
+// records, at least one): large enough to be written in few steps, small enough to stay in the
+// processor's cache between being gathered and being written.
+inline constexpr std::size_t kPassBlockBytes = 256 * 1024;
+
+// Tells `each` of the whole records of `source` in order, a block at a time: the records, the
+// index (from 0) of the first of them, how many. The first failure, of a read or of `each`,
+// ends the pass and is returned.
+[[nodiscard]] DosError ReadRecordBlocks(
+    const MappedFile& source, std::size_t record_len_bytes,
+    const std::function<DosError(const std::uint8_t* records, std::size_t first,
+                                 std::size_t count)>& each);
+// Appends the records numbered `numbers` of `source` (as MappedFile::GatherRecords, a number
+// outside the file giving an all-zero record) to `file`, a block at a time. `each` is told of
+// every block before it is written (the records, the position in `numbers` of the first, how
+// many) and may change the records.
+[[nodiscard]] DosError AppendRecordsInOrder(
+    WorkFile& file, const MappedFile& source, std::size_t record_len_bytes,
+    std::span<const std::int32_t> numbers,
+    const std::function<void(std::uint8_t* records, std::size_t first, std::size_t count)>& each);
 
 // Whole records of `record_len_bytes` held in `bytes`.
 inline std::int64_t RecordCount(const std::vector<std::uint8_t>& bytes,
