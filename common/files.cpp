@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "common/dos_path.h"
@@ -24,6 +27,8 @@ namespace {
 // Handles 0-4 belong to the standard devices, as on DOS; files get 5 and up.
 constexpr FileHandle kFirstHandle = 5;
 constexpr std::size_t kArrayPieceBytes = 32 * 1024;
+// SyncFiles runs at most this many syncs at a time.
+constexpr std::size_t kMostSyncThreads = 8;
 
 struct OpenEntry {
   int fd = -1;
@@ -757,6 +762,56 @@ DosError SyncFile(FileHandle handle) {
     return FailErrno();
   }
   return Fail(kOk);
+}
+
+DosError SyncFiles(std::span<const FileHandle> handles, std::span<DosError> errors) {
+  // The handles are looked up here, one after another; only the syncs themselves run apart.
+  std::vector<int> fds(handles.size(), -1);
+  std::vector<int> sync_errno(handles.size(), 0);
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    OpenEntry* entry = nullptr;
+    errors[i] = EnterHandleRoutine("sync", handles[i], entry);
+    if (errors[i] == kOk && !entry->device) {
+      fds[i] = entry->fd;
+    }
+  }
+  const std::size_t threads = std::min<std::size_t>(kMostSyncThreads, handles.size());
+  auto sync_share = [&](std::size_t share) {
+    for (std::size_t i = share; i < fds.size(); i += threads) {
+      if (fds[i] >= 0 && fsync(fds[i]) != 0) {
+        sync_errno[i] = errno;
+      }
+    }
+  };
+  // The calling thread takes the first share itself (a single file starts no thread), and any
+  // share that no thread could be started for.
+  std::vector<std::size_t> own_shares = {0};
+  std::vector<std::thread> helpers;
+  for (std::size_t share = 1; share < threads; ++share) {
+    try {
+      helpers.emplace_back(sync_share, share);
+    } catch (const std::system_error&) {
+      own_shares.push_back(share);
+    }
+  }
+  if (threads > 0) {
+    for (std::size_t share : own_shares) {
+      sync_share(share);
+    }
+  }
+  for (std::thread& helper : helpers) {
+    helper.join();
+  }
+  DosError first = kOk;
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    if (sync_errno[i] != 0) {
+      errors[i] = ErrorFromErrno(sync_errno[i]);
+    }
+    if (first == kOk) {
+      first = errors[i];
+    }
+  }
+  return Fail(first);
 }
 
 DosError StartWritingBack(FileHandle handle) {

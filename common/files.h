@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,10 @@ void DeleteIgnoringError(std::string_view dos_path);
 [[nodiscard]] DosError SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).
 [[nodiscard]] DosError SyncFile(FileHandle handle);
+// SyncFile of several files at once: the syncs run side by side, so that the disk takes the
+// files together instead of one after another. `errors[i]` gets the result for `handles[i]`;
+// returns the first failure in handle order, or 0. Pre: errors.size() == handles.size().
+[[nodiscard]] DosError SyncFiles(std::span<const FileHandle> handles, std::span<DosError> errors);
 // Starts writing the file's data to the disk without waiting for it, so that a SyncFile later
 // finds less to wait for (several files written one after another are then written together).
 // A file system that cannot is not an error.

@@ -140,12 +140,6 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSourc
       return failed;
     }
   }
-  std::vector<WorkFile*> written;
-  AddWorkFiles(letter_files, written);
-  if (OperationEnd finished = FinishWorkFiles(written); !finished.ok()) {
-    letter_files.clear();
-    return finished;
-  }
   return {};
 }
 
@@ -168,7 +162,7 @@ OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const IndexSource& s
     }
   }
   if (error == kOk) {
-    error = index_file.Finish();
+    error = index_file.Flush();
   }
   return error == kOk ? OperationEnd{} : FailedOn(index_file, error);
 }
@@ -194,6 +188,9 @@ OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
   }
   std::vector<WorkFile*> commit;
   AddWorkFiles(letter_files, commit);
+  if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
+    return finished;
+  }
   return CommitRewrite(journal, commit);
 }
 
@@ -207,7 +204,7 @@ OperationEnd RebuildAliasIndex(const MaintenanceFiles& files,
   if (OperationEnd built = BuildAliasIndex(files, source, count, index_file); !built.ok()) {
     return built;
   }
-  if (DosError error = index_file.PutInPlace(); error != kOk) {
+  if (DosError error = index_file.Commit(); error != kOk) {
     return FailedOn(index_file, error);
   }
   return {};

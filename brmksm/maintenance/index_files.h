@@ -1,6 +1,6 @@
 #pragma once
-// Building the two kinds of lookup file that hold user record numbers, as finished work files
-// that the caller puts in place (alone, or together with the user file they were built from):
+// Building the two kinds of lookup file that hold user record numbers, as work files that the
+// caller finishes and puts in place (alone, or together with the user file they were built from):
 //  - the user index files X + "QXPNDX." + "A" to "Z": 27-byte entries (16-bit record number,
 //    the 25-byte name) of the users whose name begins with that capital letter, in byte order of
 //    the name and the first five characters of city/state;
@@ -59,15 +59,16 @@ class IndexSource {
 // Reads the index source of the whole records of the user file at `users_dos_path`.
 [[nodiscard]] DosError ReadIndexSource(const std::string& users_dos_path, IndexSource& source);
 
-// Builds the 26 user index files of `source` into `letter_files`, finished; the names are
-// sorted by FileSort through the scratch files. More than 32,767 users are refused before any
-// file is made. On a failure no work file remains.
+// Builds the 26 user index files of `source` into `letter_files`, written and flushed but not
+// finished (FinishWorkFiles finishes them with the rest of a rewrite); the names are sorted by
+// FileSort through the scratch files. More than 32,767 users are refused before any file is
+// made. On a failure no work file remains.
 OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
                                  const UserIndexProgress& progress,
                                  std::vector<WorkFile>& letter_files);
 
-// Builds the alias name index of `source` into `index_file`, finished; `count` is told after
-// every 100th user. More than 32,767 users are refused.
+// Builds the alias name index of `source` into `index_file`, written and flushed but not
+// finished; `count` is told after every 100th user. More than 32,767 users are refused.
 OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const IndexSource& source,
                              const std::function<void(std::int64_t count)>& count,
                              WorkFile& index_file);

@@ -107,13 +107,9 @@ void AddWorkFiles(std::vector<WorkFile>& files, std::vector<WorkFile*>& pointers
 }
 
 OperationEnd FinishWorkFiles(const std::vector<WorkFile*>& files) {
-  for (WorkFile* file : files) {
-    if (file->finished()) {
-      continue;
-    }
-    if (DosError error = file->Finish(); error != kOk) {
-      return FailedOn(*file, error);
-    }
+  const WorkFile* failed = nullptr;
+  if (DosError error = WorkFile::FinishAll(files, failed); error != kOk) {
+    return FailedOn(*failed, error);
   }
   return {};
 }

@@ -87,7 +87,8 @@ OperationEnd CommitRewrite(ReplacementJournal& journal, const std::vector<WorkFi
                                      const std::vector<std::uint8_t>& bytes);
 // Adds a pointer to each of `files` to `pointers` (what FinishWorkFiles and CommitRewrite take).
 void AddWorkFiles(std::vector<WorkFile>& files, std::vector<WorkFile*>& pointers);
-// Finishes every work file that is not finished yet; the first failure, or kDone.
+// Finishes every work file that is not finished yet, syncing them side by side
+// (WorkFile::FinishAll); the first failure, or kDone.
 OperationEnd FinishWorkFiles(const std::vector<WorkFile*>& files);
 
 // Replaces one file with `bytes` through its work file (no backup kept).

@@ -41,7 +41,7 @@ OperationEnd Build(const MaintenanceBbs& bbs, std::vector<WorkFile>& letters) {
 
 void PutInPlace(std::vector<WorkFile>& files) {
   for (WorkFile& file : files) {
-    ASSERT_EQ(file.PutInPlace(), kOk);
+    ASSERT_EQ(file.Commit(), kOk);
   }
 }
 
@@ -107,7 +107,7 @@ TEST(AliasIndex, HoldsEveryUserInRecordOrderDeletedOnesToo) {
   ASSERT_TRUE(BuildAliasIndex(
                   bbs.files(), source, [&](std::int64_t i) { counts.push_back(i); }, alias)
                   .ok());
-  ASSERT_EQ(alias.PutInPlace(), kOk);
+  ASSERT_EQ(alias.Commit(), kOk);
   const b::Bytes index = bbs.Read("BBS/USERS.IDX");
   ASSERT_EQ(index.size(), 27u * 250);
   for (int i : {1, 5, 250}) {
