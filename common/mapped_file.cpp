@@ -8,9 +8,11 @@ namespace brmk {
 
 namespace {
 
-struct CopyRun {
-  const std::uint8_t* from;
+struct FieldsRun {
+  const std::uint8_t* field;  // of the first record
+  std::size_t record_len_bytes;
   std::size_t count;
+  std::size_t field_bytes;
   std::uint8_t* out;
 };
 
@@ -22,9 +24,12 @@ struct GatherRun {
   std::uint8_t* out;
 };
 
-void CopyBytes(void* context) {
-  const auto* run = static_cast<const CopyRun*>(context);
-  std::memcpy(run->out, run->from, run->count);
+void CopyFieldsOf(void* context) {
+  const auto* run = static_cast<const FieldsRun*>(context);
+  for (std::size_t i = 0; i < run->count; ++i) {
+    std::memcpy(run->out + i * run->field_bytes, run->field + i * run->record_len_bytes,
+                run->field_bytes);
+  }
 }
 
 void Gather(void* context) {
@@ -68,12 +73,15 @@ DosError MappedFile::Open(std::string_view dos_path) {
   return kOk;
 }
 
-DosError MappedFile::Copy(std::int64_t offset, std::size_t count, std::uint8_t* out) const {
+DosError MappedFile::CopyFields(std::size_t record_len_bytes, std::size_t first, std::size_t count,
+                                std::size_t field_offset, std::size_t field_bytes,
+                                std::uint8_t* out) const {
   if (count == 0) {
     return kOk;
   }
-  CopyRun run{bytes_ + offset, count, out};
-  return ReadMappedBytes(&CopyBytes, &run);
+  FieldsRun run{bytes_ + first * record_len_bytes + field_offset, record_len_bytes, count,
+                field_bytes, out};
+  return ReadMappedBytes(&CopyFieldsOf, &run);
 }
 
 DosError MappedFile::GatherRecords(std::size_t record_len_bytes,

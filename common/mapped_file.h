@@ -32,8 +32,12 @@ class MappedFile {
     return length_bytes_ / static_cast<std::int64_t>(record_len_bytes);
   }
 
-  // Copies `count` bytes from byte `offset` on into `out`. Pre: they lie within the file.
-  [[nodiscard]] DosError Copy(std::int64_t offset, std::size_t count, std::uint8_t* out) const;
+  // Copies the `field_bytes` bytes from byte `field_offset` on of each of `count` records of
+  // `record_len_bytes`, from record index `first` (from 0) on, one after another into `out`.
+  // Pre: the records lie within the file; the field within a record.
+  [[nodiscard]] DosError CopyFields(std::size_t record_len_bytes, std::size_t first,
+                                    std::size_t count, std::size_t field_offset,
+                                    std::size_t field_bytes, std::uint8_t* out) const;
   // Copies the records numbered `numbers` (from 1, `record_len_bytes` each) one after another
   // into `out`; a number outside the whole records of the file gives an all-zero record.
   [[nodiscard]] DosError GatherRecords(std::size_t record_len_bytes,

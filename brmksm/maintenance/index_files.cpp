@@ -48,9 +48,11 @@ void IndexSource::Reserve(std::size_t count) {
   aliases_.reserve(count * kAliasBytes);
 }
 
-void IndexSource::AddUsers(const std::uint8_t* records, std::size_t count) {
+void IndexSource::AddUsers(const std::uint8_t* records, std::size_t count,
+                           std::size_t record_bytes) {
+  static_assert(kAliasOffset + kAliasBytes == kUserPartBytes);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* record = records + i * kRecordBytes;
+    const std::uint8_t* record = records + i * record_bytes;
     std::array<std::uint8_t, kSortRecordBytes> sort_record{};
     PutInt16(sort_record.data(), static_cast<std::int32_t>(this->count() + 1));
     std::copy_n(record, kSortKeyBytes, sort_record.begin() + 2);
@@ -65,11 +67,11 @@ DosError ReadIndexSource(const std::string& users_dos_path, IndexSource& source)
     return error;
   }
   source.Reserve(static_cast<std::size_t>(users.RecordCount(kRecordBytes)));
-  return ReadRecordBlocks(users, kRecordBytes,
-                          [&](const std::uint8_t* records, std::size_t, std::size_t count) {
-                            source.AddUsers(records, count);
-                            return kOk;
-                          });
+  return ReadRecordParts(users, kRecordBytes, {.offset = 0, .bytes = IndexSource::kUserPartBytes},
+                         [&](const std::uint8_t* parts, std::size_t, std::size_t count) {
+                           source.AddUsers(parts, count, IndexSource::kUserPartBytes);
+                           return kOk;
+                         });
 }
 
 std::vector<FileReplacement> UserIndexReplacements(const MaintenanceFiles& files) {

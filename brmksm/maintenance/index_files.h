@@ -41,8 +41,9 @@ class IndexSource {
  public:
   // Makes room for `count` users in all.
   void Reserve(std::size_t count);
-  // Adds `count` whole 400-byte user records lying one after another, as the next users.
-  void AddUsers(const std::uint8_t* records, std::size_t count);
+  // Adds `count` users, as the next ones, from records of `record_bytes` lying one after
+  // another that begin as user records do: whole user records, or their first kUserPartBytes.
+  void AddUsers(const std::uint8_t* records, std::size_t count, std::size_t record_bytes);
 
   std::int64_t count() const { return static_cast<std::int64_t>(aliases_.size() / kAliasBytes); }
   const std::vector<std::uint8_t>& sort_records() const { return sort_records_; }
@@ -50,6 +51,8 @@ class IndexSource {
 
   static constexpr std::size_t kSortRecordBytes = 32;
   static constexpr std::size_t kAliasBytes = 25;
+  // The part of a user record that holds the fields it takes (up to the end of the alias).
+  static constexpr std::size_t kUserPartBytes = 148;
 
  private:
   std::vector<std::uint8_t> sort_records_;

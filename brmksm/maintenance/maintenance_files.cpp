@@ -143,17 +143,16 @@ std::size_t RecordsPerBlock(std::size_t record_len_bytes) {
 
 }  // namespace
 
-DosError ReadRecordBlocks(
-    const MappedFile& source, std::size_t record_len_bytes,
-    const std::function<DosError(const std::uint8_t* records, std::size_t first,
-                                 std::size_t count)>& each) {
+DosError ReadRecordParts(const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
+                         const std::function<DosError(const std::uint8_t* parts, std::size_t first,
+                                                      std::size_t count)>& each) {
   const auto count = static_cast<std::size_t>(source.RecordCount(record_len_bytes));
-  const std::size_t per_block = RecordsPerBlock(record_len_bytes);
-  std::vector<std::uint8_t> block(std::min(count, per_block) * record_len_bytes);
+  const std::size_t per_block = std::max<std::size_t>(1, kPassBlockBytes / part.bytes);
+  std::vector<std::uint8_t> block(std::min(count, per_block) * part.bytes);
   for (std::size_t first = 0; first < count; first += per_block) {
     const std::size_t records = std::min(per_block, count - first);
-    if (DosError error = source.Copy(static_cast<std::int64_t>(first * record_len_bytes),
-                                     records * record_len_bytes, block.data());
+    if (DosError error = source.CopyFields(record_len_bytes, first, records, part.offset,
+                                           part.bytes, block.data());
         error != kOk) {
       return error;
     }

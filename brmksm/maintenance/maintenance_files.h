@@ -106,13 +106,19 @@ OperationEnd RewriteFile(const FileReplacement& names, const std::vector<std::ui
 // processor's cache between being gathered and being written.
 inline constexpr std::size_t kPassBlockBytes = 256 * 1024;
 
-// Tells `each` of the whole records of `source` in order, a block at a time: the records, the
-// index (from 0) of the first of them, how many. The first failure, of a read or of `each`,
-// ends the pass and is returned.
-[[nodiscard]] DosError ReadRecordBlocks(
-    const MappedFile& source, std::size_t record_len_bytes,
-    const std::function<DosError(const std::uint8_t* records, std::size_t first,
-                                 std::size_t count)>& each);
+// Where a pass over a file of records looks: `bytes` bytes from byte `offset` on of each record.
+struct RecordPart {
+  std::size_t offset = 0;
+  std::size_t bytes = 0;
+};
+
+// Tells `each` of `part` of every whole record of `source` in order, a block at a time: the
+// parts one after another, the index (from 0) of the record of the first, how many. The first
+// failure, of a read or of `each`, ends the pass and is returned.
+[[nodiscard]] DosError ReadRecordParts(
+    const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
+    const std::function<DosError(const std::uint8_t* parts, std::size_t first, std::size_t count)>&
+        each);
 // Appends the records numbered `numbers` of `source` (as MappedFile::GatherRecords, a number
 // outside the file giving an all-zero record) to `file`, a block at a time. `each` is told of
 // every block before it is written (the records, the position in `numbers` of the first, how

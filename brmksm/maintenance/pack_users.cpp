@@ -55,19 +55,22 @@ struct KeptUsers {
 };
 
 DosError FindKeptUsers(const MappedFile& users, KeptUsers& kept, const PackProgress& progress) {
-  return ReadRecordBlocks(users, kRecordBytes,
-                          [&](const std::uint8_t* records, std::size_t first, std::size_t count) {
-                            for (std::size_t i = 0; i < count; ++i) {
-                              const std::uint8_t* record = records + i * kRecordBytes;
-                              if (record[kDeletedOffset] == 'Y') {
-                                continue;
-                              }
-                              kept.records.push_back(static_cast<std::int32_t>(first + i + 1));
-                              kept.extended.push_back(GetInt16(record + kExtRecordOffset));
-                              Count(progress, static_cast<std::int64_t>(kept.records.size()));
-                            }
-                            return kOk;
-                          });
+  // The part of a record from the deleted flag to the end of the extended record number.
+  constexpr RecordPart part{.offset = kDeletedOffset,
+                            .bytes = kExtRecordOffset + 2 - kDeletedOffset};
+  auto keep = [&](const std::uint8_t* parts, std::size_t first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint8_t* record_part = parts + i * part.bytes;
+      if (record_part[0] == 'Y') {
+        continue;
+      }
+      kept.records.push_back(static_cast<std::int32_t>(first + i + 1));
+      kept.extended.push_back(GetInt16(record_part + (kExtRecordOffset - kDeletedOffset)));
+      Count(progress, static_cast<std::int64_t>(kept.records.size()));
+    }
+    return kOk;
+  };
+  return ReadRecordParts(users, kRecordBytes, part, keep);
 }
 
 // Writes the new user file: the kept users in their order, each one's extended record number
@@ -84,7 +87,7 @@ DosError WriteKeptUsers(WorkFile& file, const FileReplacement& names, const Mapp
                                               static_cast<std::int32_t>(first + i + 1));
                                    }
                                    CountEach(progress, first, count);
-                                   source.AddUsers(records, count);
+                                   source.AddUsers(records, count, kRecordBytes);
                                  });
   }
   return error == kOk ? file.Flush() : error;

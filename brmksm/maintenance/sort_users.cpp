@@ -38,15 +38,17 @@ std::string SortIndexPath(const MaintenanceFiles& files) {
 DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const MappedFile& users,
                       const UserSortKey& key, std::size_t& key_bytes) {
   key_bytes = key.form == SortKeyForm::kName ? kNameBytes : sizeof(CallDateKey);
-  auto append_keys = [&](const std::uint8_t* records, std::size_t, std::size_t count) {
+  const RecordPart field_part{.offset = static_cast<std::size_t>(key.offset),
+                              .bytes = key.form == SortKeyForm::kName ? kNameBytes : 6};
+  auto append_keys = [&](const std::uint8_t* fields, std::size_t, std::size_t count) {
     DosError error = kOk;
     for (std::size_t i = 0; error == kOk && i < count; ++i) {
-      const auto* field = reinterpret_cast<const char*>(records + i * kRecordBytes + key.offset);
+      const auto* field = reinterpret_cast<const char*>(fields + i * field_part.bytes);
       if (key.form == SortKeyForm::kName) {
-        const NameKey name_key = NameSortKey({field, kNameBytes});
+        const NameKey name_key = NameSortKey({field, field_part.bytes});
         error = key_file.Append(name_key.data(), name_key.size());
       } else {
-        const CallDateKey date_key = KeyOfCallDate({field, 6});
+        const CallDateKey date_key = KeyOfCallDate({field, field_part.bytes});
         error = key_file.Append(date_key.data(), date_key.size());
       }
     }
@@ -54,7 +56,7 @@ DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const Ma
   };
   DosError error = key_file.Create(names);
   if (error == kOk) {
-    error = ReadRecordBlocks(users, kRecordBytes, append_keys);
+    error = ReadRecordParts(users, kRecordBytes, field_part, append_keys);
   }
   return error == kOk ? key_file.Finish() : error;
 }
@@ -164,9 +166,10 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
   WorkFile users_file;
   DosError error = users_file.Create(new_users);
   if (error == kOk) {
-    error = AppendRecordsInOrder(
-        users_file, users, kRecordBytes, SortedRecordNumbers(order),
-        [&](std::uint8_t* records, std::size_t, std::size_t n) { source.AddUsers(records, n); });
+    error = AppendRecordsInOrder(users_file, users, kRecordBytes, SortedRecordNumbers(order),
+                                 [&](std::uint8_t* records, std::size_t, std::size_t n) {
+                                   source.AddUsers(records, n, kRecordBytes);
+                                 });
   }
   if (error == kOk) {
     error = users_file.Flush();

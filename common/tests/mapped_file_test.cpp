@@ -46,9 +46,9 @@ TEST_F(MappedFileTest, GathersRecordsInAnyOrderAndZerosForNumbersOutsideTheFile)
       EXPECT_EQ(out[i * kRecordBytes], expected) << i << (mapped ? " mapped" : " read");
       EXPECT_EQ(out[i * kRecordBytes + kRecordBytes - 1], expected) << i;
     }
-    std::vector<std::uint8_t> copied(3);
-    ASSERT_EQ(file.Copy(kRecordBytes - 1, 3, copied.data()), kOk);
-    EXPECT_EQ(copied, (std::vector<std::uint8_t>{1, 2, 2}));
+    std::vector<std::uint8_t> fields(6);
+    ASSERT_EQ(file.CopyFields(kRecordBytes, 2, 3, kRecordBytes - 2, 2, fields.data()), kOk);
+    EXPECT_EQ(fields, (std::vector<std::uint8_t>{3, 3, 4, 4, 5, 5}));
   }
 }
 
@@ -75,8 +75,8 @@ TEST_F(MappedFileTest, AFileCutShorterWhileMappedGives62) {
   const std::vector<std::int32_t> numbers = {1, records};
   std::vector<std::uint8_t> out(numbers.size() * kRecordBytes);
   EXPECT_EQ(file.GatherRecords(kRecordBytes, numbers, out.data()), kInputPastEnd);
-  std::vector<std::uint8_t> pages(static_cast<std::size_t>(3 * page_bytes));
-  EXPECT_EQ(file.Copy(0, pages.size(), pages.data()), kInputPastEnd);
+  std::vector<std::uint8_t> fields(static_cast<std::size_t>(records));
+  EXPECT_EQ(file.CopyFields(kRecordBytes, 0, fields.size(), 0, 1, fields.data()), kInputPastEnd);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(IndexFiles, MoreThan32767UsersAreRefusedBeforeAnyFileIsMade) {
   MaintenanceBbs bbs({});
   const std::vector<std::uint8_t> users((kMaxUserRecords + 1) * 400, ' ');
   IndexSource source;
-  source.AddUsers(users.data(), kMaxUserRecords + 1);
+  source.AddUsers(users.data(), kMaxUserRecords + 1, 400);
   std::vector<WorkFile> letters;
   EXPECT_EQ(BuildUserIndexFiles(bbs.files(), source, {}, letters).kind,
             OperationEnd::kTooManyUsers);
