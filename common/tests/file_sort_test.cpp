@@ -362,20 +362,21 @@ TEST(SortRecordsTest, RandomArraysComeOutInOrderAndKeepEveryRecord) {
 }
 
 // The quicksort written out plainly on the records themselves, exchanging them byte by byte,
-// with an int16 key at offset 0.
-void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi) {
+// with the key at offset 0 compared by `compare` (negative, 0, positive).
+template <typename Compare>
+void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi, const Compare& compare) {
   if (lo == hi) {
     return;
   }
-  auto key = [&](int index) { return GetInt16(records + index * record_len); };
+  auto key = [&](int index) { return records + index * record_len; };
   int i = lo;
   int j = hi;
   int p = (lo + hi) / 2;
   do {
-    while (key(i) < key(p) && i < hi) {
+    while (compare(key(i), key(p)) < 0 && i < hi) {
       ++i;
     }
-    while (key(j) > key(p) && j > lo) {
+    while (compare(key(j), key(p)) > 0 && j > lo) {
       --j;
     }
     if (i > j) {
@@ -398,29 +399,50 @@ void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi) {
     }
   } while (i <= j);
   if (lo < j) {
-    PlainQuicksort(records, record_len, lo, j);
+    PlainQuicksort(records, record_len, lo, j, compare);
   }
   if (i < hi) {
-    PlainQuicksort(records, record_len, i, hi);
+    PlainQuicksort(records, record_len, i, hi, compare);
   }
 }
 
 // Equal keys end in the order that this quicksort gives them, so that a sort of the same file
-// lists ties exactly as before.
+// lists ties exactly as before: for a number, and for a text long enough that keys which agree
+// in their first 8 or 12 bytes differ only after them.
 TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
-  std::mt19937 random(17);
-  for (int round = 0; round < 100; ++round) {
-    const int count = 2 + static_cast<int>(random() % 400);
-    const int spread = 1 + static_cast<int>(random() % 30);
-    Bytes records(static_cast<std::size_t>(count) * 6);
-    for (int i = 0; i < count; ++i) {
-      PutInt16(&records[static_cast<std::size_t>(i) * 6], static_cast<int>(random() % spread));
-      PutInt32(&records[static_cast<std::size_t>(i) * 6 + 2], i);
+  constexpr int kTextBytes = 15;
+  const std::string text_keys[] = {"ABCDEFGH",        "ABCDEFGHIJK",   "ABCDEFGHIJKL",
+                                   "ABCDEFGHIJKLM",   "ABCDEFGHIJKLN", "ABCDEFGHIJKLMNO",
+                                   "ABCDEFGHIJKLMNP", "ABCDEFGHIJkLM"};
+  for (const int key_type : {static_cast<int>(kKeyInt16), kTextBytes}) {
+    const int key_bytes = key_type == kKeyInt16 ? 2 : kTextBytes;
+    const int record_len = key_bytes + 4;
+    auto compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
+      if (key_type == kKeyInt16) {
+        return GetInt16(a) - GetInt16(b);
+      }
+      return std::memcmp(a, b, kTextBytes);
+    };
+    std::mt19937 random(17);
+    for (int round = 0; round < 100; ++round) {
+      const int count = 2 + static_cast<int>(random() % 400);
+      const int spread = 1 + static_cast<int>(random() % 30);
+      Bytes records(static_cast<std::size_t>(count * record_len), 0);
+      for (int i = 0; i < count; ++i) {
+        std::uint8_t* record = &records[static_cast<std::size_t>(i * record_len)];
+        if (key_type == kKeyInt16) {
+          PutInt16(record, static_cast<int>(random() % spread));
+        } else {
+          const std::string& text = text_keys[random() % std::size(text_keys)];
+          std::copy(text.begin(), text.end(), record);
+        }
+        PutInt32(record + key_bytes, i);
+      }
+      Bytes expected = records;
+      PlainQuicksort(expected.data(), record_len, 0, count - 1, compare);
+      SortRecords(records.data(), count, record_len, 0, key_type, false);
+      ASSERT_EQ(records, expected) << "key type " << key_type << " round " << round;
     }
-    Bytes expected = records;
-    PlainQuicksort(expected.data(), 6, 0, count - 1);
-    SortRecords(records.data(), count, 6, 0, kKeyInt16, false);
-    ASSERT_EQ(records, expected) << "round " << round;
   }
 }
 
