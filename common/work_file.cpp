@@ -176,7 +176,7 @@ DosError WorkFile::FinishAll(std::span<WorkFile* const> files, const WorkFile*& 
     }
   }
   std::vector<DosError> errors(handles.size(), kOk);
-  if (SyncFiles(handles, errors) != kOk) {
+  if (SyncTogether(handles, {}, errors) != kOk) {
     for (std::size_t i = 0; i < replacing.size(); ++i) {
       if (errors[i] != kOk) {
         failed = replacing[i];

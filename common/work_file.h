@@ -75,7 +75,7 @@ class WorkFile {
   // not synced: it is read back and deleted, and never needs to outlive a crash.
   [[nodiscard]] DosError Finish();
   // Finish for several work files at once, the ones already finished passed over: each writes
-  // what it has collected, then they are synced side by side (SyncFiles) and closed. The first
+  // what it has collected, then they are synced side by side (SyncTogether) and closed. The first
   // failure is returned and `failed` names its work file (abandoned, as by Finish); null when
   // none failed.
   [[nodiscard]] static DosError FinishAll(std::span<WorkFile* const> files,
