@@ -59,6 +59,7 @@ DosError StartProgram(const std::vector<std::string>& argv, int stdin_fd, bool q
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGQUIT);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   sigset_t no_signals;
   sigemptyset(&no_signals);
   posix_spawnattr_setsigdefault(&attributes, &defaults);

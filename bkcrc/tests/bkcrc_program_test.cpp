@@ -19,13 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs bkcrc with `args` in `dir`, as cron runs it: in a session of its own, without any
-// terminal, standard input /dev/null; drive C: mapped to `dir`, and BRMK_FAULT set to `faults`
-// when it is not empty.
-brmk::test::HeadlessRun RunBkcrc(const fs::path& dir, const std::vector<std::string>& args,
-                                 const std::string& faults = "") {
-  std::vector<std::string> argv = {BKCRC_PATH};
-  argv.insert(argv.end(), args.begin(), args.end());
+// How bkcrc runs in `dir`, as cron runs it: in a session of its own, without any terminal,
+// standard input /dev/null; drive C: mapped to `dir`, and BRMK_FAULT set to `faults` when it is
+// not empty.
+brmk::test::ProgramOptions BkcrcOptions(const fs::path& dir, const std::string& faults = "") {
   brmk::test::ProgramOptions options;
   options.working_dir = dir.string();
   options.extra_env = {{"BRMK_DRIVES", "C=" + dir.string()}};
@@ -34,7 +31,14 @@ brmk::test::HeadlessRun RunBkcrc(const fs::path& dir, const std::vector<std::str
   }
   options.own_session = true;
   options.timeout_seconds = 20;
-  return brmk::test::RunProgram(argv, options);
+  return options;
+}
+
+brmk::test::HeadlessRun RunBkcrc(const fs::path& dir, const std::vector<std::string>& args,
+                                 const std::string& faults = "") {
+  std::vector<std::string> argv = {BKCRC_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return brmk::test::RunProgram(argv, BkcrcOptions(dir, faults));
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -255,6 +259,24 @@ TEST_F(BkcrcProgramTest, AFailedRunLeavesTheOldIndexAsItWas) {
   std::vector<std::uint32_t> twice = crcs;
   twice.insert(twice.end(), crcs.begin(), crcs.end());
   EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(twice));
+}
+
+// Under a file-size limit (ulimit -f) the write that passes it fails: the run ends with status 1
+// and its message, not by the signal with its work file left behind.
+TEST_F(BkcrcProgramTest, AFileSizeLimitFailsTheRunAndLeavesTheOldIndex) {
+  std::vector<std::uint32_t> crcs;
+  WriteFile(dir_ / "bbs" / "A.MSG", MessageBase(std::vector<int>(1000, 2), crcs, 9));
+  WriteFile(dir_ / "SIG0006.@@@", SigFile(300, {Record(300, "C:\\BBS\\A.MSG", "Many")}));
+  WriteFile(dir_ / "bkcrc.dat", "a good old index");
+  // 4,000 bytes of index against a limit of 512 (one block of the shell's ulimit).
+  const brmk::test::HeadlessRun run = brmk::test::RunProgram(
+      {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" SIG0006.@@@", BKCRC_PATH}, BkcrcOptions(dir_));
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text.rfind("bkcrc: cannot write bkcrc.dat (bkcrc.$$$: Disk is full", 0), 0u)
+      << run.stderr_text;
+  EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), "a good old index");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
+      << "bbs/, the SIG file and the index, no work file";
 }
 
 // A base whose read fails is named and keeps the entries of the messages before the failure;
