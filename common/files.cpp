@@ -589,6 +589,30 @@ void DeleteIgnoringError(std::string_view dos_path) {
   static_cast<void>(DeleteFile(dos_path));
 }
 
+DosError LinkFile(std::string_view existing_dos_path, std::string_view new_dos_path) {
+  if (DosError fault = TakeInjectedFault("create")) {
+    return Fail(fault);
+  }
+  HostPath existing = ResolveExisting(existing_dos_path);
+  if (existing.error != kOk) {
+    return Fail(existing.error);
+  }
+  HostPath link_path = ResolveForCreate(new_dos_path);
+  if (link_path.error != kOk) {
+    return Fail(link_path.error);
+  }
+  if (existing.device != DeviceKind::kNone || link_path.device != DeviceKind::kNone) {
+    return Fail(kAccessDenied);
+  }
+  if (DriveOf(existing_dos_path) != DriveOf(new_dos_path)) {
+    return Fail(kRenameAcrossDrives);
+  }
+  if (link(existing.path.c_str(), link_path.path.c_str()) != 0) {
+    return FailErrno();
+  }
+  return Fail(kOk);
+}
+
 DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path) {
   if (DosError fault = TakeInjectedFault("rename")) {
     return Fail(fault);
@@ -716,6 +740,36 @@ DosError SyncFile(FileHandle handle) {
     return FailErrno();
   }
   return Fail(kOk);
+}
+
+DosError StartWritingBack(FileHandle handle) {
+  OpenEntry* entry = nullptr;
+  if (DosError error = EnterHandleRoutine("sync", handle, entry); error != kOk) {
+    return Fail(error);
+  }
+  if (!entry->device) {
+    // Only a request: where it is refused, the sync that follows does all the work.
+    static_cast<void>(sync_file_range(entry->fd, 0, 0, SYNC_FILE_RANGE_WRITE));
+  }
+  return Fail(kOk);
+}
+
+DosError SyncDirectoryOf(std::string_view dos_path) {
+  if (DosError fault = TakeInjectedFault("sync")) {
+    return Fail(fault);
+  }
+  std::string last_component;
+  HostPath parent = ResolveParent(dos_path, last_component);
+  if (parent.error != kOk) {
+    return Fail(parent.error);
+  }
+  int fd = open(parent.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return FailErrno();
+  }
+  DosError error = fsync(fd) == 0 ? kOk : ErrorFromErrno(errno);
+  close(fd);  // only read
+  return Fail(error);
 }
 
 DosError IdentifyFile(FileHandle handle, FileIdentity& identity) {

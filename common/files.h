@@ -81,6 +81,11 @@ void DeleteIgnoringError(std::string_view dos_path);
 // Renames; an existing target gives 58, a target on another drive 74. A target that differs
 // from the source only in case renames the file to the new spelling.
 [[nodiscard]] DosError RenameFile(std::string_view from_dos_path, std::string_view to_dos_path);
+// Gives the existing file `existing_dos_path` the second name `new_dos_path` (a hard link): both
+// names then lead to the same file. An existing new name gives 58, one on another drive 74; a
+// file system without hard links refuses with its own number (75 and the like). Fails as
+// "create".
+[[nodiscard]] DosError LinkFile(std::string_view existing_dos_path, std::string_view new_dos_path);
 // Renames `work_dos_path` over `target_dos_path` in one step (the target may exist), so that
 // no moment exists in which the target is missing; the new file takes the old one's permission
 // bits (and group, where allowed). With `backup_dos_path` the old target is first copied to that
@@ -96,6 +101,13 @@ void DeleteIgnoringError(std::string_view dos_path);
 [[nodiscard]] DosError SetFileLength(FileHandle handle, std::int64_t length_bytes);
 // Flushes the file's data to the disk (used before an atomic replace).
 [[nodiscard]] DosError SyncFile(FileHandle handle);
+// Starts writing the file's data to the disk without waiting for it, so that a SyncFile later
+// finds less to wait for (several files written one after another are then written together).
+// A file system that cannot is not an error.
+[[nodiscard]] DosError StartWritingBack(FileHandle handle);
+// Flushes the directory that holds `dos_path` (the file itself need not exist) to the disk, so
+// that the names created, renamed or deleted in it survive a power loss. Fails as "sync".
+[[nodiscard]] DosError SyncDirectoryOf(std::string_view dos_path);
 
 // Which file a handle or a name leads to: two names, or a name and a handle, lead to the same
 // file exactly when their identities are equal. A file renamed over the one a handle holds

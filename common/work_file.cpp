@@ -1,7 +1,9 @@
 #include "common/work_file.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/dos_path.h"
 #include "common/files.h"
@@ -37,7 +39,21 @@ DosError WorkFile::Create(FileReplacement names) {
     return error_ != kOk ? error_ : kInvalidParameter;
   }
   names_ = std::move(names);
-  HostPath work = ResolveForCreate(names_.work_dos_path);
+  HostPath work;
+  if (DosError error = CheckNames(work); error != kOk) {
+    return error;
+  }
+  if (DosError error = CreateFile(names_.work_dos_path, file_); error != kOk) {
+    return Failed(error, names_.work_dos_path);
+  }
+  state_ = State::kOpen;
+  transient_slot_ = RegisterTransientFile(work.path);
+  collected_.reserve(kWorkFileBlockBytes);
+  return kOk;
+}
+
+DosError WorkFile::CheckNames(HostPath& work) {
+  work = ResolveForCreate(names_.work_dos_path);
   if (work.error != kOk) {
     return Failed(work.error, names_.work_dos_path);
   }
@@ -48,13 +64,49 @@ DosError WorkFile::Create(FileReplacement names) {
       return Failed(kInvalidParameter, names_.work_dos_path);
     }
   }
+  return kOk;
+}
+
+DosError WorkFile::CreateCopyOf(FileReplacement names, std::string_view original_dos_path) {
+  if (state_ != State::kUnused) {
+    return error_ != kOk ? error_ : kInvalidParameter;
+  }
+  names_ = std::move(names);
+  HostPath work;
+  if (DosError error = CheckNames(work); error != kOk) {
+    return error;
+  }
+  DeleteIgnoringError(names_.work_dos_path);  // a work file left by a run that was killed
+  if (LinkFile(original_dos_path, names_.work_dos_path) == kOk) {
+    state_ = State::kFinished;
+    transient_slot_ = RegisterTransientFile(work.path);
+    return kOk;
+  }
+  // No second name here: a copy, read and written a block at a time.
   if (DosError error = CreateFile(names_.work_dos_path, file_); error != kOk) {
     return Failed(error, names_.work_dos_path);
   }
   state_ = State::kOpen;
   transient_slot_ = RegisterTransientFile(work.path);
-  collected_.reserve(kWorkFileBlockBytes);
-  return kOk;
+  OwnedFile original;
+  if (DosError error = OpenFile(original_dos_path, original, /*read_only=*/true); error != kOk) {
+    return Failed(error, std::string(original_dos_path));
+  }
+  std::vector<std::byte> block(kWorkFileBlockBytes);
+  for (std::int64_t offset = 0;; offset += static_cast<std::int64_t>(block.size())) {
+    std::size_t got = 0;
+    const DosError error = ReadBytesAt(original.handle(), offset, block.data(), block.size(), &got);
+    if (error != kOk && error != kInputPastEnd) {
+      return Failed(error, std::string(original_dos_path));
+    }
+    if (DosError appended = Append(block.data(), got); appended != kOk) {
+      return appended;
+    }
+    if (error == kInputPastEnd) {
+      break;
+    }
+  }
+  return Finish();
 }
 
 DosError WorkFile::Append(const void* bytes, std::size_t count) {
@@ -83,6 +135,19 @@ DosError WorkFile::Append(const void* bytes, std::size_t count) {
   return kOk;
 }
 
+DosError WorkFile::Flush() {
+  if (state_ != State::kOpen) {
+    return error_ != kOk ? error_ : kBadFileHandle;
+  }
+  if (DosError error = WriteCollected(); error != kOk) {
+    return error;
+  }
+  if (DosError error = StartWritingBack(file_.handle()); error != kOk) {
+    return Failed(error, names_.work_dos_path);
+  }
+  return kOk;
+}
+
 DosError WorkFile::Finish() {
   if (state_ != State::kOpen) {
     return error_ != kOk ? error_ : kBadFileHandle;
@@ -90,8 +155,10 @@ DosError WorkFile::Finish() {
   if (DosError error = WriteCollected(); error != kOk) {
     return error;
   }
-  if (DosError error = SyncFile(file_.handle()); error != kOk) {
-    return Failed(error, names_.work_dos_path);
+  if (!names_.target_dos_path.empty()) {
+    if (DosError error = SyncFile(file_.handle()); error != kOk) {
+      return Failed(error, names_.work_dos_path);
+    }
   }
   if (DosError error = file_.Close(); error != kOk) {
     return Failed(error, names_.work_dos_path);
@@ -121,6 +188,15 @@ DosError WorkFile::Commit() {
     return error;
   }
   return PutInPlace();
+}
+
+DosError WorkFile::Release() {
+  if (state_ != State::kFinished) {
+    return error_ != kOk ? error_ : kInvalidParameter;
+  }
+  state_ = State::kReleased;
+  UnregisterTransientFile(std::exchange(transient_slot_, -1));
+  return kOk;
 }
 
 void WorkFile::Abandon() {

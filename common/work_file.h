@@ -9,7 +9,8 @@
 // Finishing (everything written and synced) and putting in place are separate steps, so that a
 // rewrite of several files that must stay in step (a pack, a sort with its indexes) can build
 // every new file completely before it replaces any; replacement() tells what putting each one
-// in place does, which is what a record of the pending renames needs to hold.
+// in place does, which is what a record of the pending renames needs to hold. Release() hands a
+// finished work file over to such a record (replacement_journal.h), which then puts it in place.
 //
 // A scratch file (the key file of a sort, a list of names) names no target: it is finished,
 // read through its path and abandoned.
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/owned_file.h"
 
@@ -48,10 +50,21 @@ class WorkFile {
   // Creates the work file, empty (an old file of that name is replaced). A work file that names
   // the target or the backup, or a work file object already used, gives kInvalidParameter.
   [[nodiscard]] DosError Create(FileReplacement names);
+  // Makes the work file, finished, hold what the file at `original_dos_path` holds: a second
+  // name of that file (a hard link, which costs no copy) where the file system allows it, else
+  // a copy, written and synced. For the backup of a rewrite of several files: put in place with
+  // the rest, it keeps the old file under the backup's name. Pre: nothing writes the original in
+  // place until the work file is put in place or abandoned (a hard link would see it).
+  [[nodiscard]] DosError CreateCopyOf(FileReplacement names, std::string_view original_dos_path);
   // Appends `count` bytes. They are collected and written a block at a time.
   [[nodiscard]] DosError Append(const void* bytes, std::size_t count);
+  // Writes what is collected and starts writing the file to the disk, without waiting: a
+  // rewrite of several files flushes each when it is written and finishes them all at the end,
+  // so that the disk writes them together. Appending may go on afterwards.
+  [[nodiscard]] DosError Flush();
   // Writes what is collected, syncs the file to the disk and closes it. A finished work file
-  // waits to be put in place (or, a scratch file, to be read and abandoned).
+  // waits to be put in place (or, a scratch file, to be read and abandoned). A scratch file is
+  // not synced: it is read back and deleted, and never needs to outlive a crash.
   [[nodiscard]] DosError Finish();
   // Pre: finished. Renames the work file over the target, keeping the backup where one is
   // named (ReplaceFile). A scratch file gives kInvalidParameter.
@@ -60,11 +73,18 @@ class WorkFile {
   [[nodiscard]] DosError Commit();
   // Closes and deletes the work file now; nothing when none exists or it was put in place.
   void Abandon();
+  // Pre: finished. Hands the work file over to whoever puts it in place (a journal of pending
+  // renames): from now on it is neither deleted when this object is abandoned or destroyed nor
+  // removed by a signal that ends the program. Returns what putting it in place does. A work file
+  // that is not finished gives kInvalidParameter and is left as it was.
+  [[nodiscard]] DosError Release();
 
   // Every step returns the first error again once one has failed, and a failure abandons the
   // work file at once: the target and its backup stay as they were.
 
   const FileReplacement& replacement() const { return names_; }
+  // True once Finish (or CreateCopyOf) has made it whole, until it is put in place.
+  bool finished() const { return state_ == State::kFinished; }
   // Bytes appended so far.
   std::int64_t length_bytes() const { return length_bytes_; }
   // The DOS path of the file that the first failure concerns: the work file (create, write,
@@ -72,8 +92,10 @@ class WorkFile {
   const std::string& failed_dos_path() const { return failed_dos_path_; }
 
  private:
-  enum class State { kUnused, kOpen, kFinished, kPlaced, kAbandoned };
+  enum class State { kUnused, kOpen, kFinished, kPlaced, kReleased, kAbandoned };
 
+  // Resolves the work file's name into `work`; one that names the target or the backup fails.
+  DosError CheckNames(HostPath& work);
   DosError WriteCollected();
   // Records the first failure, and the file it concerns, and abandons the work file.
   DosError Failed(DosError error, const std::string& dos_path);

@@ -15,6 +15,7 @@
 #include "brmksm/fields/field_editing.h"
 #include "brmksm/fields/form.h"
 #include "brmksm/menu/operations.h"
+#include "brmksm/print/print_user_records.h"
 #include "brmksm/program/fatal_message.h"
 #include "brmksm/program/program_state.h"
 #include "brmksm/records/user_records.h"
@@ -169,22 +170,6 @@ Flow RepeatSearch() {
   return SearchUsers(/*repeat=*/true);
 }
 
-// Runs a sub-screen for the current user, and again for every user it moves to. False when
-// the program is to end.
-bool RunSubScreen(const UserSubScreen& screen) {
-  if (!screen) {
-    return true;
-  }
-  ProgramState& state = Program();
-  for (ScreenCommand move = screen(); move != ScreenCommand::kNone; move = screen()) {
-    state.current_record = MovedRecord(move, state.current_record, state.user_files.record_count);
-    if (ReadUserRecord(state.user_files, state.user, state.current_record) == UserRead::kFailed) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // How the form goes on after a command.
 enum class Then {
   kStart,         // read the current record and show it on a first page drawn anew
@@ -223,6 +208,33 @@ std::optional<Outcome> AfterWrite(UserWrite outcome) {
     return Outcome{Then::kLeave, {FormEnd::kMainMenu, opened}};
   }
   return Outcome{Then::kReadUser};
+}
+
+// Runs a sub-screen for the current user, and again for every user it moves to. Whenever it
+// returns, the user is written when it was changed there, so that what the screen changed
+// reaches the files before another user is read or the form shows this one again.
+Outcome RunSubScreen(const UserSubScreen& screen) {
+  ProgramState& state = Program();
+  FieldEditorState& editor = FieldEditor();
+  bool reentered = false;
+  for (;;) {
+    const ScreenCommand move = screen(reentered);
+    if (editor.modified) {
+      editor.modified = false;
+      const UserWrite written = WriteUserRecord(state.user_files, state.user, state.current_record);
+      if (const std::optional<Outcome> after = AfterWrite(written)) {
+        return *after;
+      }
+    }
+    if (move == ScreenCommand::kNone) {
+      return {Then::kShowUserAnew};
+    }
+    state.current_record = MovedRecord(move, state.current_record, state.user_files.record_count);
+    if (ReadUserRecord(state.user_files, state.user, state.current_record) == UserRead::kFailed) {
+      return EndProgram();
+    }
+    reentered = true;
+  }
 }
 
 // The commands that carry no data of the user shown, and so still make sense once a user file
@@ -270,9 +282,8 @@ Outcome SubScreen(ScreenCommand command) {
     ShowFormNotice(kNoRegistrations, false);
     return {Then::kSameField};
   }
-  const UserSubScreen& screen =
-      command == ScreenCommand::kConferences ? SubScreens().conferences : SubScreens().finance;
-  return RunSubScreen(screen) ? Outcome{Then::kShowUserAnew} : EndProgram();
+  return RunSubScreen(command == ScreenCommand::kConferences ? SubScreens().conferences
+                                                             : SubScreens().finance);
 }
 
 // Esc: back to the name prompt, or, when users were added, through the index rebuild to the
@@ -338,7 +349,10 @@ FormResult RunForm() {
       }
       field = 0;
     }
-    const WalkEnd walked = WalkForm(PageFields(form.second_page), field, FormFieldContext());
+    // The form's fields show a user: Alt+P prints it.
+    FieldContext context = FormFieldContext();
+    context.print_user = PrintShownUser;
+    const WalkEnd walked = WalkForm(PageFields(form.second_page), field, context);
     field = walked.field;
 
     if (form.new_user) {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "brmksm/conferences/conference_screen.h"
 #include "brmksm/fields/screen_command.h"
+#include "brmksm/finance/finance_screen.h"
 #include "common/program_flow.h"
 
 namespace brmk::brmksm {
@@ -20,14 +22,16 @@ inline constexpr int kSecondPageMonoImage = 12;
 // command keeps `current`.
 std::int32_t MovedRecord(ScreenCommand command, std::int32_t current, std::int32_t count);
 
-// A screen the form hands the user over to (conference registrations, financial data): it
-// returns the move command it was left with (next, previous, 20 on, 20 back), or kNone.
-using UserSubScreen = std::function<ScreenCommand()>;
+// A screen the form hands the user over to (conference registrations, financial data): it is
+// drawn anew unless it is re-entered after a move, and returns the move it was left with (next,
+// previous, 20 on, 20 back), or kNone.
+using UserSubScreen = std::function<ScreenCommand(bool reentered)>;
 struct UserSubScreens {
-  UserSubScreen conferences;  // Alt+M
-  UserSubScreen finance;      // Alt+F
+  UserSubScreen conferences = ConferenceScreen;  // Alt+M
+  UserSubScreen finance = FinanceScreen;         // Alt+F
 };
-// The screens behind Alt+M and Alt+F; an unset one returns at once without a move.
+// The screens behind Alt+M and Alt+F; a test puts a screen of its own in their place to act
+// while the form waits for one.
 UserSubScreens& SubScreens();
 
 enum class FormEnd { kNamePrompt, kMainMenu };

@@ -361,12 +361,17 @@ void ShowSecondPageFields() {
   }
 }
 
-void ShowRecordLine() {
+std::string RecordLineText() {
   const ProgramState& state = Program();
   char line[32];
   std::snprintf(line, sizeof line, "%5d of %5d", static_cast<int>(state.current_record),
                 static_cast<int>(state.user_files.record_count));
-  PrintAt(line, 5, 62, state.monochrome ? 0x07 : state.attributes.field);
+  return line;
+}
+
+void ShowRecordLine() {
+  const ProgramState& state = Program();
+  PrintAt(RecordLineText(), 5, 62, state.monochrome ? 0x07 : state.attributes.field);
 }
 
 }  // namespace brmk::brmksm

@@ -4,6 +4,7 @@
 // back with the rule that applies after editing.
 
 #include <span>
+#include <string>
 
 #include "brmksm/fields/form.h"
 
@@ -16,14 +17,17 @@ inline constexpr int kSecondPageFieldCount = 17;
 std::span<const FormField> PageFields(bool second_page);
 
 // The editors' context on the form and in its questions: the attributes of the current set,
-// the record position, and the page shown (the second page's QXUSERS.INF texts are edited with
+// the record position, the page shown (the second page's QXUSERS.INF texts are edited with
 // their control codes as blanks).
 FieldContext FormFieldContext();
 
 // Writes every field of the page, and the record line, from the user in memory.
 void ShowFirstPageFields();
 void ShowSecondPageFields();
-// "    5 of   500" at row 5, column 62.
+// The record line of the current record: "    5 of   500", the record number and the record
+// count each right-aligned in five columns.
+std::string RecordLineText();
+// The record line at row 5, column 62.
 void ShowRecordLine();
 
 }  // namespace brmk::brmksm

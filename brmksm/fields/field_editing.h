@@ -39,6 +39,8 @@ struct FieldContext {
   // The texts edited come from QXUSERS.INF, which may hold NUL bytes and other codes: every
   // character below 32 or above 125 is edited as a blank.
   bool blank_control_codes = false;
+  // What Alt+P does: print the user shown (set while Edit Users shows one); nullptr: nothing.
+  void (*print_user)() = nullptr;
 };
 
 // The values the editors share with the screens for the whole run.

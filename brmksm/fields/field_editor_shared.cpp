@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "brmksm/help/show_help.h"
 #include "console/console.h"
 #include "console/keys.h"
 
@@ -43,11 +44,15 @@ FieldEditorState& FieldEditor() {
   return state;
 }
 
-bool HandleSharedKey(int key, EditedField& field) {
+bool HandleSharedKey(int key, EditedField& field, const FieldContext& context) {
   switch (key) {
     case key::kF1:
+      ShowHelp(FieldEditor().help_context);
+      return true;
     case key::kAltP:
-      // Help and printing are not part of the program yet.
+      if (context.print_user != nullptr) {
+        context.print_user();
+      }
       return true;
     case key::kAltC:
       FieldEditor().modified = true;

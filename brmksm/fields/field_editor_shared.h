@@ -20,9 +20,10 @@ class EditedField {
   ~EditedField() = default;
 };
 
-// F1 (help), Alt+P (print the user shown), Alt+C and Alt+R, for `field`; Alt+C and Alt+R set
-// the modified flag. Returns false for any other key. Editing goes on after all four.
-bool HandleSharedKey(int key, EditedField& field);
+// F1 (the help page of the field's help context), Alt+P (the context's print_user), Alt+C and
+// Alt+R, for `field`; Alt+C and Alt+R set the modified flag. Returns false for any other key.
+// Editing goes on after all four, with the screen as it was.
+bool HandleSharedKey(int key, EditedField& field, const FieldContext& context);
 
 // Shows the cursor at (row, column) as an underline, or as a block in insert mode.
 void ShowFieldCursor(int row, int column, bool block);

@@ -158,7 +158,7 @@ bool NumberField::Key(int key, FieldResult& result) {
     default:
       break;
   }
-  if (HandleSharedKey(key, *this)) {
+  if (HandleSharedKey(key, *this, context_)) {
     return false;
   }
   if (key > 0) {

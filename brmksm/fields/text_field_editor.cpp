@@ -209,7 +209,7 @@ bool TextField::Extended(int key, FieldResult& result) {
     default:
       break;
   }
-  if (HandleSharedKey(key, *this)) {
+  if (HandleSharedKey(key, *this, context_)) {
     return false;
   }
   ScreenCommand command = CommandOfKey(key);

@@ -1,12 +1,15 @@
-// Writes the help files BRMKSM.ndx and BRMKSM.hlp into the directory given on the command line.
+// Writes the help files BRMKSM.ndx and BRMKSM.hlp from the help source into a directory:
+//   brmksm_help_files SOURCE DIRECTORY
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
-#include "brmksm/help/help_pages.h"
+#include "brmksm/help/help_source.h"
 
 namespace {
 
@@ -21,16 +24,26 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: brmksm_help_files DIRECTORY\n", stderr);
+  if (argc != 3) {
+    std::fputs("usage: brmksm_help_files SOURCE DIRECTORY\n", stderr);
     return 2;
   }
-  const std::filesystem::path directory(argv[1]);
-  const brmk::brmksm::HelpFileBytes files =
-      brmk::brmksm::EncodeHelpFiles(brmk::brmksm::HelpPages());
+  std::ifstream in(argv[1], std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) {
+    std::fprintf(stderr, "brmksm_help_files: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const brmk::brmksm::HelpSource source = brmk::brmksm::ParseHelpSource(text);
+  if (!source.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], source.error.c_str());
+    return 1;
+  }
+  const std::filesystem::path directory(argv[2]);
+  const brmk::brmksm::HelpFileBytes files = brmk::brmksm::EncodeHelpFiles(source.pages);
   if (!WriteBytes(directory / brmk::brmksm::kHelpIndexName, files.index) ||
       !WriteBytes(directory / brmk::brmksm::kHelpTextName, files.text)) {
-    std::fprintf(stderr, "brmksm_help_files: cannot write into %s\n", argv[1]);
+    std::fprintf(stderr, "brmksm_help_files: cannot write into %s\n", argv[2]);
     return 1;
   }
   return 0;

@@ -5,9 +5,12 @@
 
 #include "brmksm/bbs/user_files.h"
 #include "brmksm/edit_users/edit_users.h"
+#include "brmksm/editors/define_editors.h"
 #include "brmksm/menu/operations.h"
+#include "brmksm/print/print_screen.h"
 #include "brmksm/program/hand_over.h"
 #include "brmksm/program/program_state.h"
+#include "brmksm/sig_select/sig_selection.h"
 #include "brmksm_images.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -65,13 +68,13 @@ MenuActions StandardMenuActions() {
           return EditUsers();
         });
       },
-      [] { return CreateUserIndexFiles(); },
+      [] { return CreateIndexFilesFromMenu(); },
       [] { return PackUsers(/*confirm=*/true); },
       [] { return PurgeUsers(); },
       [] { return DefineEditors(); },
       [] { return HandOver("BRMKCFG"); },
       [] { return HandOver("BKFILER"); },
-      [] { return WithEditingSet(PrintUserRecords); },
+      [] { return WithEditingSet(PrintScreen); },
       [] { return WithEditingSet([] { return SortUserRecords(std::nullopt); }); },
       [] { return WithEditingSet(StandardizePhoneFormats); },
       [] { return WithEditingSet(SelectSig); },
@@ -84,6 +87,9 @@ void ShowMainMenuImage() {
 
 Flow MainMenu(const MenuActions& actions) {
   ProgramState& state = Program();
+  // A rebuild that could not run (a node in use) is tried once each time the menu comes back,
+  // not again at once: the menu is shown in between.
+  bool rebuild_tried = false;
   for (;;) {
     state.attributes = MainMenuAttributes(state.monochrome);
     SetColor(7, 0);
@@ -99,8 +105,9 @@ Flow MainMenu(const MenuActions& actions) {
     ShowMainMenuImage();
 
     Flow flow;
-    if (IndexRebuildDue()) {
+    if (IndexRebuildDue() && !rebuild_tried) {
       flow = CreateUserIndexFiles();
+      rebuild_tried = true;
     } else if (state.editors_only) {
       flow = actions[4]();
       if (flow.next == Next::kMainMenu) {
@@ -114,6 +121,7 @@ Flow MainMenu(const MenuActions& actions) {
       Locate(1, 20, true);
       state.current_record = 0;
       flow = actions[static_cast<std::size_t>(item - 1)]();
+      rebuild_tried = false;
     }
     if (flow.next != Next::kMainMenu) {
       return flow;

@@ -14,15 +14,15 @@ struct BatchSort {
   int order_flag = 0;
 };
 
+// Create User Index Files ("INDE", and the rebuild after users were added or renamed).
 Flow CreateUserIndexFiles();
+// Item [B]: the user index files, then the alias name index when the nodes were down.
+Flow CreateIndexFilesFromMenu();
 // Pack; `confirm` asks its question first (from the menu, not in batch mode).
 Flow PackUsers(bool confirm);
 Flow PurgeUsers();
-Flow DefineEditors();
-Flow PrintUserRecords();
 // Sort User Records; with a batch sort it runs without its questions.
 Flow SortUserRecords(std::optional<BatchSort> batch_sort);
 Flow StandardizePhoneFormats();
-Flow SelectSig();
 
 }  // namespace brmk::brmksm

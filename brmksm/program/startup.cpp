@@ -8,6 +8,7 @@
 
 #include "brmksm/bbs/sig_data.h"
 #include "brmksm/help/help_files.h"
+#include "brmksm/maintenance/unfinished_rewrite.h"
 #include "brmksm/program/command_line.h"
 #include "brmksm/program/fatal_message.h"
 #include "brmksm/program/program_state.h"
@@ -91,6 +92,11 @@ Flow StartUp(std::string_view command_tail) {
           ReadMaintenanceConfig(state.start_directory + "\\srconfig", state.config);
       result.status != SrconfigStatus::kOk) {
     return ConfigurationFailure(result);
+  }
+  // A rewrite of the user files that a run left unfinished is finished before anything else
+  // opens them.
+  if (const Flow finished = FinishUnfinishedRewrite(); finished.next != Next::kMainMenu) {
+    return finished;
   }
   // The sharing check of a multitasking BBS always passes here: every open is shared and
   // record locks are always available.

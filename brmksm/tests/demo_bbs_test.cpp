@@ -120,9 +120,6 @@ TEST_F(DemoBbsTest, HoldsEveryFileTheProgramsRead) {
   ASSERT_EQ(
       std::system((std::string(DEMO_BBS_PATH) + " --no-callers '" + dir_.path() + "'").c_str()), 0);
   EXPECT_EQ(Callers(), 0);
-
-  EXPECT_TRUE(dir_.Exists("BRMK/BRMKSM.ndx"));
-  EXPECT_TRUE(dir_.Exists("BRMK/BRMKSM.hlp"));
 }
 
 TEST_F(DemoBbsTest, BrmksmStartsOnIt) {
@@ -134,6 +131,31 @@ TEST_F(DemoBbsTest, BrmksmStartsOnIt) {
   EXPECT_FALSE(run.Final().Contains("Brenmark"));  // cleared by the exit sequence
   EXPECT_EQ(test::ParseScreenDump(run.dumps.front()).TextAt(2, 28, 26),
             "Brenmark SysOp Maintenance");
+}
+
+// The index files come from brmksm's own builders: every user whose name begins with a capital
+// letter is in that letter's file, with its record number, and the alias index has every user.
+TEST_F(DemoBbsTest, HoldsTheUserIndexFilesOfItsUsers) {
+  const std::string users = dir_.ReadFile("BRMK/USERS");
+  const std::size_t user_count = users.size() / 400;
+  EXPECT_EQ(dir_.ReadFile("BRMK/USERS.IDX").size(), 27u * user_count);
+  std::size_t indexed = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("BRMK/INDEX/QXPNDX.") + letter;
+    ASSERT_TRUE(dir_.Exists(name)) << name;
+    const std::string index = dir_.ReadFile(name);
+    ASSERT_EQ(index.size() % 27, 0u) << name;
+    for (std::size_t at = 0; at < index.size(); at += 27, ++indexed) {
+      const auto* entry = reinterpret_cast<const std::uint8_t*>(index.data() + at);
+      const int record = GetInt16(entry);
+      ASSERT_GE(record, 1);
+      ASSERT_LE(static_cast<std::size_t>(record), user_count);
+      EXPECT_EQ(index.substr(at + 2, 25),
+                users.substr(static_cast<std::size_t>(record - 1) * 400, 25));
+      EXPECT_EQ(index[at + 2], letter);
+    }
+  }
+  EXPECT_EQ(indexed, user_count);
 }
 
 }  // namespace

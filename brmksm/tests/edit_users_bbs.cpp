@@ -29,7 +29,9 @@ b::UserFields NumberedUser(int i) {
   return user;
 }
 
-EditUsersBbs::EditUsersBbs(const std::vector<b::UserFields>& users) {
+EditUsersBbs::EditUsersBbs(const std::vector<b::UserFields>& users,
+                           brmk::test::TempDir::Place place)
+    : bbs_(place) {
   std::string users_bytes;
   std::string qx_bytes;
   for (std::size_t i = 0; i < users.size(); ++i) {
@@ -46,14 +48,16 @@ EditUsersBbs::EditUsersBbs(const std::vector<b::UserFields>& users) {
   ResetEditUsersState();
 }
 
-EditUsersBbs::EditUsersBbs(int user_count)
-    : EditUsersBbs([user_count] {
-        std::vector<b::UserFields> users;
-        for (int i = 1; i <= user_count; ++i) {
-          users.push_back(NumberedUser(i));
-        }
-        return users;
-      }()) {}
+EditUsersBbs::EditUsersBbs(int user_count, brmk::test::TempDir::Place place)
+    : EditUsersBbs(
+          [user_count] {
+            std::vector<b::UserFields> users;
+            for (int i = 1; i <= user_count; ++i) {
+              users.push_back(NumberedUser(i));
+            }
+            return users;
+          }(),
+          place) {}
 
 EditUsersBbs::~EditUsersBbs() {
   ResetEditUsersState();

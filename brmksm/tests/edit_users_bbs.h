@@ -20,8 +20,10 @@ builders::UserFields NumberedUser(int i);
 
 class EditUsersBbs {
  public:
-  explicit EditUsersBbs(const std::vector<builders::UserFields>& users);
-  explicit EditUsersBbs(int user_count);
+  explicit EditUsersBbs(const std::vector<builders::UserFields>& users,
+                        brmk::test::TempDir::Place place = brmk::test::TempDir::Place::kDefault);
+  explicit EditUsersBbs(int user_count,
+                        brmk::test::TempDir::Place place = brmk::test::TempDir::Place::kDefault);
   ~EditUsersBbs();
 
   // Writes the index file of a letter: (record number, name) entries.

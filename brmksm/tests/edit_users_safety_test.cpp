@@ -144,7 +144,7 @@ TEST(UnreadableUser, ARecordAnotherProgramCutAwayIsNeitherShownAsAnotherNorSaved
     EditUsersBbs bbs(4);
     Prepare(bbs);
     const std::string users = bbs.small().Host(kUsers);
-    SubScreens().finance = [&] {
+    SubScreens().finance = [&](bool /*reentered*/) {
       EXPECT_TRUE(test::InAnotherProcess([&] { return truncate(users.c_str(), cut_to) == 0; }));
       return ScreenCommand::kNone;
     };
@@ -173,7 +173,7 @@ TEST(UnreadableUser, DeleteIsRefusedToo) {
   EditUsersBbs bbs(4);
   Prepare(bbs);
   const std::string users = bbs.small().Host(kUsers);
-  SubScreens().finance = [&] {
+  SubScreens().finance = [&](bool /*reentered*/) {
     EXPECT_TRUE(test::InAnotherProcess([&] { return truncate(users.c_str(), 900) == 0; }));
     return ScreenCommand::kNone;
   };
@@ -214,7 +214,7 @@ TEST(AddUser, AUserANodeAddedMeanwhileIsNotOverwritten) {
   b::ExtendedUserFields caller_qx;
   caller_qx.city = "CALLER TOWN";
   const b::Bytes caller_qx_record = b::QxusersRecord(caller_qx);
-  SubScreens().finance = [&] {
+  SubScreens().finance = [&](bool /*reentered*/) {
     EXPECT_TRUE(test::InAnotherProcess([&] {
       return NodeAppendsAUser(bbs.small().Host(kUsers), bbs.small().Host(kQxUsers), caller_record,
                               caller_qx_record);
@@ -285,7 +285,7 @@ TEST(ReplacedFile, AChangeIsNotSavedToAFileRenamedOverTheOpenOneAndTheFilesAreOp
         renamed[i] = static_cast<std::uint8_t>(~renamed[i]);
       }
     }
-    SubScreens().finance = [&] {
+    SubScreens().finance = [&](bool /*reentered*/) {
       EXPECT_TRUE(test::InAnotherProcess([&] { return ReplacedWith(path, renamed); }));
       return ScreenCommand::kNone;
     };
@@ -311,7 +311,7 @@ TEST(SigUserFileNotInUse, RegistrationsAreNeitherShownChangedNorWritten) {
   const UserFiles before(bbs);
   std::filesystem::remove(bbs.small().Host("BBS/SIGS/SIG0000.@@@"));
   int conference_screens = 0;
-  SubScreens().conferences = [&] {
+  SubScreens().conferences = [&](bool /*reentered*/) {
     ++conference_screens;
     return ScreenCommand::kNone;
   };

@@ -395,20 +395,6 @@ TEST(EditUsersForm, CommentsKeepTheirHiddenEndUnlessTheyAreChanged) {
   EXPECT_EQ(Text(bbs.QxRecord(1), 172, 70), "X" + std::string(65, 'C') + std::string(4, ' '));
 }
 
-TEST(EditUsersForm, SubScreensComeBackWithAMoveOrToTheFirstPage) {
-  EditUsersBbs bbs(5);
-  std::vector<std::int32_t> seen;
-  SubScreens().conferences = [&] {
-    seen.push_back(Program().current_record);
-    return seen.size() == 1 ? ScreenCommand::kNextRecord : ScreenCommand::kNone;
-  };
-  const FormRun run = RunForm(bbs, 2, "{A-m}{wait 1}");
-  ASSERT_TRUE(run.waited);
-  EXPECT_EQ(seen, (std::vector<std::int32_t>{2, 3}));
-  EXPECT_EQ(run.screen.TextAt(5, 20, 6), "USER 3");
-  EXPECT_EQ(run.screen.TextAt(5, 62, 14), "    3 of     5");
-}
-
 TEST(EditUsersForm, EscGoesBackToTheNamePromptWhenNoUserWasAdded) {
   EditUsersBbs bbs(2);
   const FormRun run = RunForm(bbs, 1, "{Esc}");

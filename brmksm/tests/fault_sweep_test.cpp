@@ -25,10 +25,11 @@ namespace b = brmk::builders;
 constexpr int kUsers = 5;
 constexpr int kSigUserRecordBytes = 16;  // 3 conferences
 // The listing, user 2 picked, its city changed, on to user 3 (which writes user 2), a user
-// added and written with Esc, and the main menu left.
+// added and written with Esc, the index rebuild that the main menu then runs, and the main
+// menu left.
 constexpr char kScript[] =
     "{wait 1}a{wait 5}{Down}{Enter}{wait 5}{Down}{wait 1}{A-c}faraway{Enter}{wait 1}"
-    "{PgDn}{wait 1}{A-a}{wait 1}new guy{Enter}{wait 1}{Esc}{wait 5}{Esc}";
+    "{PgDn}{wait 1}{A-a}{wait 1}new guy{Enter}{wait 1}{Esc}{wait 60}{Esc}";
 
 b::Bytes Record(const b::Bytes& file, int record, std::size_t record_bytes) {
   const std::size_t start = static_cast<std::size_t>(record - 1) * record_bytes;
@@ -60,7 +61,8 @@ SweepRun RunWithFault(const test::EditUsersBbs& bbs, int error, int skip) {
 }
 
 TEST(FaultSweep, NoFailedRoutineChangesAnotherUserOrLeavesPartOfARecord) {
-  test::EditUsersBbs bbs(kUsers);
+  // Each run syncs the index files it rebuilds: on the memory file system that costs nothing.
+  test::EditUsersBbs bbs(kUsers, brmk::test::TempDir::Place::kMemory);
   bbs.small().dir().WriteBytes("BBS/BKSYS/sig0000.usr",
                                b::Bytes(kUsers * kSigUserRecordBytes, 0x5A));
   const b::Bytes users = bbs.File("BBS/USERS");

@@ -116,8 +116,8 @@ TEST_F(FieldEditorTest, TextKeysGiveTheValueAndExit) {
       {"Alt+C clears the field", "ABC", 5, TextInput::kAny, "{A-c}X{Enter}", "X", FieldExit::kNext},
       {"Alt+R brings the value at entry back", "ABC", 5, TextInput::kAny, "{A-c}XY{A-r}{Enter}",
        "ABC", FieldExit::kNext},
-      {"F1, Alt+P, F10 and control characters are ignored", "A", 5, TextInput::kAny,
-       "{F1}{A-p}{F10}{C-a}{Enter}", "A", FieldExit::kNext},
+      {"Alt+P without a user shown, F10 and control characters are ignored", "A", 5,
+       TextInput::kAny, "{A-p}{F10}{C-a}{Enter}", "A", FieldExit::kNext},
   };
   for (const Case& c : cases) {
     FieldEditor() = {};
@@ -398,7 +398,7 @@ TEST_F(FieldEditorTest, NumberKeysGiveTheValueAndExit) {
       {"PgDn", 7, 3, 0, "{PgDn}", 7, FieldExit::kCommand, kNextRecord},
       {"Ctrl+PgUp", 7, 3, 0, "{C-PgUp}", 7, FieldExit::kCommand, kBack20},
       {"Alt+S", 7, 3, 0, "{A-s}", 7, FieldExit::kCommand, kSearch},
-      {"ignored keys", 7, 3, 0, "{F1}{A-p}{Home}{Ins}{Enter}", 7, FieldExit::kNext, kNone},
+      {"ignored keys", 7, 3, 0, "{A-p}{Home}{Ins}{Enter}", 7, FieldExit::kNext, kNone},
   };
   for (const Case& c : cases) {
     HeadlessSession session(c.script);

@@ -48,13 +48,12 @@ TEST_F(NoTerminalTest, AnInteractiveStartEndsAtOnceWithOneLineOnStandardError) {
   }
 }
 
-// The keywords that exist stand for a batch such as /PACK (the operations behind them are not
-// built yet): it runs to its end with status 0 and nothing on standard error, with an empty
-// standard input and with one full of keys alike. (The lone "/" below shows that those keys are
-// never read.)
+// A batch runs to its end with status 0 and nothing on standard error, with an empty standard
+// input and with one full of keys alike. (The lone "/" below shows that those keys are never
+// read.)
 TEST_F(NoTerminalTest, ABatchRunsToItsEndWhateverStandardInputHolds) {
   for (const char* input : {"", "x\r\x1b\x1b"}) {
-    const HeadlessRun run = Run({"/INDEX/SORT01 1/INDEX"}, input);
+    const HeadlessRun run = Run({"/PACK/INDEX/SORT01 1/INDEX"}, input);
     EXPECT_FALSE(run.timed_out) << input;
     EXPECT_EQ(run.exit_status, 0) << input;
     EXPECT_EQ(run.stderr_text, "") << input;

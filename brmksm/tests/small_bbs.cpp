@@ -14,7 +14,8 @@ namespace brmk::brmksm::test {
 
 namespace b = brmk::builders;
 
-SmallBbs::SmallBbs() : saved_directory_(std::filesystem::current_path().string()) {
+SmallBbs::SmallBbs(brmk::test::TempDir::Place place)
+    : dir_(place), saved_directory_(std::filesystem::current_path().string()) {
   setenv("BRMK_DRIVES", ("C=" + dir_.path()).c_str(), 1);
   WriteSrconfig(SrconfigLines());
   std::string users;

@@ -15,7 +15,7 @@ namespace brmk::brmksm::test {
 
 class SmallBbs {
  public:
-  SmallBbs();
+  explicit SmallBbs(brmk::test::TempDir::Place place = brmk::test::TempDir::Place::kDefault);
   ~SmallBbs();
 
   const brmk::test::TempDir& dir() const { return dir_; }

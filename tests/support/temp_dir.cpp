@@ -10,10 +10,23 @@
 
 namespace brmk::test {
 
-TempDir::TempDir() {
+namespace {
+
+std::string BaseOf(TempDir::Place place) {
+  std::error_code error;
+  if (place == TempDir::Place::kMemory && std::filesystem::is_directory("/dev/shm", error)) {
+    return "/dev/shm";
+  }
   const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/brmk-test-XXXXXX";
+  return base != nullptr && *base != '\0' ? base : "/tmp";
+}
+
+}  // namespace
+
+TempDir::TempDir() : TempDir(Place::kDefault) {}
+
+TempDir::TempDir(Place place) {
+  std::string pattern = BaseOf(place) + "/brmk-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "mkdtemp failed for " << pattern;
     return;

@@ -12,6 +12,10 @@ namespace brmk::test {
 class TempDir {
  public:
   TempDir();
+  // With kMemory, made on the memory file system where there is one (/dev/shm): for tests that
+  // rewrite files hundreds of times, whose syncs then cost nothing.
+  enum class Place { kDefault, kMemory };
+  explicit TempDir(Place place);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

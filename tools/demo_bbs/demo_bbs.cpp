@@ -1,9 +1,10 @@
 // Writes a complete sample BBS into a directory, which stands for drive C: (BRMK_DRIVES=C=DIR):
 //
-//   C:\BRMK\               home directory: USERS, QXUSERS.INF, BRMKSM.CFG, the help files,
+//   C:\BRMK\               home directory: USERS, QXUSERS.INF, BRMKSM.CFG,
 //                          BRMKTEXT (the prompt texts, as mkbktext creates it), NODE.BAT
 //   C:\BRMK\NODE1 .. NODE3 node directories, each with its SRCONFIG
-//   C:\BRMK\INDEX\         user index files
+//   C:\BRMK\INDEX\         user index files (and C:\BRMK\USERS.IDX, the alias name index),
+//                          built by brmksm's own index builders
 //   C:\BRMK\SIGS\          SIG files and their .sec maps
 //   C:\BRMK\CONF\          conference name lists
 //   C:\BRMK\SIGUSR\        SIG user files
@@ -19,13 +20,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "brmksm/help/help_pages.h"
+#include "brmksm/maintenance/index_files.h"
+#include "brmksm/maintenance/maintenance_files.h"
 #include "common/errors.h"
 #include "common/sig_files.h"
 #include "mkbktext/prompt_file.h"
@@ -312,6 +315,35 @@ bool WriteMessageBases(const fs::path& root, std::mt19937& random) {
   return ok;
 }
 
+// The user index files and the alias name index, built from the users just written as brmksm
+// builds them (the drive mapping points C: at the demo for the while).
+bool WriteIndexFiles(const fs::path& root) {
+  const char* saved = std::getenv("BRMK_DRIVES");
+  const std::string saved_drives = saved != nullptr ? saved : "";
+  setenv("BRMK_DRIVES", ("C=" + fs::absolute(root).string()).c_str(), 1);
+  brmk::MaintenanceConfig config;
+  bool ok = brmk::ReadMaintenanceConfig("C:\\BRMK\\NODE1\\SRCONFIG", config).status ==
+            brmk::SrconfigStatus::kOk;
+  const fs::path saved_directory = fs::current_path();
+  std::error_code error;
+  fs::current_path(root / "BRMK", error);  // the sort engine's run files go there
+  if (ok) {
+    const brmk::brmksm::MaintenanceFiles files = brmk::brmksm::FilesOf(config);
+    ok = brmk::brmksm::RebuildUserIndexFiles(files, {}).ok() &&
+         brmk::brmksm::RebuildAliasIndex(files, nullptr).ok();
+  }
+  fs::current_path(saved_directory, error);
+  if (saved != nullptr) {
+    setenv("BRMK_DRIVES", saved_drives.c_str(), 1);
+  } else {
+    unsetenv("BRMK_DRIVES");
+  }
+  if (!ok) {
+    std::fprintf(stderr, "demo_bbs: cannot build the user index files\n");
+  }
+  return ok;
+}
+
 // What the node monitor runs for the selected node, as NODE.BAT NODEn n, through the command
 // interpreter: something to see, and a key to go back.
 constexpr char kNodeBatch[] =
@@ -399,8 +431,7 @@ bool WriteDemo(const fs::path& root) {
   ok = ok && WriteMessageBases(root, message_random);
   ok = ok && Write(home / "NODE.BAT", std::string(kNodeBatch));
 
-  const brmk::brmksm::HelpFileBytes help = brmk::brmksm::EncodeHelpFiles(brmk::brmksm::HelpPages());
-  ok = ok && Write(home / "BRMKSM.ndx", help.index) && Write(home / "BRMKSM.hlp", help.text);
+  ok = ok && WriteIndexFiles(root);
   ok = ok && brmk::mkbktext::CreatePromptFile((home / "BRMKTEXT").string()) == brmk::kOk;
   return ok;
 }

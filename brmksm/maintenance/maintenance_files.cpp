@@ -1,0 +1,140 @@
+#include "brmksm/maintenance/maintenance_files.h"
+
+#include "common/files.h"
+#include "common/owned_file.h"
+
+namespace brmk::brmksm {
+
+MaintenanceFiles FilesOf(const MaintenanceConfig& config) {
+  return {.users = config.user_file,
+          .qxusers = config.extended_user_file,
+          .index_prefix = config.index_prefix,
+          .sig_file_line = config.sig_file_line,
+          .sig_user_directory = config.sig_user_directory,
+          .sig_count = config.sig_count};
+}
+
+std::string WorkNameOf(std::string_view target) {
+  const std::size_t dot = target.rfind('.');
+  const std::size_t separator = target.find_last_of("\\/:");
+  std::string work(target);
+  if (dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator)) {
+    return work + ".$";
+  }
+  if (target.size() - dot - 1 >= 3) {
+    work.back() = '$';
+    return work;
+  }
+  return work + "$";
+}
+
+FileReplacement ReplacementOf(const std::string& target) {
+  return {.target_dos_path = target, .work_dos_path = WorkNameOf(target)};
+}
+
+FileReplacement ScratchFile(const std::string& dos_path) {
+  return {.work_dos_path = dos_path};
+}
+
+OperationEnd FailedOn(DosError error, std::string dos_path) {
+  return {.kind = OperationEnd::kFailed, .error = error, .failed_dos_path = std::move(dos_path)};
+}
+
+OperationEnd FailedOn(const WorkFile& file, DosError error) {
+  return FailedOn(error, file.failed_dos_path().empty() ? file.replacement().work_dos_path
+                                                        : file.failed_dos_path());
+}
+
+OperationEnd BeginRewrite(ReplacementJournal& journal,
+                          const std::vector<FileReplacement>& planned) {
+  if (DosError error = journal.Begin(planned); error != kOk) {
+    return FailedOn(error, journal.failed_dos_path());
+  }
+  return {};
+}
+
+OperationEnd CommitRewrite(ReplacementJournal& journal, const std::vector<WorkFile*>& files) {
+  if (DosError error = journal.Commit(files); error != kOk) {
+    OperationEnd end = FailedOn(error, journal.failed_dos_path());
+    if (journal.pending()) {
+      end.kind = OperationEnd::kPending;
+    }
+    return end;
+  }
+  return {};
+}
+
+DosError WriteWorkFile(WorkFile& file, const FileReplacement& names,
+                       const std::vector<std::uint8_t>& bytes) {
+  DosError error = file.Create(names);
+  if (error == kOk) {
+    error = file.Append(bytes.data(), bytes.size());
+  }
+  if (error == kOk) {
+    error = file.Finish();
+  }
+  return error;
+}
+
+OperationEnd RewriteFile(const FileReplacement& names, const std::vector<std::uint8_t>& bytes) {
+  WorkFile file;
+  DosError error = WriteWorkFile(file, names, bytes);
+  if (error == kOk) {
+    error = file.PutInPlace();
+  }
+  return error == kOk ? OperationEnd{} : FailedOn(file, error);
+}
+
+DosError StartWorkFile(WorkFile& file, const FileReplacement& names,
+                       const std::vector<std::uint8_t>& bytes) {
+  DosError error = file.Create(names);
+  if (error == kOk) {
+    error = file.Append(bytes.data(), bytes.size());
+  }
+  if (error == kOk) {
+    error = file.Flush();
+  }
+  return error;
+}
+
+void AddWorkFiles(std::vector<WorkFile>& files, std::vector<WorkFile*>& pointers) {
+  pointers.reserve(pointers.size() + files.size());
+  for (WorkFile& file : files) {
+    pointers.push_back(&file);
+  }
+}
+
+OperationEnd FinishWorkFiles(const std::vector<WorkFile*>& files) {
+  for (WorkFile* file : files) {
+    if (file->finished()) {
+      continue;
+    }
+    if (DosError error = file->Finish(); error != kOk) {
+      return FailedOn(*file, error);
+    }
+  }
+  return {};
+}
+
+DosError ReadWholeFileBytes(const std::string& dos_path, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  OwnedFile file;
+  if (DosError error = OpenFile(dos_path, file, /*read_only=*/true); error != kOk) {
+    return error;
+  }
+  std::int64_t length_bytes = 0;
+  if (DosError error = FileLength(file.handle(), length_bytes); error != kOk) {
+    return error;
+  }
+  bytes.resize(static_cast<std::size_t>(length_bytes));
+  if (length_bytes == 0) {
+    return kOk;
+  }
+  if (DosError error = ReadBytesAt(file.handle(), 0, bytes.data(), bytes.size()); error != kOk) {
+    bytes.clear();
+    return error;
+  }
+  return kOk;
+}
+
+}  // namespace brmk::brmksm

@@ -1,0 +1,146 @@
+#include "brmksm/maintenance/sort_users.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "brmksm/maintenance/tests/maintenance_bbs.h"
+#include "common/text.h"
+
+namespace brmk::brmksm {
+namespace {
+
+using test::MaintenanceBbs;
+using test::NumberedUser;
+namespace b = brmk::builders;
+
+// The names of the users in USERS, in record order.
+std::vector<std::string> Names(const MaintenanceBbs& bbs) {
+  const b::Bytes users = bbs.Read("BBS/USERS");
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at + 400 <= users.size(); at += 400) {
+    names.push_back(FieldText(users.data() + at, 25));
+  }
+  return names;
+}
+
+using Names_ = std::vector<std::string>;
+
+// Users "SYSOP" (record 1) and "A" to "E", set up by `setup`.
+std::vector<b::UserFields> Users(const std::function<void(std::vector<b::UserFields>&)>& setup) {
+  std::vector<b::UserFields> users;
+  for (int i = 1; i <= 6; ++i) {
+    users.push_back(NumberedUser(i));
+    users.back().name = i == 1 ? "SYSOP" : std::string(1, static_cast<char>('A' + i - 2));
+  }
+  setup(users);
+  return users;
+}
+
+TEST(SortUsers, EveryKeyOrdersTheUsersAfterRecordOne) {
+  const struct {
+    int key;
+    std::function<void(std::vector<b::UserFields>&)> setup;
+    Names_ ascending;  // descending is the reverse after record 1
+  } rows[] = {
+      {1,
+       [](auto& u) {
+         u[1].name = "MARY ANN JONES";
+         u[2].name = "ZED ADAMS";
+         u[3].name = "BOB";
+         u[4].name = "AL SMITH";
+         u[5].name = "JOE JONES";
+       },
+       {"SYSOP", "ZED ADAMS", "BOB", "JOE JONES", "MARY ANN JONES", "AL SMITH"}},
+      {7,  // the level's byte value: 100 after 20
+       [](auto& u) {
+         const int levels[] = {255, 100, 20, 5, 255, 30};
+         for (int i = 0; i < 6; ++i) {
+           u[static_cast<std::size_t>(i)].security_level = levels[i];
+         }
+       },
+       {"SYSOP", "C", "B", "E", "A", "D"}},
+      {9,  // messages left, negative first
+       [](auto& u) {
+         const int left[] = {0, 5, -3, 70000, -70000, 0};
+         for (int i = 0; i < 6; ++i) {
+           u[static_cast<std::size_t>(i)].messages_left = left[i];
+         }
+       },
+       {"SYSOP", "D", "B", "E", "A", "C"}},
+      {8,  // date of birth, negative day numbers first
+       [](auto& u) {
+         const int born[] = {0, 100, -100, 9000, -29000, 1};
+         for (int i = 0; i < 6; ++i) {
+           u[static_cast<std::size_t>(i)].birth_day_number = born[i];
+         }
+       },
+       {"SYSOP", "D", "B", "E", "A", "C"}},
+      {10,  // last called, as dates across the century
+       [](auto& u) {
+         const char* called[] = {"250101", "000101", "991231", "000000", "251231", "800101"};
+         for (int i = 0; i < 6; ++i) {
+           u[static_cast<std::size_t>(i)].last_called = called[i];
+         }
+       },
+       {"SYSOP", "C", "E", "B", "A", "D"}},
+      {6,  // expiration, the same way
+       [](auto& u) {
+         const char* expires[] = {"000000", "991231", "250601", "950101", "000101", "000000"};
+         for (int i = 0; i < 6; ++i) {
+           u[static_cast<std::size_t>(i)].expiration = expires[i];
+         }
+       },
+       {"SYSOP", "E", "C", "A", "D", "B"}},
+  };
+  for (const auto& row : rows) {
+    for (bool descending : {false, true}) {
+      MaintenanceBbs bbs(Users(row.setup), true);
+      const b::Bytes old_users = bbs.Read("BBS/USERS");
+      ASSERT_EQ(SortUsers(bbs.files(), {row.key, descending}, {}).kind, OperationEnd::kDone)
+          << row.key;
+      Names_ expected = row.ascending;
+      if (descending) {
+        std::reverse(expected.begin() + 1, expected.end());
+      }
+      EXPECT_EQ(Names(bbs), expected) << "key " << row.key << (descending ? " descending" : "");
+      EXPECT_EQ(bbs.Read("BBS/USERS.BAK"), old_users) << row.key;
+      EXPECT_FALSE(bbs.dir().Exists("BBS/ALIASNM.DAT"));
+      EXPECT_FALSE(bbs.dir().Exists("BBS/USERS.ndx"));
+      EXPECT_FALSE(bbs.dir().Exists("BBS/USERS.JNL"));
+    }
+  }
+}
+
+TEST(SortUsers, TheIndexFilesFollowTheNewOrder) {
+  MaintenanceBbs bbs(Users([](auto& u) { u[1].name = "ZED"; }));
+  ASSERT_EQ(SortUsers(bbs.files(), {1, false}, {}).kind, OperationEnd::kDone);
+  // ZED, first user after the SysOp before the sort, is last after it.
+  const b::Bytes z_index = bbs.Read("BBS/IDX/QXPNDX.Z");
+  ASSERT_EQ(z_index.size(), 27u);
+  EXPECT_EQ(GetInt16(z_index.data()), 6);
+  const b::Bytes alias = bbs.Read("BBS/USERS.IDX");
+  ASSERT_EQ(alias.size(), 27u * 6);
+  EXPECT_EQ(FieldText(alias.data() + 27 * 5, 25), "ALIAS 2");
+}
+
+TEST(SortUsers, AUserFileOfOneRecordStaysAsItIs) {
+  MaintenanceBbs bbs({NumberedUser(1)});
+  const b::Bytes old_users = bbs.Read("BBS/USERS");
+  ASSERT_EQ(SortUsers(bbs.files(), {2, true}, {}).kind, OperationEnd::kDone);
+  EXPECT_EQ(bbs.Read("BBS/USERS"), old_users);
+}
+
+TEST(SortUsers, AFailureAtAnyStepLeavesEveryFileAsItWas) {
+  MaintenanceBbs bbs(Users([](auto& u) { u[2].name = "MARY ANN JONES"; }), true);
+  bbs.Write("BBS/USERS.BAK", {'o', 'l', 'd'});
+  EXPECT_GT(test::ExpectAllOrNothing(bbs,
+                                     [&] {
+                                       return SortUsers(bbs.files(), {1, false}, {});
+                                     }),
+            20);
+}
+
+}  // namespace
+}  // namespace brmk::brmksm
