@@ -84,8 +84,8 @@ TEST(Install, PutsEveryProgramItsDataFilesAndItsManualPageUnderThePrefix) {
       {(root / "bin" / "brmksm").string()}, "{wait 1}a{wait 5}{Enter}{wait 5}{F1}{wait 5}{dump}",
       bbs.Path("BRMK/NODE1"), {{"BRMK_DRIVES", "C=" + bbs.path()}});
   ASSERT_FALSE(run.dumps.empty()) << run.stderr_text;
-  EXPECT_TRUE(test::ParseScreenDump(run.dumps[0]).Contains("USER FILE EDITOR HELP"))
-      << run.dumps[0];
+  // The frame is drawn with or without the files; the page's title comes from them.
+  EXPECT_TRUE(test::ParseScreenDump(run.dumps[0]).Contains(" USER NAME ")) << run.dumps[0];
 }
 
 }  // namespace
