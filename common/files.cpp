@@ -808,7 +808,7 @@ DosError SyncTogether(std::span<const FileHandle> handles,
   for (std::size_t i = 0; i < files; ++i) {
     OpenEntry* entry = nullptr;
     errors[i] = EnterHandleRoutine("sync", handles[i], entry);
-    if (errors[i] == kOk && !entry->device) {
+    if (entry != nullptr && !entry->device) {  // set only when the handle is open
       fds[i] = entry->fd;
     }
   }

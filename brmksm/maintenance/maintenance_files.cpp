@@ -147,7 +147,7 @@ DosError ReadRecordParts(const MappedFile& source, std::size_t record_len_bytes,
                          const std::function<DosError(const std::uint8_t* parts, std::size_t first,
                                                       std::size_t count)>& each) {
   const auto count = static_cast<std::size_t>(source.RecordCount(record_len_bytes));
-  const std::size_t per_block = std::max<std::size_t>(1, kPassBlockBytes / part.bytes);
+  const std::size_t per_block = RecordsPerBlock(part.bytes);
   std::vector<std::uint8_t> block(std::min(count, per_block) * part.bytes);
   for (std::size_t first = 0; first < count; first += per_block) {
     const std::size_t records = std::min(per_block, count - first);
@@ -163,10 +163,13 @@ DosError ReadRecordParts(const MappedFile& source, std::size_t record_len_bytes,
   return kOk;
 }
 
-DosError AppendRecordsInOrder(
-    WorkFile& file, const MappedFile& source, std::size_t record_len_bytes,
-    std::span<const std::int32_t> numbers,
+DosError WriteRecordsInOrder(
+    WorkFile& file, const FileReplacement& names, const MappedFile& source,
+    std::size_t record_len_bytes, std::span<const std::int32_t> numbers,
     const std::function<void(std::uint8_t* records, std::size_t first, std::size_t count)>& each) {
+  if (DosError error = file.Create(names); error != kOk) {
+    return error;
+  }
   const std::size_t per_block = RecordsPerBlock(record_len_bytes);
   std::vector<std::uint8_t> block(std::min(numbers.size(), per_block) * record_len_bytes);
   for (std::size_t first = 0; first < numbers.size(); first += per_block) {
@@ -181,7 +184,7 @@ DosError AppendRecordsInOrder(
       return error;
     }
   }
-  return kOk;
+  return file.Flush();
 }
 
 }  // namespace brmk::brmksm

@@ -119,13 +119,13 @@ struct RecordPart {
     const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
     const std::function<DosError(const std::uint8_t* parts, std::size_t first, std::size_t count)>&
         each);
-// Appends the records numbered `numbers` of `source` (as MappedFile::GatherRecords, a number
-// outside the file giving an all-zero record) to `file`, a block at a time. `each` is told of
-// every block before it is written (the records, the position in `numbers` of the first, how
-// many) and may change the records.
-[[nodiscard]] DosError AppendRecordsInOrder(
-    WorkFile& file, const MappedFile& source, std::size_t record_len_bytes,
-    std::span<const std::int32_t> numbers,
+// Writes the records numbered `numbers` of `source` (as MappedFile::GatherRecords, a number
+// outside the file giving an all-zero record) into the work file `file`, created as `names`, a
+// block at a time, and flushes it (StartWorkFile). `each` is told of every block before it is
+// written (the records, the position in `numbers` of the first, how many) and may change them.
+[[nodiscard]] DosError WriteRecordsInOrder(
+    WorkFile& file, const FileReplacement& names, const MappedFile& source,
+    std::size_t record_len_bytes, std::span<const std::int32_t> numbers,
     const std::function<void(std::uint8_t* records, std::size_t first, std::size_t count)>& each);
 
 // Whole records of `record_len_bytes` held in `bytes`.

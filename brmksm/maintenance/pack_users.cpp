@@ -78,19 +78,15 @@ DosError FindKeptUsers(const MappedFile& users, KeptUsers& kept, const PackProgr
 DosError WriteKeptUsers(WorkFile& file, const FileReplacement& names, const MappedFile& users,
                         const KeptUsers& kept, IndexSource& source, const PackProgress& progress) {
   source.Reserve(kept.records.size());
-  DosError error = file.Create(names);
-  if (error == kOk) {
-    error = AppendRecordsInOrder(file, users, kRecordBytes, kept.records,
-                                 [&](std::uint8_t* records, std::size_t first, std::size_t count) {
-                                   for (std::size_t i = 0; i < count; ++i) {
-                                     PutInt16(records + i * kRecordBytes + kExtRecordOffset,
-                                              static_cast<std::int32_t>(first + i + 1));
-                                   }
-                                   CountEach(progress, first, count);
-                                   source.AddUsers(records, count, kRecordBytes);
-                                 });
-  }
-  return error == kOk ? file.Flush() : error;
+  auto renumber = [&](std::uint8_t* records, std::size_t first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      PutInt16(records + i * kRecordBytes + kExtRecordOffset,
+               static_cast<std::int32_t>(first + i + 1));
+    }
+    CountEach(progress, first, count);
+    source.AddUsers(records, count, kRecordBytes);
+  };
+  return WriteRecordsInOrder(file, names, users, kRecordBytes, kept.records, renumber);
 }
 
 // Writes the records of the kept users, in the order of `kept` (old extended record numbers),
@@ -98,14 +94,10 @@ DosError WriteKeptUsers(WorkFile& file, const FileReplacement& names, const Mapp
 DosError CarryRecords(WorkFile& file, const FileReplacement& names, const MappedFile& old_records,
                       std::size_t record_bytes, const std::vector<std::int32_t>& kept,
                       const PackProgress& progress) {
-  DosError error = file.Create(names);
-  if (error == kOk) {
-    error = AppendRecordsInOrder(file, old_records, record_bytes, kept,
-                                 [&](std::uint8_t*, std::size_t first, std::size_t count) {
-                                   CountEach(progress, first, count);
-                                 });
-  }
-  return error == kOk ? file.Flush() : error;
+  return WriteRecordsInOrder(file, names, old_records, record_bytes, kept,
+                             [&](std::uint8_t*, std::size_t first, std::size_t count) {
+                               CountEach(progress, first, count);
+                             });
 }
 
 std::string WorkNameWithDollars(const std::string& path) {

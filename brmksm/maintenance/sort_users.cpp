@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::size_t kRecordBytes = kUserRecordBytes;
 constexpr std::size_t kNameBytes = 25;
+constexpr std::size_t kDateBytes = 6;  // yymmdd
 
 constexpr std::array<UserSortKey, kSortKeyCount> kSortKeys = {{
     {"Name", 0, 25, SortKeyForm::kName},
@@ -39,7 +40,7 @@ DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const Ma
                       const UserSortKey& key, std::size_t& key_bytes) {
   key_bytes = key.form == SortKeyForm::kName ? kNameBytes : sizeof(CallDateKey);
   const RecordPart field_part{.offset = static_cast<std::size_t>(key.offset),
-                              .bytes = key.form == SortKeyForm::kName ? kNameBytes : 6};
+                              .bytes = key.form == SortKeyForm::kName ? kNameBytes : kDateBytes};
   auto append_keys = [&](const std::uint8_t* fields, std::size_t, std::size_t count) {
     DosError error = kOk;
     for (std::size_t i = 0; error == kOk && i < count; ++i) {
@@ -164,17 +165,12 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
   IndexSource source;
   source.Reserve(static_cast<std::size_t>(count));
   WorkFile users_file;
-  DosError error = users_file.Create(new_users);
-  if (error == kOk) {
-    error = AppendRecordsInOrder(users_file, users, kRecordBytes, SortedRecordNumbers(order),
-                                 [&](std::uint8_t* records, std::size_t, std::size_t n) {
-                                   source.AddUsers(records, n, kRecordBytes);
-                                 });
-  }
-  if (error == kOk) {
-    error = users_file.Flush();
-  }
-  if (error != kOk) {
+  if (DosError error = WriteRecordsInOrder(users_file, new_users, users, kRecordBytes,
+                                           SortedRecordNumbers(order),
+                                           [&](std::uint8_t* records, std::size_t, std::size_t n) {
+                                             source.AddUsers(records, n, kRecordBytes);
+                                           });
+      error != kOk) {
     return FailedOn(users_file, error);
   }
   WorkFile alias_file;

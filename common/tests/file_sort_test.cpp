@@ -427,9 +427,9 @@ TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
     for (int round = 0; round < 100; ++round) {
       const int count = 2 + static_cast<int>(random() % 400);
       const int spread = 1 + static_cast<int>(random() % 30);
-      Bytes records(static_cast<std::size_t>(count * record_len), 0);
+      Bytes records(static_cast<std::size_t>(count) * record_len, 0);
       for (int i = 0; i < count; ++i) {
-        std::uint8_t* record = &records[static_cast<std::size_t>(i * record_len)];
+        std::uint8_t* record = &records[static_cast<std::size_t>(i) * record_len];
         if (key_type == kKeyInt16) {
           PutInt16(record, static_cast<int>(random() % spread));
         } else {
