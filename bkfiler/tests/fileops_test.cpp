@@ -127,6 +127,39 @@ TEST_F(FileOpsTest, NoToTheOverwriteQuestionOfAMoveKeepsBothFilesAndMovesTheEntr
   EXPECT_EQ(Dir("GAMES.DIR"), FilerBbs::DirText(FilerBbs::Entries()) + Entry(0));
 }
 
+TEST_F(FileOpsTest, YesToTheOverwriteQuestionReplacesTheOldFileOnlyByAWholeOne) {
+  const std::string source = bbs_.Host("BBS/DL/CD/ZEBRA.ZIP");
+  const std::string other_dir = Dir("OTHER.DIR");
+  const std::string games_dir = Dir("GAMES.DIR");
+  bbs_.Write("BBS/DL/OTHER/ZEBRA.ZIP", "the other zebra");
+  bbs_.Write("BBS/DL/GAMES/ZEBRA.ZIP", "the games zebra");
+
+  // A copy and a move (across two file systems) over the old files that fail part-way leave
+  // the old files, the source and the target DIR files as they were.
+  InjectFault("write", kDiskFull, 0, 1);
+  Edit("{F4}2{Enter}1{Enter}" + std::string(kSaveWithY) + "{wait 12}y");
+  EXPECT_EQ(bbs_.Read("BBS/DL/OTHER/ZEBRA.ZIP"), "the other zebra");
+  EXPECT_FALSE(bbs_.dir().Exists("BBS/DL/OTHER/ZEBRA.ZIP.$$$"));
+  EXPECT_EQ(Dir("OTHER.DIR"), other_dir);
+  SetUtils(FilerBbs::DirText(FilerBbs::Entries()));  // ZEBRA.ZIP first again
+  InjectFault("rename", kRenameAcrossDrives, 0, 1);
+  InjectFault("write", kDiskFull, 0, 1);
+  Edit("{A-m}0{Enter}2{Enter}" + std::string(kSaveWithY) + "{wait 12}y");
+  EXPECT_EQ(bbs_.Read("BBS/DL/GAMES/ZEBRA.ZIP"), "the games zebra");
+  EXPECT_EQ(bbs_.Read("BBS/DL/CD/ZEBRA.ZIP"), "zebra bytes");
+  EXPECT_EQ(Dir("GAMES.DIR"), games_dir);
+  EXPECT_NE(Dir("UTILS.DIR").find(Entry(0)), std::string::npos) << Dir("UTILS.DIR");
+
+  // A move within one file system puts the source in the old file's place.
+  const ino_t inode = Inode(source);
+  SetUtils(FilerBbs::DirText(FilerBbs::Entries()));
+  Edit("{A-m}0{Enter}2{Enter}" + std::string(kSaveWithY) + "{wait 12}y");
+  EXPECT_FALSE(std::filesystem::exists(source));
+  EXPECT_EQ(bbs_.Read("BBS/DL/GAMES/ZEBRA.ZIP"), "zebra bytes");
+  EXPECT_EQ(Inode(bbs_.Host("BBS/DL/GAMES/ZEBRA.ZIP")), inode);
+  EXPECT_EQ(Dir("GAMES.DIR"), games_dir + Entry(0));
+}
+
 TEST_F(FileOpsTest, ADeleteRemovesTheFileAndTheEntryAndNoKeepsEverything) {
   bbs_.Write("BBS/DL/UTILS/MANGO.LZH", std::string(45000, 'm'));
   SetFileDate(bbs_.Host("BBS/DL/UTILS/MANGO.LZH"), 1989, 7, 4);
