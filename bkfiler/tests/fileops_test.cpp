@@ -160,6 +160,13 @@ TEST_F(FileOpsTest, YesToTheOverwriteQuestionReplacesTheOldFileOnlyByAWholeOne) 
   EXPECT_EQ(Dir("GAMES.DIR"), games_dir + Entry(0));
 }
 
+TEST_F(FileOpsTest, EscInTheDirFieldOpensTheDirListOfTheConferenceTyped) {
+  Edit("{F4}2{Enter}{Esc}{dump}{Enter}{dump}{Esc}{wait 8}n");
+  EXPECT_TRUE(Dump(0).Contains(" Select a DIR to RECEIVE the File ")) << session_->Dumps()[0];
+  EXPECT_FALSE(Dump(0).Contains("Select a Conference"));
+  EXPECT_EQ(Dump(1).TextAt(4, 4, 18), "   2     1  Copy  ");
+}
+
 TEST_F(FileOpsTest, ADeleteRemovesTheFileAndTheEntryAndNoKeepsEverything) {
   bbs_.Write("BBS/DL/UTILS/MANGO.LZH", std::string(45000, 'm'));
   SetFileDate(bbs_.Host("BBS/DL/UTILS/MANGO.LZH"), 1989, 7, 4);
