@@ -4,7 +4,10 @@
 // without a description, and the built-in viewer.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "bkfiler/fileops/archive_members.h"
 #include "bkfiler/fileops/file_view.h"
+#include "bkfiler/program_state.h"
 #include "bkfiler/tests/editor_fixture.h"
 #include "tests/support/archive_builders.h"
 #include "tests/support/temp_dir.h"
@@ -131,6 +135,66 @@ TEST_F(ArchiveViewTest, F2ShowsATextFileInTheViewerAndAnArchiveAsItsList) {
   EXPECT_TRUE(list.Contains("README.TXT")) << session_->Dumps()[1];
   EXPECT_TRUE(list.Contains("FILE_ID.DIZ"));
   EXPECT_TRUE(list.Contains("2 files"));
+}
+
+TEST_F(ArchiveViewTest, AConfiguredViewerGetsThePathAsAnArgumentOfItsOwnAndNoShellRuns) {
+  // The viewer writes each of its arguments on a line of SHOW.ARGS.
+  bbs_.Write("BBS/BIN/SHOW", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.ARGS\"\n");
+  ASSERT_EQ(chmod(bbs_.Host("BBS/BIN/SHOW").c_str(), 0755), 0);
+  Program().settings.archive_utility = "C:\\BBS\\BIN\\SHOW -v";
+  Program().settings.gif_viewer = "C:\\BBS\\BIN\\SHOW";
+  // A shell would create Q.ZIP and R, and would not run the viewer at all for the quote.
+  const std::string names[] = {";TOUCH>Q.ZIP", "$(>R).GIF", "IT'S.GIF"};
+  std::string text = kHeader;
+  for (const std::string& name : names) {
+    const std::string bytes = name.ends_with(".ZIP") ? "PK\x03\x04 zip" : "GIF89a gif";
+    bbs_.Write("BBS/DL/UTILS/" + name, bytes);
+    SetFileDate(bbs_.Host("BBS/DL/UTILS/" + name), 1990, 1, 1);
+    text += FileLine(name, std::to_string(bytes.size()), "01-01-90", "Shown by the viewer");
+  }
+  SetUtils(text);
+  Edit("{F2}{wait 2}x{PgDn}{F2}{wait 2}x{PgDn}{F2}{wait 2}x{Esc}");
+  EXPECT_EQ(bbs_.Read("BBS/BIN/SHOW.ARGS"), "-v\n" + bbs_.Host("BBS/DL/UTILS/" + names[0]) + "\n" +
+                                                bbs_.Host("BBS/DL/UTILS/" + names[1]) + "\n" +
+                                                bbs_.Host("BBS/DL/UTILS/" + names[2]) + "\n");
+  for (const std::string made : {"Q.ZIP", "R"}) {
+    EXPECT_FALSE(std::filesystem::exists(made)) << made;  // in the node directory
+    EXPECT_FALSE(bbs_.dir().Exists("BBS/DL/UTILS/" + made)) << made;
+  }
+}
+
+TEST_F(ArchiveViewTest, AGifWithoutViewerIsDrawnWithChafaOrNamesWhatIsMissing) {
+  // A GIF of 2 by 1 pixels, red and white.
+  const std::string gif(
+      "GIF89a\x02\x00\x01\x00\x80\x00\x00\xff\x00\x00\xff\xff\xff"
+      "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00\x3b",
+      36);
+  bbs_.Write("BBS/DL/UTILS/RED.GIF", gif);
+  SetFileDate(bbs_.Host("BBS/DL/UTILS/RED.GIF"), 1990, 1, 1);
+  SetUtils(kHeader + FileLine("RED.GIF", "36", "01-01-90", "A picture"));
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+
+  setenv("PATH", bbs_.Host("BBS/NODE1").c_str(), 1);  // no chafa
+  Edit("{F2}{dump}{wait 60}{Esc}");
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(Dump(0).Contains("No GIF viewer is set, and chafa is not installed"))
+      << session_->Dumps()[0];
+  EXPECT_EQ(ErrorTones(), 1);
+
+  if (system("command -v chafa >/dev/null") != 0) {
+    GTEST_SKIP() << "chafa is not installed";
+  }
+  Edit("{F2}{dump}x{Esc}");
+  const ScreenDump picture = Dump(0);
+  EXPECT_TRUE(picture.Contains("Press a Key")) << session_->Dumps()[0];
+  EXPECT_FALSE(picture.Contains("RED.GIF"));  // the editor is not on the screen
+  bool painted = false;
+  for (int row = 1; row <= 24; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      painted = painted || picture.AttrAt(row, column) != "07";
+    }
+  }
+  EXPECT_TRUE(painted) << session_->Dumps()[0];
 }
 
 }  // namespace
