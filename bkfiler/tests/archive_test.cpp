@@ -137,6 +137,29 @@ TEST_F(ArchiveViewTest, F2ShowsATextFileInTheViewerAndAnArchiveAsItsList) {
   EXPECT_TRUE(list.Contains("2 files"));
 }
 
+TEST_F(ArchiveViewTest, TheViewerShowsTheFileAPageAtATimeUntilN) {
+  std::string notes;
+  for (int line = 1; line <= 50; ++line) {
+    notes += "line " + std::to_string(line) + "\r\n";
+  }
+  bbs_.Write("BBS/DL/UTILS/NOTES.TXT", notes);
+  SetFileDate(bbs_.Host("BBS/DL/UTILS/NOTES.TXT"), 1990, 1, 1);
+  SetUtils(kHeader + FileLine("NOTES.TXT", std::to_string(notes.size()), "01-01-90", "Notes"));
+  // A page is the 21 rows inside the frame; any key but N shows the next one.
+  Edit("{F2}{dump}y{dump}n{dump}x{Esc}");
+  const ScreenDump first = Dump(0);
+  EXPECT_EQ(first.TextAt(3, 2, 7), "line 1 ");
+  EXPECT_EQ(first.TextAt(23, 2, 7), "line 21");
+  EXPECT_EQ(first.TextAt(25, 33, 14), "More? [Y,n]: Y");
+  const ScreenDump second = Dump(1);
+  EXPECT_EQ(second.TextAt(3, 2, 7), "line 22");
+  EXPECT_EQ(second.TextAt(4, 2, 7), "line 23");
+  EXPECT_EQ(second.TextAt(23, 2, 7), "line 42");
+  const ScreenDump ended = Dump(2);
+  EXPECT_EQ(ended.TextAt(23, 2, 7), "line 42");  // N showed no more
+  EXPECT_EQ(ended.TextAt(25, 34, 13), " Press a Key ");
+}
+
 TEST_F(ArchiveViewTest, AConfiguredViewerGetsThePathAsAnArgumentOfItsOwnAndNoShellRuns) {
   // The viewer writes each of its arguments on a line of SHOW.ARGS.
   bbs_.Write("BBS/BIN/SHOW", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.ARGS\"\n");
