@@ -160,6 +160,27 @@ TEST_F(ArchiveViewTest, TheViewerShowsTheFileAPageAtATimeUntilN) {
   EXPECT_EQ(ended.TextAt(25, 34, 13), " Press a Key ");
 }
 
+TEST_F(ArchiveViewTest, AltF1NamesAMissingFileIdDizF5TellsTheFreeSpaceAndAltJRunsTheShell) {
+  ASSERT_TRUE(builders::WriteArchive(bbs_.Host("BBS/DL/UTILS/NODIZ.ZIP"), Members(""), {}));
+  SetFileDate(bbs_.Host("BBS/DL/UTILS/NODIZ.ZIP"), 1990, 1, 1);
+  const std::string size =
+      std::to_string(std::filesystem::file_size(bbs_.Host("BBS/DL/UTILS/NODIZ.ZIP")));
+  SetUtils(kHeader + FileLine("NODIZ.ZIP", size, "01-01-90", "Described"));
+  // The command interpreter leaves a mark that it ran.
+  bbs_.Write("BBS/BIN/SHELL", "#!/bin/sh\necho ran > \"$0.RAN\"\n");
+  ASSERT_EQ(chmod(bbs_.Host("BBS/BIN/SHELL").c_str(), 0755), 0);
+  setenv("COMSPEC", bbs_.Host("BBS/BIN/SHELL").c_str(), 1);
+  Edit("{A-F1}{dump}{wait 60}{F5}c{dump}x{A-j}{dump}{Esc}");
+  unsetenv("COMSPEC");
+  EXPECT_EQ(Dump(0).TextAt(13, 28, 24), " No FILE_ID.DIZ Present ");
+  EXPECT_EQ(ErrorTones(), 1);
+  EXPECT_EQ(Dump(1).TextAt(15, 13, 31), " Space Available on Drive C is ");
+  EXPECT_TRUE(Dump(1).Contains(" bytes ")) << session_->Dumps()[1];
+  EXPECT_EQ(bbs_.Read("BBS/BIN/SHELL.RAN"), "ran\n");
+  EXPECT_EQ(Dump(2).TextAt(7, 1, 9), "NODIZ.ZIP");  // the editor is back as it was
+  EXPECT_EQ(Dump(2).TextAt(7, 34, 9), "Described");
+}
+
 TEST_F(ArchiveViewTest, AConfiguredViewerGetsThePathAsAnArgumentOfItsOwnAndNoShellRuns) {
   // The viewer writes each of its arguments on a line of SHOW.ARGS.
   bbs_.Write("BBS/BIN/SHOW", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.ARGS\"\n");
