@@ -114,6 +114,11 @@ TransferOutcome TransferFile(std::string_view name, const DirPlace& from,
   }
   if (error == kRenameAcrossDrives) {
     error = CopyFileWhole(source, target);
+    // The source of a move goes only once the copy's name is on the disk too: a crash between
+    // the two then leaves the file in both places, never in neither.
+    if (error == kOk && move) {
+      error = SyncDirectoryOf(target);
+    }
     if (error == kOk && move) {
       if (const DosError deleted = DeleteFile(source); deleted != kOk) {
         ShowFailure(" Unable to Delete '" + source + "' ");

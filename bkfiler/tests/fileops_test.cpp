@@ -115,6 +115,16 @@ TEST_F(FileOpsTest, ACopyThatFailsPartWayLeavesNoFileAndNoEntry) {
   EXPECT_FALSE(bbs_.dir().Exists("BBS/DL/OTHER/ZEBRA.ZIP"));
   EXPECT_EQ(Dir("OTHER.DIR"), other_dir);
   EXPECT_NE(Dir("UTILS.DIR").find(Entry(0)), std::string::npos) << Dir("UTILS.DIR");
+
+  // So does a move across two file systems when the copy's name cannot be synced to the disk
+  // (the first sync is the copy's own).
+  SetUtils(FilerBbs::DirText(FilerBbs::Entries()));
+  InjectFault("rename", kRenameAcrossDrives, 0, 1);
+  InjectFault("sync", kDeviceWriteFault, 1, 1);
+  Edit("{A-m}2{Enter}1{Enter}" + std::string(kSaveWithY));
+  EXPECT_EQ(bbs_.Read("BBS/DL/CD/ZEBRA.ZIP"), "zebra bytes");
+  EXPECT_EQ(Dir("OTHER.DIR"), other_dir);
+  EXPECT_NE(Dir("UTILS.DIR").find(Entry(0)), std::string::npos) << Dir("UTILS.DIR");
 }
 
 TEST_F(FileOpsTest, NoToTheOverwriteQuestionOfAMoveKeepsBothFilesAndMovesTheEntry) {
