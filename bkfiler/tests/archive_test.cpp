@@ -1,7 +1,8 @@
 // Archives and the views of the DIR file editor on real archives made with zip and arj (and
 // the LHA writer of the test builders): FILE_ID.DIZ found without regard to case, member lists,
 // names with shell metacharacters that reach no shell, the automatic FILE_ID.DIZ of an entry
-// without a description, and the built-in viewer.
+// without a description, the built-in viewer, the configured viewers and chafa, and the
+// auxiliary keys Alt-F1, F5 and Alt-J.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
