@@ -210,14 +210,15 @@ TEST_F(ArchiveViewTest, AConfiguredViewerGetsThePathAsAnArgumentOfItsOwnAndNoShe
 
 TEST_F(ArchiveViewTest, AGifWithoutViewerIsDrawnWithChafaOrNamesWhatIsMissing) {
   // A GIF of 2 by 1 pixels, red and white.
-  const std::string gif(
+  constexpr char kGif[] =
       "GIF89a\x02\x00\x01\x00\x80\x00\x00\xff\x00\x00\xff\xff\xff"
-      "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00\x3b",
-      36);
+      "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00\x3b";
+  const std::string gif(kGif, sizeof kGif - 1);
   bbs_.Write("BBS/DL/UTILS/RED.GIF", gif);
   SetFileDate(bbs_.Host("BBS/DL/UTILS/RED.GIF"), 1990, 1, 1);
-  SetUtils(kHeader + FileLine("RED.GIF", "36", "01-01-90", "A picture"));
-  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  SetUtils(kHeader + FileLine("RED.GIF", std::to_string(gif.size()), "01-01-90", "A picture"));
+  const char* path_setting = std::getenv("PATH");
+  const std::string path = path_setting != nullptr ? path_setting : "";
 
   setenv("PATH", bbs_.Host("BBS/NODE1").c_str(), 1);  // no chafa
   Edit("{F2}{dump}{wait 60}{Esc}");
