@@ -211,6 +211,14 @@ TEST(TargetAppend, EveryEntryStartsOnALineOfItsOwn) {
     EXPECT_EQ(AppendToDirFile("C:\\T.DIR", c.entry), kOk);
     EXPECT_EQ(dir.ReadFile("T.DIR"), c.after) << c.before;
   }
+  // An entry that cannot be written or synced to the disk leaves nothing behind.
+  for (const char* routine : {"write", "sync"}) {
+    dir.WriteFile("T.DIR", "OLD\r\n");
+    InjectFault(routine, kDeviceWriteFault, 0, 1);
+    EXPECT_EQ(AppendToDirFile("C:\\T.DIR", "NEW\r\n"), kDeviceWriteFault) << routine;
+    EXPECT_EQ(dir.ReadFile("T.DIR"), "OLD\r\n") << routine;
+    ClearFaults();
+  }
   unsetenv("BRMK_DRIVES");
 }
 
