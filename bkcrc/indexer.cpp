@@ -6,6 +6,7 @@
 #include "bkcrc/message_base.h"
 #include "common/clock.h"
 #include "common/dir_search.h"
+#include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/sig_files.h"
@@ -93,6 +94,19 @@ void ReportUnreadableSig(std::FILE* errors, std::string_view sig_path, DosError 
                kOutputName.data());
 }
 
+// True for the errors of a path that leads nowhere: a missing file or directory, an unmapped
+// drive.
+bool NotFound(DosError error) {
+  return error == kFileNotFound || error == kPathNotFound || error == kInvalidDrive;
+}
+
+// The line after a message about a path that leads nowhere: the host path that was tried and the
+// drive mapping, so that a wrong or missing BRMK_DRIVES shows at once. It quotes the path's own
+// bytes, so it is written as glyphs too.
+void ReportHostPathTried(std::FILE* errors, std::string_view dos_path) {
+  std::fprintf(errors, "%s\n", Cp437ToUtf8(HostPathNote(dos_path)).c_str());
+}
+
 // The path and the name come from the SIG file: their CP437 codes are written as UTF-8 glyphs,
 // control codes included, so that they cannot act on the terminal.
 void ReportUnreadableBase(std::FILE* errors, const std::string& path, const Conference& conference,
@@ -100,6 +114,9 @@ void ReportUnreadableBase(std::FILE* errors, const std::string& path, const Conf
   std::fprintf(errors, "bkcrc: cannot read the message base \"%s\" of conference \"%s\": %s\n",
                Cp437ToUtf8(path).c_str(), Cp437ToUtf8(conference.name).c_str(),
                Reason(error).c_str());
+  if (NotFound(error)) {
+    ReportHostPathTried(errors, path);
+  }
 }
 
 void ReportUnwrittenIndex(std::FILE* errors, const WorkFile& output, DosError error) {
@@ -120,6 +137,7 @@ int RunIndexer(std::string_view tail, std::FILE* screen, std::FILE* errors) {
     } else {
       std::fprintf(errors, "bkcrc: \"%s\" names no SIG file; nothing was indexed\n",
                    Cp437ToUtf8(tail).c_str());
+      ReportHostPathTried(errors, tail);
     }
     return kUsageStatus;
   }

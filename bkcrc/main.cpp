@@ -4,7 +4,6 @@
 
 #include "bkcrc/indexer.h"
 #include "common/dos_path.h"
-#include "common/ending_signals.h"
 #include "common/program_start.h"
 
 namespace {
@@ -19,11 +18,12 @@ constexpr char kUsage[] =
     "paths in the SIG file are DOS paths.\n"
     "A message base that cannot be read is named on standard error and adds no entries.\n"
     "Exit status: 0 when bkcrc.dat was written; 1 when the SIG file could not be read or\n"
-    "bkcrc.dat could not be written, and the old bkcrc.dat is then left as it was.\n";
+    "bkcrc.dat could not be written, and the old bkcrc.dat is then left as it was; 2 when\n"
+    "no SIG file was named or the name finds none.\n";
 
+// RunProgram has installed the ending signals' handler: a signal that ends the run removes the
+// unfinished work file of bkcrc.dat.
 int Index(std::string_view command_tail) {
-  // A signal that ends the run removes the unfinished work file of bkcrc.dat.
-  brmk::InstallEndingSignalHandlers();
   return brmk::bkcrc::RunIndexer(brmk::CommandLinePath(brmk::WithoutLeadingBlanks(command_tail)),
                                  stdout, stderr);
 }

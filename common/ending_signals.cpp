@@ -76,6 +76,10 @@ void InstallEndingSignalHandlers() {
       sigaction(signal_number, &action, nullptr);
     }
   }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void SetEndingCleanup(EndingCleanup cleanup) {

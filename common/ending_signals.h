@@ -15,6 +15,11 @@ namespace brmk {
 // Installs the handler for the four signals; later calls do nothing. A signal that was ignored
 // when the program started (nohup, a background job of a shell without job control) stays
 // ignored.
+//
+// SIGXFSZ is ignored from then on: a write beyond a file-size limit (ulimit -f) fails with its
+// error number, which the writer handles (a work file abandoned, a record cut back), instead of
+// ending the program between two writes with its files half done. Programs started later get
+// its default back (common/process.h, the hand-over).
 void InstallEndingSignalHandlers();
 
 // The function the handler (and EndProcessNow) calls first; nullptr for none. It must be

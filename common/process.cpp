@@ -75,6 +75,7 @@ DosError Spawn(const std::vector<std::string>& argv, const ChildStreams& streams
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGQUIT);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   sigset_t no_signals;
   sigemptyset(&no_signals);
   posix_spawnattr_setsigdefault(&attributes, &defaults);

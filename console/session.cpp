@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,8 @@ int FinishConsole(int exit_status) {
   }
   argv.push_back(nullptr);
   std::fflush(nullptr);
+  // The next program starts as from a shell: SIGXFSZ, ignored by this one, in its default.
+  std::signal(SIGXFSZ, SIG_DFL);
   execv(path.c_str(), argv.data());
   std::fprintf(stderr, "%s: cannot start: %s\n", name.c_str(), std::strerror(errno));
   return kProgramNotFound;

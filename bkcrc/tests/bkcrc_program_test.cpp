@@ -1,11 +1,7 @@
-// The bkcrc executable run as the SysOp runs it: a SIG file, message bases on a mapped drive,
-// bkcrc.dat and the screen output checked byte for byte.
+// The bkcrc executable run as cron runs it, without any terminal: a SIG file, message bases on a
+// mapped drive, bkcrc.dat, the screen output and the exit status checked byte for byte.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -16,77 +12,33 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_driver.h"
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  std::string output;
-  std::string errors;
-  int status = -1;
-};
-
-// Everything that can be read from `fd` until its end.
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0) {
-    text.append(buffer, static_cast<std::size_t>(got));
+// How bkcrc runs in `dir`, as cron runs it: in a session of its own, without any terminal,
+// standard input /dev/null; drive C: mapped to `dir`, and BRMK_FAULT set to `faults` when it is
+// not empty.
+brmk::test::ProgramOptions BkcrcOptions(const fs::path& dir, const std::string& faults = "") {
+  brmk::test::ProgramOptions options;
+  options.working_dir = dir.string();
+  options.extra_env = {{"BRMK_DRIVES", "C=" + dir.string()}};
+  if (!faults.empty()) {
+    options.extra_env["BRMK_FAULT"] = faults;
   }
-  return text;
+  options.own_session = true;
+  options.timeout_seconds = 20;
+  return options;
 }
 
-// Runs bkcrc with `args` in `dir`, with drive C: mapped to `dir` and BRMK_FAULT set to `faults`
-// when it is not empty; captures standard output and standard error (a file, so that neither
-// stream can hold the other up).
-RunResult RunBkcrc(const fs::path& dir, const std::vector<std::string>& args,
-                   const std::string& faults = "") {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) {
-    return {};
-  }
-  char errors_name[] = "/tmp/bkcrc_program_test_errors.XXXXXX";
-  const int errors_fd = mkstemp(errors_name);
-  if (errors_fd < 0) {
-    return {};
-  }
-  unlink(errors_name);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipe_fds[1], STDOUT_FILENO);
-    dup2(errors_fd, STDERR_FILENO);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    if (chdir(dir.c_str()) != 0) {
-      _exit(126);
-    }
-    setenv("BRMK_DRIVES", ("C=" + dir.string()).c_str(), 1);
-    if (!faults.empty()) {
-      setenv("BRMK_FAULT", faults.c_str(), 1);
-    }
-    std::vector<char*> argv;
-    std::string program = BKCRC_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) {
-      argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(pipe_fds[1]);
-  RunResult result;
-  result.output = ReadAll(pipe_fds[0]);
-  close(pipe_fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  lseek(errors_fd, 0, SEEK_SET);
-  result.errors = ReadAll(errors_fd);
-  close(errors_fd);
-  return result;
+brmk::test::HeadlessRun RunBkcrc(const fs::path& dir, const std::vector<std::string>& args,
+                                 const std::string& faults = "") {
+  std::vector<std::string> argv = {BKCRC_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return brmk::test::RunProgram(argv, BkcrcOptions(dir, faults));
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -165,15 +117,16 @@ const std::string kUsage =
 
 class BkcrcProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/bkcrc_program_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "bbs" / "msgs");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "bbs" / "msgs"); }
 
-  fs::path dir_;
+  // The line after a message about a path that leads nowhere: the host path that was tried, and
+  // the drive mapping (drive C: is the test directory).
+  std::string HostPathTried(const fs::path& host_path) const {
+    return "  host path tried: " + host_path.string() + " (BRMK_DRIVES=C=" + dir_.string() + ")\n";
+  }
+
+  brmk::test::TempDir temp_;
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(BkcrcProgramTest, IndexesEveryConferenceInRecordOrder) {
@@ -196,15 +149,16 @@ TEST_F(BkcrcProgramTest, IndexesEveryConferenceInRecordOrder) {
   // An old index in other letters is replaced, and keeps its spelling.
   WriteFile(dir_ / "BKCRC.DAT", "old contents");
 
-  const RunResult run = RunBkcrc(dir_, {"C:\\BBS\\SIG0000.@@@"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, kClear + Progress("General Chat") + Progress("Tech") +
-                            Progress("Missing base") + Progress("Empty") +
-                            Progress("General again") + "\nMesages Processed: 8 \n");
-  // The base that could not be read is named, and adds no entries.
-  EXPECT_EQ(run.errors,
+  const brmk::test::HeadlessRun run = RunBkcrc(dir_, {"C:\\BBS\\SIG0000.@@@"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.stdout_text, kClear + Progress("General Chat") + Progress("Tech") +
+                                 Progress("Missing base") + Progress("Empty") +
+                                 Progress("General again") + "\nMesages Processed: 8 \n");
+  // The base that could not be read is named, with the host path tried, and adds no entries.
+  EXPECT_EQ(run.stderr_text,
             "bkcrc: cannot read the message base \"C:\\BBS\\MSGS\\MISSING.MSG\" of conference "
-            "\"Missing base\": File not found (error 53)\n");
+            "\"Missing base\": File not found (error 53)\n" +
+                HostPathTried(dir_ / "bbs" / "msgs" / "MISSING.MSG"));
   std::vector<std::uint32_t> expected = general;
   expected.insert(expected.end(), tech.begin(), tech.end());
   expected.insert(expected.end(), general.begin(), general.end());
@@ -216,7 +170,7 @@ TEST_F(BkcrcProgramTest, IndexesEveryConferenceInRecordOrder) {
 
   // A second run over the same files gives the same bytes.
   const std::string first = ReadFile(dir_ / "BKCRC.DAT");
-  EXPECT_EQ(RunBkcrc(dir_, {"C:\\BBS\\SIG0000.@@@"}).output, run.output);
+  EXPECT_EQ(RunBkcrc(dir_, {"C:\\BBS\\SIG0000.@@@"}).stdout_text, run.stdout_text);
   EXPECT_EQ(ReadFile(dir_ / "BKCRC.DAT"), first);
 }
 
@@ -228,9 +182,9 @@ TEST_F(BkcrcProgramTest, TailOfRecordLengthLessTwoIsOneMoreRecord) {
   WriteFile(dir_ / "SIG0001.@@@",
             SigFile(300, {Record(300, "C:\\BBS\\A.MSG", "Whole, and a longer name")}, tail));
   // The command tail keeps its case and loses its leading blanks and tabs.
-  const RunResult run = RunBkcrc(dir_, {" \t sig0001.@@@"});
-  EXPECT_EQ(run.output, kClear + Progress("Whole, and a longer name") + Progress("Tail") +
-                            "\nMesages Processed: 2 \n");
+  const brmk::test::HeadlessRun run = RunBkcrc(dir_, {" \t sig0001.@@@"});
+  EXPECT_EQ(run.stdout_text, kClear + Progress("Whole, and a longer name") + Progress("Tail") +
+                                 "\nMesages Processed: 2 \n");
   EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian({crcs[0], crcs[0]}));
 }
 
@@ -250,9 +204,9 @@ TEST_F(BkcrcProgramTest, NoMessagesGiveAnEmptyIndex) {
   };
   for (const Case& test : cases) {
     WriteFile(dir_ / "SIG0002.@@@", test.sig_file);
-    const RunResult run = RunBkcrc(dir_, {"SIG0002.@@@"});
-    EXPECT_EQ(run.status, 0) << test.what;
-    EXPECT_EQ(run.output, test.output + "\nMesages Processed: 0 \n") << test.what;
+    const brmk::test::HeadlessRun run = RunBkcrc(dir_, {"SIG0002.@@@"});
+    EXPECT_EQ(run.exit_status, 0) << test.what;
+    EXPECT_EQ(run.stdout_text, test.output + "\nMesages Processed: 0 \n") << test.what;
     ASSERT_TRUE(fs::exists(dir_ / "bkcrc.dat")) << test.what;
     EXPECT_EQ(fs::file_size(dir_ / "bkcrc.dat"), 0u) << test.what;
     fs::remove(dir_ / "bkcrc.dat");
@@ -288,23 +242,41 @@ TEST_F(BkcrcProgramTest, AFailedRunLeavesTheOldIndexAsItWas) {
   };
   for (const Case& test : cases) {
     WriteFile(dir_ / "bkcrc.dat", "a good old index");
-    const RunResult run = RunBkcrc(dir_, {"SIG0003.@@@"}, test.faults);
-    EXPECT_EQ(run.status, 1) << test.what;
-    EXPECT_EQ(run.errors.rfind(test.message, 0), 0u) << test.what << ": " << run.errors;
-    EXPECT_NE(run.errors.find("the old bkcrc.dat is left as it was\n"), std::string::npos)
-        << test.what << ": " << run.errors;
-    EXPECT_EQ(run.output.find("Mesages Processed"), std::string::npos) << test.what;
+    const brmk::test::HeadlessRun run = RunBkcrc(dir_, {"SIG0003.@@@"}, test.faults);
+    EXPECT_EQ(run.exit_status, 1) << test.what;
+    EXPECT_EQ(run.stderr_text.rfind(test.message, 0), 0u) << test.what << ": " << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find("the old bkcrc.dat is left as it was\n"), std::string::npos)
+        << test.what << ": " << run.stderr_text;
+    EXPECT_EQ(run.stdout_text.find("Mesages Processed"), std::string::npos) << test.what;
     EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), "a good old index") << test.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
         << test.what << ": bbs/, the SIG file and the index, no work file";
   }
   // Without a fault the same run replaces it.
-  const RunResult run = RunBkcrc(dir_, {"SIG0003.@@@"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.errors, "");
+  const brmk::test::HeadlessRun run = RunBkcrc(dir_, {"SIG0003.@@@"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.stderr_text, "");
   std::vector<std::uint32_t> twice = crcs;
   twice.insert(twice.end(), crcs.begin(), crcs.end());
   EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(twice));
+}
+
+// Under a file-size limit (ulimit -f) the write that passes it fails: the run ends with status 1
+// and its message, not by the signal with its work file left behind.
+TEST_F(BkcrcProgramTest, AFileSizeLimitFailsTheRunAndLeavesTheOldIndex) {
+  std::vector<std::uint32_t> crcs;
+  WriteFile(dir_ / "bbs" / "A.MSG", MessageBase(std::vector<int>(1000, 2), crcs, 9));
+  WriteFile(dir_ / "SIG0006.@@@", SigFile(300, {Record(300, "C:\\BBS\\A.MSG", "Many")}));
+  WriteFile(dir_ / "bkcrc.dat", "a good old index");
+  // 4,000 bytes of index against a limit of 512 (one block of the shell's ulimit).
+  const brmk::test::HeadlessRun run = brmk::test::RunProgram(
+      {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" SIG0006.@@@", BKCRC_PATH}, BkcrcOptions(dir_));
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text.rfind("bkcrc: cannot write bkcrc.dat (bkcrc.$$$: Disk is full", 0), 0u)
+      << run.stderr_text;
+  EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), "a good old index");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
+      << "bbs/, the SIG file and the index, no work file";
 }
 
 // A base whose read fails is named and keeps the entries of the messages before the failure;
@@ -318,9 +290,9 @@ TEST_F(BkcrcProgramTest, ABaseThatFailsToReadIsNamedAndTheRunGoesOn) {
   WriteFile(dir_ / "SIG0004.@@@", SigFile(300, {Record(300, "C:\\BBS\\BIG.MSG", "Big"),
                                                 Record(300, "C:\\BBS\\SMALL.MSG", "Small")}));
   // Reads: the SIG header, conference 1, the base's first block and then its second.
-  const RunResult run = RunBkcrc(dir_, {"SIG0004.@@@"}, "read:57:3:1");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.errors,
+  const brmk::test::HeadlessRun run = RunBkcrc(dir_, {"SIG0004.@@@"}, "read:57:3:1");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.stderr_text,
             "bkcrc: cannot read the message base \"C:\\BBS\\BIG.MSG\" of conference \"Big\": "
             "Device I/O error (error 57)\n");
   const std::string index = ReadFile(dir_ / "bkcrc.dat");
@@ -331,28 +303,29 @@ TEST_F(BkcrcProgramTest, ABaseThatFailsToReadIsNamedAndTheRunGoesOn) {
   std::vector<std::uint32_t> expected(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(kept));
   expected.push_back(small[0]);
   EXPECT_EQ(index, LittleEndian(expected));
-  EXPECT_NE(run.output.find("\nMesages Processed: " + std::to_string(kept + 1) + " \n"),
+  EXPECT_NE(run.stdout_text.find("\nMesages Processed: " + std::to_string(kept + 1) + " \n"),
             std::string::npos)
-      << run.output;
+      << run.stdout_text;
 }
 
-// The path field counts up to its first NUL byte, as DOS opened it; names from the SIG file
-// reach the terminal as CP437 glyphs, so that a control code in a name cannot act on it.
+// The path field counts up to its first NUL byte, as DOS opened it; names and paths from the SIG
+// file reach the terminal as CP437 glyphs, so that a control code in them cannot act on it.
 TEST_F(BkcrcProgramTest, PathsEndAtANulAndNamesAreShownAsGlyphs) {
   std::vector<std::uint32_t> crcs;
   WriteFile(dir_ / "bbs" / "A.MSG", MessageBase({2}, crcs, 8));
   std::string with_nul = Record(300, "C:\\BBS\\A.MSG", "Caf\x82 \x1b]0;title\x07");
   with_nul[12] = '\0';  // "C:\BBS\A.MSG" then NUL and other bytes
   with_nul.replace(13, 5, "JUNK!");
-  std::string missing = Record(300, "C:\\BBS\\NONE.MSG", "Esc\x1b[2J");
+  std::string missing = Record(300, "C:\\BBS\\NO\x1b[2J.MSG", "Esc\x1b[2J");
   WriteFile(dir_ / "SIG0005.@@@", SigFile(300, {with_nul, missing}));
-  const RunResult run = RunBkcrc(dir_, {"SIG0005.@@@"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, kClear + Progress("Café ←]0;title•") + Progress("Esc←[2J") +
-                            "\nMesages Processed: 1 \n");
-  EXPECT_EQ(run.errors,
-            "bkcrc: cannot read the message base \"C:\\BBS\\NONE.MSG\" of conference "
-            "\"Esc←[2J\": File not found (error 53)\n");
+  const brmk::test::HeadlessRun run = RunBkcrc(dir_, {"SIG0005.@@@"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.stdout_text, kClear + Progress("Café ←]0;title•") + Progress("Esc←[2J") +
+                                 "\nMesages Processed: 1 \n");
+  EXPECT_EQ(run.stderr_text,
+            "bkcrc: cannot read the message base \"C:\\BBS\\NO←[2J.MSG\" of conference "
+            "\"Esc←[2J\": File not found (error 53)\n" +
+                HostPathTried(dir_ / "bbs" / "NO←[2J.MSG"));
   EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(crcs));
 }
 
@@ -363,10 +336,14 @@ TEST_F(BkcrcProgramTest, UsageScreenForANameThatFindsNoFile) {
       {}, {"   "}, {"NOSUCH.@@@"}, {"SIGDIR.@@@"}};
   for (const auto& args : command_lines) {
     const std::string shown = args.empty() ? "(none)" : args[0];
-    const RunResult run = RunBkcrc(dir_, args);
-    EXPECT_EQ(run.status, 2) << shown;
-    EXPECT_EQ(run.output, kUsage) << shown;
-    EXPECT_NE(run.errors.find("bkcrc: "), std::string::npos) << shown;
+    const brmk::test::HeadlessRun run = RunBkcrc(dir_, args);
+    EXPECT_EQ(run.exit_status, 2) << shown;
+    EXPECT_EQ(run.stdout_text, kUsage) << shown;
+    EXPECT_NE(run.stderr_text.find("bkcrc: "), std::string::npos) << shown;
+    if (args.size() == 1 && args[0] != "   ") {
+      EXPECT_NE(run.stderr_text.find(HostPathTried(dir_ / args[0])), std::string::npos)
+          << run.stderr_text;
+    }
     EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), "kept") << shown;
   }
 }
@@ -380,8 +357,8 @@ TEST_F(BkcrcProgramTest, AHostPathOf120CharactersNamesTheSigFile) {
   const std::string host_path = (sig_dir / "Sig0000.@@@").string();
   ASSERT_GE(host_path.size(), 120u);
   // Drive C: is the test directory, not the host root.
-  const RunResult run = RunBkcrc(dir_, {host_path});
-  EXPECT_EQ(run.output, kClear + Progress("Long") + "\nMesages Processed: 2 \n");
+  const brmk::test::HeadlessRun run = RunBkcrc(dir_, {host_path});
+  EXPECT_EQ(run.stdout_text, kClear + Progress("Long") + "\nMesages Processed: 2 \n");
   EXPECT_EQ(ReadFile(dir_ / "bkcrc.dat"), LittleEndian(crcs));
 }
 

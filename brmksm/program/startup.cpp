@@ -1,6 +1,5 @@
 #include "brmksm/program/startup.h"
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -64,9 +63,6 @@ void ReadEditorPaths(ProgramState& state) {
 }  // namespace
 
 Flow StartUp(std::string_view command_tail) {
-  // A write beyond a file-size limit (ulimit -f) then fails with its error, which the writer
-  // handles (a record is never left in part), instead of ending the program in the middle.
-  std::signal(SIGXFSZ, SIG_IGN);
   ProgramState& state = Program();
   const CommandLine command_line = ClassifyCommandLine(command_tail);
   state.start_directory = command_line.start_directory;

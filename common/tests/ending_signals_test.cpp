@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 #include <functional>
 #include <string>
 
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/process.h"
 #include "common/tests/temp_dir.h"
 #include "common/transient_files.h"
 
@@ -104,6 +108,36 @@ TEST_F(EndingSignals, ASignalIgnoredAtStartStaysIgnored) {
   EXPECT_EQ(status, 7);
   EXPECT_FALSE(fs::exists(cleanup_mark));
   EXPECT_TRUE(fs::exists(work_file_));
+}
+
+// Under a file-size limit the write that would pass it fails with "Disk is full" instead of
+// ending the program; an outside program started afterwards gets SIGXFSZ's default back.
+TEST_F(EndingSignals, AWriteBeyondAFileSizeLimitFailsAndOutsideProgramsKeepTheDefault) {
+  constexpr int kWriteFailed = 1, kWriteNotRefused = 2, kChildNotEnded = 3;
+  const int status = RunChild([&] {
+    Prepare();
+    const rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    FileHandle handle = kNoHandle;
+    const std::string bytes(10000, 'x');
+    if (CreateFile("C:\\BIG", handle) != kOk) {
+      _exit(kWriteFailed);
+    }
+    const DosError error = WriteBytes(handle, bytes.data(), bytes.size());
+    CloseIgnoringError(handle);
+    if (error != kDiskFull) {
+      _exit(kWriteNotRefused);
+    }
+    int exit_status = -1;
+    const std::string command = "head -c 10000 /dev/zero > '" + Host("c/OUTSIDE") + "'";
+    if (RunAndWait({"/bin/sh", "-c", command}, exit_status) != kOk ||
+        exit_status != 128 + SIGXFSZ) {
+      _exit(kChildNotEnded);
+    }
+    _exit(0);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(fs::file_size(Host("c/BIG")), 4096U);
 }
 
 TEST_F(EndingSignals, EndProcessNowCleansUpAndExitsWithTheStatus) {

@@ -50,8 +50,10 @@ TEST(HandOver, StartsTheProgramBesideThisOneWithTheRestOfTheQueue) {
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
   // The queue comes first, then the keys of the script that the first program left unread.
+  // SIGXFSZ, which the first program ignores, is in its default again.
   EXPECT_EQ(run.stdout_text,
             "typeahead=INBRMK%00;\n"
+            "xfsz=default\n"
             "after start=(unset)\n"
             "args=\n"
             "keys=73 78 66 82 77 75 -59 97 98 \n");

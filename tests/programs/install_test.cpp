@@ -1,5 +1,5 @@
 // cmake --install into a fresh prefix: every program, its data files and its manual page, and
-// the installed brmksm finding its help files.
+// the installed brmksm showing its help on a BBS that holds no help files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "brmksm/help/help_files.h"
 #include "tests/programs/program_paths.h"
+#include "tests/support/headless_driver.h"
+#include "tests/support/screen_dump.h"
 #include "tests/support/temp_dir.h"
 
 namespace brmk {
@@ -72,11 +73,19 @@ TEST(Install, PutsEveryProgramItsDataFilesAndItsManualPageUnderThePrefix) {
     EXPECT_EQ(status, 0) << page;
   }
 
-  // The installed brmksm looks for its help files from its own directory.
-  const brmksm::HelpFiles help = brmksm::LoadHelpFiles((root / "bin").string() + "/");
-  EXPECT_FALSE(help.index.empty());
-  EXPECT_FALSE(help.text.empty());
+  // The installed brmksm finds its help files from its own directory, on a BBS that holds none:
+  // F1 on the Edit Users form shows the page of the name field.
   EXPECT_TRUE(std::filesystem::is_regular_file(root / "share" / "brmk" / "BRMKSM.hlp"));
+  test::TempDir bbs;
+  ASSERT_EQ(std::system((Quoted(DEMO_BBS_PATH) + " " + Quoted(bbs.path())).c_str()), 0);
+  ASSERT_FALSE(std::filesystem::exists(bbs.Path("BRMK/BRMKSM.hlp")));
+  // Item A opens the user listing; Enter picks the first user.
+  const test::HeadlessRun run = test::RunHeadless(
+      {(root / "bin" / "brmksm").string()}, "{wait 1}a{wait 5}{Enter}{wait 5}{F1}{wait 5}{dump}",
+      bbs.Path("BRMK/NODE1"), {{"BRMK_DRIVES", "C=" + bbs.path()}});
+  ASSERT_FALSE(run.dumps.empty()) << run.stderr_text;
+  // The frame is drawn with or without the files; the page's title comes from them.
+  EXPECT_TRUE(test::ParseScreenDump(run.dumps[0]).Contains(" USER NAME ")) << run.dumps[0];
 }
 
 }  // namespace
