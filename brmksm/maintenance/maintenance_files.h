@@ -104,7 +104,7 @@ OperationEnd RewriteFile(const FileReplacement& names, const std::vector<std::ui
 // The passes over a file of records work on blocks of this many bytes (rounded down to whole
 // records, at least one): large enough to be written in few steps, small enough to stay in the
 // processor's cache between being gathered and being written.
-inline constexpr std::size_t kPassBlockBytes = 256 * 1024;
+inline constexpr std::size_t kPassBlockBytes = 1024 * 1024;
 
 // Where a pass over a file of records looks: `bytes` bytes from byte `offset` on of each record.
 struct RecordPart {
