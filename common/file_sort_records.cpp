@@ -18,6 +18,8 @@ namespace brmk {
 namespace {
 
 constexpr std::size_t kMaxSortCount = 32767;
+// Fewer entries than this are quicksorted at once: the radix passes cost more than they save.
+constexpr std::size_t kMinRadixCount = 256;
 
 template <typename T>
 int Order(T a, T b) {
@@ -103,6 +105,11 @@ class KeyOfRecords {
     return sign_ * Compare(a, b) < 0;
   }
 
+  // True when the key orders by rank and next rank as unsigned numbers (text and integers;
+  // the reals order by value).
+  bool OrdersByRanks() const { return !by_value_; }
+  bool descending() const { return sign_ < 0; }
+
  private:
   int Compare(const SortEntry& a, const SortEntry& b) const {
     if (by_value_) {
@@ -175,6 +182,83 @@ void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecord
   }
 }
 
+// Sorts the entries by a radix sort on their ranks when every key differs, and gives false,
+// with the entries as they were, when two keys are equal. With no two keys equal there is one
+// order, so the result is the quicksort's; equal keys are left to the quicksort, whose
+// arrangement of them is the result. Radix passes move the entries without comparing, which
+// spares the mispredicted branches that dominate a quicksort of many entries. Groups of equal
+// ranks (text keys longer than 12 bytes that share their first 12) are then sorted by
+// comparison.
+bool SortDistinctKeys(std::span<SortEntry> entries, const KeyOfRecords& key) {
+  constexpr int kDigits = 12;  // bytes 0-3 of next_rank, then bytes 0-7 of rank
+  const std::size_t n = entries.size();
+  const std::uint64_t flip = key.descending() ? ~std::uint64_t{0} : 0;
+  auto digit = [&](const SortEntry& e, int d) {
+    std::uint64_t part = d < 4 ? (e.next_rank ^ static_cast<std::uint32_t>(flip)) >> (8 * d)
+                               : (e.rank ^ flip) >> (8 * (d - 4));
+    return static_cast<std::size_t>(part & 0xFF);
+  };
+  std::vector<std::uint32_t> counts(kDigits * 256, 0);
+  for (const SortEntry& e : entries) {
+    for (int d = 0; d < kDigits; ++d) {
+      ++counts[static_cast<std::size_t>(d) * 256 + digit(e, d)];
+    }
+  }
+  std::vector<std::int32_t> original(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    original[i] = entries[i].index;
+  }
+  std::vector<SortEntry> other(n);
+  std::span<SortEntry> from = entries;
+  std::span<SortEntry> to = other;
+  for (int d = 0; d < kDigits; ++d) {
+    std::uint32_t* count = &counts[static_cast<std::size_t>(d) * 256];
+    if (count[digit(from[0], d)] == n) {
+      continue;  // every entry has this byte: the pass would change nothing
+    }
+    std::uint32_t place = 0;
+    for (int b = 0; b < 256; ++b) {
+      std::uint32_t here = count[b];
+      count[b] = place;
+      place += here;
+    }
+    for (const SortEntry& e : from) {
+      to[count[digit(e, d)]++] = e;
+    }
+    std::swap(from, to);
+  }
+  if (from.data() != entries.data()) {
+    std::copy(from.begin(), from.end(), entries.begin());
+  }
+  auto same_ranks = [](const SortEntry& a, const SortEntry& b) {
+    return a.rank == b.rank && a.next_rank == b.next_rank;
+  };
+  auto before = [&](const SortEntry& a, const SortEntry& b) { return key.Before(a, b); };
+  bool distinct = true;
+  for (std::size_t start = 0; distinct && start < n;) {
+    std::size_t end = start + 1;
+    while (end < n && same_ranks(entries[start], entries[end])) {
+      ++end;
+    }
+    if (end - start > 1) {
+      std::sort(entries.begin() + static_cast<std::ptrdiff_t>(start),
+                entries.begin() + static_cast<std::ptrdiff_t>(end), before);
+    }
+    for (std::size_t i = start + 1; distinct && i < end; ++i) {
+      distinct = key.Before(entries[i - 1], entries[i]);
+    }
+    start = end;
+  }
+  if (!distinct) {
+    for (std::size_t i = 0; i < n; ++i) {
+      entries[i].index = original[i];
+      entries[i].rank = key.Rank(original[i]);
+      entries[i].next_rank = key.NextRank(original[i]);
+    }
+  }
+  return distinct;
+}
+
 // Entries 0 to count - 1 naming records 0 to count - 1, ranked by `key`.
 std::vector<SortEntry> EntriesInPlace(const std::uint8_t* records, int record_len_bytes,
                                       std::int32_t count, const SortKey& key) {
@@ -230,8 +314,10 @@ void OrderEntriesByKeys(std::span<SortEntry> entries, const std::uint8_t* record
   }
   const SortKey& key = keys.front();
   if (entries.size() <= kMaxSortCount) {
-    Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1,
-              KeyOfRecords(records, record_len_bytes, key));
+    const KeyOfRecords of(records, record_len_bytes, key);
+    if (entries.size() < kMinRadixCount || !of.OrdersByRanks() || !SortDistinctKeys(entries, of)) {
+      Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1, of);
+    }
   }
   if (keys.size() == 1) {
     return;

@@ -408,7 +408,8 @@ void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi, const
 
 // Equal keys end in the order that this quicksort gives them, so that a sort of the same file
 // lists ties exactly as before: for a number, and for a text long enough that keys which agree
-// in their first 8 or 12 bytes differ only after them.
+// in their first 8 or 12 bytes differ only after them. Rounds of keys that all differ, up to
+// hundreds of them and both ways, show that every record still ends where the quicksort puts it.
 TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
   constexpr int kTextBytes = 15;
   const std::string text_keys[] = {"ABCDEFGH",        "ABCDEFGHIJK",   "ABCDEFGHIJKL",
@@ -417,21 +418,35 @@ TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
   for (const int key_type : {static_cast<int>(kKeyInt16), kTextBytes}) {
     const int key_bytes = key_type == kKeyInt16 ? 2 : kTextBytes;
     const int record_len = key_bytes + 4;
-    auto compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
-      if (key_type == kKeyInt16) {
-        return GetInt16(a) - GetInt16(b);
-      }
-      return std::memcmp(a, b, kTextBytes);
-    };
     std::mt19937 random(17);
-    for (int round = 0; round < 100; ++round) {
-      const int count = 2 + static_cast<int>(random() % 400);
+    for (int round = 0; round < 140; ++round) {
+      const bool distinct = round >= 100;
+      const bool descending = distinct && round % 2 == 1;
+      auto compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
+        int order =
+            key_type == kKeyInt16 ? GetInt16(a) - GetInt16(b) : std::memcmp(a, b, kTextBytes);
+        return descending ? -order : order;
+      };
+      const int count = 2 + static_cast<int>(random() % (distinct ? 900 : 400));
       const int spread = 1 + static_cast<int>(random() % 30);
+      std::vector<int> values(static_cast<std::size_t>(count));
+      std::iota(values.begin(), values.end(), 0);
+      std::shuffle(values.begin(), values.end(), random);
       Bytes records(static_cast<std::size_t>(count) * record_len, 0);
       for (int i = 0; i < count; ++i) {
         std::uint8_t* record = &records[static_cast<std::size_t>(i) * record_len];
+        const int value = values[static_cast<std::size_t>(i)];
         if (key_type == kKeyInt16) {
-          PutInt16(record, static_cast<int>(random() % spread));
+          PutInt16(record, distinct ? value * 3 - 1000 : static_cast<int>(random() % spread));
+        } else if (distinct) {
+          // Three groups that agree in their first 12 bytes and differ after them.
+          std::string text = "ABCDEFGHIJ";
+          text += static_cast<char>('A' + value % 3);
+          text += 'L';
+          for (int v = value, d = 0; d < 3; ++d, v /= 26) {
+            text += static_cast<char>('A' + v % 26);
+          }
+          std::copy(text.begin(), text.end(), record);
         } else {
           const std::string& text = text_keys[random() % std::size(text_keys)];
           std::copy(text.begin(), text.end(), record);
@@ -440,7 +455,7 @@ TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
       }
       Bytes expected = records;
       PlainQuicksort(expected.data(), record_len, 0, count - 1, compare);
-      SortRecords(records.data(), count, record_len, 0, key_type, false);
+      SortRecords(records.data(), count, record_len, 0, key_type, descending);
       ASSERT_EQ(records, expected) << "key type " << key_type << " round " << round;
     }
   }
