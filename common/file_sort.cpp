@@ -47,6 +47,20 @@ std::int64_t SortMemoryBytes() {
   return bytes;
 }
 
+// The count of CountFreeHandles, stopping at `most` opens.
+int CountFreeHandlesUpTo(int most) {
+  std::array<FileHandle, kMaxHandleCount> handles{};
+  int count = 0;
+  while (count < most && OpenFile("NUL", handles[count]) == kOk) {
+    ++count;
+  }
+  for (int i = 0; i < count; ++i) {
+    CloseIgnoringError(handles[i]);  // NUL: nothing to report
+  }
+  SetLastFileError(kOk);
+  return count;
+}
+
 std::string RunFileName(int run_number) {
   return "FileSort." + std::to_string(run_number);
 }
@@ -552,7 +566,10 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
       }
     }
   }
-  if (code == kOk && CountFreeHandles() - 2 <= chunks) {
+  // H - 2 <= C decides the same whether H counts every free handle or stops at C + 3, and each
+  // handle counted is an open and a close of NUL.
+  const auto handles_needed = static_cast<int>(std::min<std::int64_t>(chunks + 3, kMaxHandleCount));
+  if (code == kOk && CountFreeHandlesUpTo(handles_needed) - 2 <= chunks) {
     code = kTooManyOpenFiles;
   }
   if (code != kOk) {
@@ -564,16 +581,7 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
 }
 
 int CountFreeHandles() {
-  std::array<FileHandle, kMaxHandleCount> handles{};
-  int count = 0;
-  while (count < kMaxHandleCount && OpenFile("NUL", handles[count]) == kOk) {
-    ++count;
-  }
-  for (int i = 0; i < count; ++i) {
-    CloseIgnoringError(handles[i]);  // NUL: nothing to report
-  }
-  SetLastFileError(kOk);
-  return count;
+  return CountFreeHandlesUpTo(kMaxHandleCount);
 }
 
 }  // namespace brmk
