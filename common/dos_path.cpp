@@ -133,13 +133,17 @@ enum class EntryLookup { kFound, kMissing, kNoDirectory };
 
 // Looks `name` up in the host directory `dir`: the exact spelling when such an entry exists,
 // otherwise the first name in byte order that matches ignoring case. kNoDirectory (with
-// `error` set) when `dir` cannot be read.
+// `error` set) when `dir` cannot be read. `is_directory` is set when the entry found is known
+// to be a directory itself (not a link to one), which spares a look at it.
 EntryLookup FindEntry(const std::string& dir, const std::string& name, std::string& found,
-                      DosError& error) {
+                      DosError& error, bool* is_directory = nullptr) {
   std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
   struct stat info {};
   if (lstat(exact.c_str(), &info) == 0) {
     found = name;
+    if (is_directory != nullptr) {
+      *is_directory = S_ISDIR(info.st_mode);
+    }
     return EntryLookup::kFound;
   }
   DIR* stream = opendir(dir.c_str());
@@ -228,6 +232,9 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
   if (mode != Mode::kExisting) {
     --walk;
   }
+  // True while `host` is known to name a directory: the component last walked was found to be
+  // one.
+  bool host_is_directory = false;
   for (std::size_t i = 0; i < walk; ++i) {
     const std::string& component = components[i];
     if (component == ".") {
@@ -237,12 +244,14 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
       if (host.size() > floor) {
         host.pop_back();
       }
+      host_is_directory = false;
       continue;
     }
     std::string dir = JoinHost(host);
     std::string found;
     DosError error = kOk;
-    EntryLookup lookup = FindEntry(dir, component, found, error);
+    bool is_directory = false;
+    EntryLookup lookup = FindEntry(dir, component, found, error, &is_directory);
     bool last = i + 1 == components.size();
     if (lookup == EntryLookup::kNoDirectory) {
       result.error = error;
@@ -255,10 +264,14 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
       return result;
     }
     host.push_back(found);
-    if (!last && !IsHostDirectory(JoinHost(host))) {
-      result.error = kPathNotFound;
-      result.tried = WithRest(host, components, i + 1);
-      return result;
+    host_is_directory = false;
+    if (!last) {
+      if (!is_directory && !IsHostDirectory(JoinHost(host))) {
+        result.error = kPathNotFound;
+        result.tried = WithRest(host, components, i + 1);
+        return result;
+      }
+      host_is_directory = true;
     }
   }
 
@@ -274,7 +287,7 @@ HostPath Resolve(std::string_view dos_path, Mode mode, std::string* last_compone
     return result;
   }
   const std::string& name = components.back();
-  if (!IsHostDirectory(dir)) {
+  if (!host_is_directory && !IsHostDirectory(dir)) {
     result.error = kPathNotFound;
     result.tried = WithRest(host, components, walk);
     return result;
