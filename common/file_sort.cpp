@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ class Sorter {
     std::int16_t run_number;
   };
 
-  std::uint8_t* Slot(std::int64_t index) { return slots_.data() + index * slot_bytes_; }
+  std::uint8_t* Slot(std::int64_t index) { return slots_.get() + index * slot_bytes_; }
   // The slot at `position` in the current order.
   std::uint8_t* SlotAt(std::int64_t position) {
     return Slot(entries_[static_cast<std::size_t>(position)].index);
@@ -121,7 +122,9 @@ class Sorter {
     std::int64_t per_chunk = chunks_ == 1 ? 0 : count_ / chunks_;
     std::int64_t remainder = count_ - per_chunk * chunks_;
     most_per_chunk_ = std::max(per_chunk, remainder);
-    slots_.assign(static_cast<std::size_t>(most_per_chunk_ * slot_bytes_), 0);
+    // Every slot is filled before it is read: the block needs no clearing.
+    slots_ = std::make_unique_for_overwrite<std::uint8_t[]>(
+        static_cast<std::size_t>(most_per_chunk_ * slot_bytes_));
     entries_.resize(static_cast<std::size_t>(most_per_chunk_));
     if (int code = OpenFile(input_path_, input_); code != kOk) {
       return code;
@@ -192,7 +195,7 @@ class Sorter {
     for (std::int64_t i = 0; i < count; ++i) {
       entries_[static_cast<std::size_t>(i)].index = static_cast<std::int32_t>(i);
     }
-    RankEntries(Entries(0, count), slots_.data(), slot_bytes_, layout_.slot_keys().front());
+    RankEntries(Entries(0, count), slots_.get(), slot_bytes_, layout_.slot_keys().front());
     return kOk;
   }
 
@@ -228,7 +231,7 @@ class Sorter {
     if (int code = ReadChunk(count_, 1); code != kOk) {
       return code;
     }
-    OrderEntriesByKeys(Entries(0, count_), slots_.data(), slot_bytes_, layout_.slot_keys());
+    OrderEntriesByKeys(Entries(0, count_), slots_.get(), slot_bytes_, layout_.slot_keys());
     tags_.resize(static_cast<std::size_t>(count_ * 4));
     for (std::int64_t i = 0; i < count_; ++i) {
       std::memcpy(&tags_[static_cast<std::size_t>(i * 4)], layout_.Tag(SlotAt(i)), 4);
@@ -242,7 +245,7 @@ class Sorter {
     if (int code = ReadChunk(count, run_number); code != kOk) {
       return code;
     }
-    OrderEntriesByKeys(Entries(0, count), slots_.data(), slot_bytes_, layout_.slot_keys());
+    OrderEntriesByKeys(Entries(0, count), slots_.get(), slot_bytes_, layout_.slot_keys());
     tags_.resize(static_cast<std::size_t>(count * kSlotTagBytes));
     for (std::int64_t i = 0; i < count; ++i) {
       std::memcpy(&tags_[static_cast<std::size_t>(i * kSlotTagBytes)], layout_.Tag(SlotAt(i)),
@@ -290,7 +293,7 @@ class Sorter {
     if (code != kOk) {
       return code;
     }
-    RankEntries(Entries(fill_, count), slots_.data(), slot_bytes_, layout_.slot_keys().front());
+    RankEntries(Entries(fill_, count), slots_.get(), slot_bytes_, layout_.slot_keys().front());
     fill_ += count;
     run.left -= count;
     return kOk;
@@ -402,7 +405,8 @@ class Sorter {
     // The merge buffer takes the place of the chunk buffer, which is as large or larger except
     // when the chunks hold one record each.
     if (buffer_slots > most_per_chunk_) {
-      slots_.resize(static_cast<std::size_t>(buffer_slots * slot_bytes_));
+      slots_ = std::make_unique_for_overwrite<std::uint8_t[]>(
+          static_cast<std::size_t>(buffer_slots * slot_bytes_));
       entries_.resize(static_cast<std::size_t>(buffer_slots));
     }
     for (std::int64_t i = 0; i < buffer_slots; ++i) {
@@ -417,7 +421,7 @@ class Sorter {
 
     std::int64_t written = 0;
     while (true) {
-      OrderEntriesByKeys(Entries(0, buffer_slots), slots_.data(), slot_bytes_, layout_.slot_keys());
+      OrderEntriesByKeys(Entries(0, buffer_slots), slots_.get(), slot_bytes_, layout_.slot_keys());
       bool refilled = false;
       for (std::int64_t i = 0; i < buffer_slots && !refilled; ++i) {
         std::uint8_t* slot = SlotAt(i);
@@ -481,7 +485,7 @@ class Sorter {
   std::string_view input_path_;
   std::string_view index_path_;
   const SlotLayout& layout_;
-  int slot_bytes_;
+  int slot_bytes_;  // of a slot in memory: its key and tag
   int record_len_;
   std::int32_t first_record_;
   std::int64_t count_;   // N
@@ -492,7 +496,7 @@ class Sorter {
   FileHandle index_ = kNoHandle;
   FileMapping records_;              // records first_record_ to the last, when mappable
   std::vector<std::uint8_t> block_;  // records read in one piece, when not
-  std::vector<std::uint8_t> slots_;
+  std::unique_ptr<std::uint8_t[]> slots_;
   std::vector<SortEntry> entries_;  // the slots in their current order
   std::vector<std::uint8_t> tags_;  // the tags of one run file or one load; the index
   std::vector<std::uint8_t> index_block_;
@@ -576,7 +580,10 @@ int FileSort(std::string_view input_path, std::string_view index_path, std::int3
     DeleteIgnoringError(index_path);
     return code;
   }
-  return Sorter(input_path, index_path, layout, slot_bytes, record_len, first_record, count, chunks)
+  // The budget counts S bytes a slot; in memory a slot takes only its key and tag, without the
+  // spare bytes up to S, which nothing reads.
+  return Sorter(input_path, index_path, layout, key_width + kSlotTagBytes, record_len, first_record,
+                count, chunks)
       .Run();
 }
 
