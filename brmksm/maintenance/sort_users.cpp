@@ -41,17 +41,25 @@ DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const Ma
   key_bytes = key.form == SortKeyForm::kName ? kNameBytes : sizeof(CallDateKey);
   const RecordPart field_part{.offset = static_cast<std::size_t>(key.offset),
                               .bytes = key.form == SortKeyForm::kName ? kNameBytes : kDateBytes};
+  // Keys are made a few thousand at a time into one small buffer and appended in one piece.
+  constexpr std::size_t kKeysPerPiece = 2048;
+  std::vector<std::uint8_t> keys(kKeysPerPiece * key_bytes);
   auto append_keys = [&](const std::uint8_t* fields, std::size_t, std::size_t count) {
     DosError error = kOk;
-    for (std::size_t i = 0; error == kOk && i < count; ++i) {
-      const auto* field = reinterpret_cast<const char*>(fields + i * field_part.bytes);
-      if (key.form == SortKeyForm::kName) {
-        const NameKey name_key = NameSortKey({field, field_part.bytes});
-        error = key_file.Append(name_key.data(), name_key.size());
-      } else {
-        const CallDateKey date_key = KeyOfCallDate({field, field_part.bytes});
-        error = key_file.Append(date_key.data(), date_key.size());
+    for (std::size_t done = 0; error == kOk && done < count; done += kKeysPerPiece) {
+      const std::size_t piece = std::min(kKeysPerPiece, count - done);
+      for (std::size_t i = 0; i < piece; ++i) {
+        const auto* field = reinterpret_cast<const char*>(fields + (done + i) * field_part.bytes);
+        std::uint8_t* out = keys.data() + i * key_bytes;
+        if (key.form == SortKeyForm::kName) {
+          const NameKey name_key = NameSortKey({field, field_part.bytes});
+          std::copy(name_key.begin(), name_key.end(), out);
+        } else {
+          const CallDateKey date_key = KeyOfCallDate({field, field_part.bytes});
+          std::copy(date_key.begin(), date_key.end(), out);
+        }
       }
+      error = key_file.Append(keys.data(), piece * key_bytes);
     }
     return error;
   };
