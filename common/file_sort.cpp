@@ -231,7 +231,8 @@ class Sorter {
     if (int code = ReadChunk(count_, 1); code != kOk) {
       return code;
     }
-    OrderEntriesByKeys(Entries(0, count_), slots_.get(), slot_bytes_, layout_.slot_keys());
+    OrderEntriesByKeys(Entries(0, count_), slots_.get(), slot_bytes_, layout_.slot_keys(),
+                       &first_keys_tie_);
     tags_.resize(static_cast<std::size_t>(count_ * 4));
     for (std::int64_t i = 0; i < count_; ++i) {
       std::memcpy(&tags_[static_cast<std::size_t>(i * 4)], layout_.Tag(SlotAt(i)), 4);
@@ -245,7 +246,8 @@ class Sorter {
     if (int code = ReadChunk(count, run_number); code != kOk) {
       return code;
     }
-    OrderEntriesByKeys(Entries(0, count), slots_.get(), slot_bytes_, layout_.slot_keys());
+    OrderEntriesByKeys(Entries(0, count), slots_.get(), slot_bytes_, layout_.slot_keys(),
+                       &first_keys_tie_);
     tags_.resize(static_cast<std::size_t>(count * kSlotTagBytes));
     for (std::int64_t i = 0; i < count; ++i) {
       std::memcpy(&tags_[static_cast<std::size_t>(i * kSlotTagBytes)], layout_.Tag(SlotAt(i)),
@@ -421,7 +423,8 @@ class Sorter {
 
     std::int64_t written = 0;
     while (true) {
-      OrderEntriesByKeys(Entries(0, buffer_slots), slots_.get(), slot_bytes_, layout_.slot_keys());
+      OrderEntriesByKeys(Entries(0, buffer_slots), slots_.get(), slot_bytes_, layout_.slot_keys(),
+                         &first_keys_tie_);
       bool refilled = false;
       for (std::int64_t i = 0; i < buffer_slots && !refilled; ++i) {
         std::uint8_t* slot = SlotAt(i);
@@ -504,7 +507,8 @@ class Sorter {
   int run_files_ = 0;                        // F
   std::vector<int> run_file_registrations_;  // of run file n at n - 1
   std::vector<MergeRun> runs_;
-  std::int64_t fill_ = 0;  // next slot that a load writes
+  std::int64_t fill_ = 0;        // next slot that a load writes
+  bool first_keys_tie_ = false;  // two records were found with equal first keys
 };
 
 }  // namespace

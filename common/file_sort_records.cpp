@@ -308,14 +308,26 @@ void RankEntries(std::span<SortEntry> entries, const std::uint8_t* records, int 
 }
 
 void OrderEntriesByKeys(std::span<SortEntry> entries, const std::uint8_t* records,
-                        int record_len_bytes, std::span<const SortKey> keys) {
+                        int record_len_bytes, std::span<const SortKey> keys, bool* first_keys_tie) {
   if (entries.size() < 2 || keys.empty()) {
     return;
   }
   const SortKey& key = keys.front();
   if (entries.size() <= kMaxSortCount) {
     const KeyOfRecords of(records, record_len_bytes, key);
-    if (entries.size() < kMinRadixCount || !of.OrdersByRanks() || !SortDistinctKeys(entries, of)) {
+    bool tie_known = first_keys_tie != nullptr && *first_keys_tie;
+    // A one-byte text has 256 values: more entries than that must have two equal keys.
+    if (KeyWidth(key.length_or_type) == 1 && entries.size() > 256) {
+      tie_known = true;
+    }
+    bool sorted = false;
+    if (!tie_known && entries.size() >= kMinRadixCount && of.OrdersByRanks()) {
+      sorted = SortDistinctKeys(entries, of);
+      if (!sorted && first_keys_tie != nullptr) {
+        *first_keys_tie = true;
+      }
+    }
+    if (!sorted) {
       Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1, of);
     }
   }
