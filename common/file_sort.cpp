@@ -219,9 +219,14 @@ class Sorter {
     for (std::int64_t i = 0; i < count_; ++i) {
       std::memcpy(&tags_[static_cast<std::size_t>(i * 4)], layout_.Tag(SlotAt(i)), 4);
     }
-    // Replaces the empty index file made before the checks.
+    DropEmptyIndex();
     return WriteArrayFile(index_path_, tags_.data(), count_, 4);
   }
+
+  // Deletes the empty index file made before the checks, which the index written next replaces:
+  // a file cut to nothing and written again is written out to the disk when it is closed
+  // (ext4's replace-by-truncate safeguard), and deleting it later waits for that writing.
+  void DropEmptyIndex() { DeleteIgnoringError(index_path_); }
 
   // Sorts the next chunk of `count` records and writes its tags as run file `run_number`.
   int WriteRunFile(std::int64_t count, std::int16_t run_number) {
@@ -363,6 +368,7 @@ class Sorter {
 
   // Merges the F run files in one pass into the index.
   int Merge() {
+    DropEmptyIndex();
     if (int code = CreateFile(index_path_, index_); code != kOk) {
       return code;
     }

@@ -23,6 +23,9 @@ static_assert(sizeof(SortEntry) == 16);
 void RankEntries(std::span<SortEntry> entries, const std::uint8_t* records, int record_len_bytes,
                  const SortKey& key);
 
+// Sorts the entries by rank, ascending, keeping entries of equal rank in the order they had.
+void SortByRank(std::span<SortEntry> entries);
+
 // Puts the entries in the order in which SortRecordsByKeys would leave the records they name,
 // were the records laid out in entry order: a quicksort on the first key (none for more than
 // 32,767 entries, as SortRecords), then every group of neighbours with equal bytes of key k on

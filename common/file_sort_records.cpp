@@ -18,6 +18,8 @@ namespace brmk {
 namespace {
 
 constexpr std::size_t kMaxSortCount = 32767;
+// Fewer entries than this are sorted by comparisons rather than by the radix sort.
+constexpr std::size_t kRadixSortLeast = 256;
 
 template <typename T>
 int Order(T a, T b) {
@@ -77,6 +79,11 @@ class KeyOfRecords {
     return rank;
   }
 
+  // True when every two keys are equal or not as their ranks and bytes are: the reals compare
+  // by value, and a NaN is neither below nor above any value.
+  bool orders_totally() const { return !by_value_; }
+  bool descending() const { return sign_ < 0; }
+
   // Element a orders before element b (descending reverses every comparison). Two text or
   // integer ranks that differ decide at once, which is the common case.
   bool Before(const SortEntry& a, const SortEntry& b) const {
@@ -110,13 +117,75 @@ class KeyOfRecords {
   int sign_;
 };
 
+// Sorts the entries by `key`, ties in no particular order: a radix sort of the ranks, then a sort
+// of each run of equal ranks (text keys longer than 8 bytes) on the rest of the key.
+// Pre: key.orders_totally().
+void SortByKey(std::span<SortEntry> entries, const KeyOfRecords& key) {
+  const auto before = [&](const SortEntry& a, const SortEntry& b) { return key.Before(a, b); };
+  if (entries.size() < kRadixSortLeast) {
+    std::sort(entries.begin(), entries.end(), before);
+    return;
+  }
+  SortByRank(entries);
+  if (key.descending()) {
+    std::reverse(entries.begin(), entries.end());
+  }
+  for (auto first = entries.begin(); first != entries.end();) {
+    const auto last = std::find_if(first + 1, entries.end(), [&](const SortEntry& entry) {
+      return entry.rank != first->rank;
+    });
+    std::sort(first, last, before);
+    first = last;
+  }
+}
+
+// Which entries have a key equal to that of another entry, by entry index.
+class Ties {
+ public:
+  // From the entries sorted by `key` (SortByKey).
+  Ties(std::span<const SortEntry> sorted, const KeyOfRecords& key) {
+    std::int32_t most_index = 0;
+    for (const SortEntry& entry : sorted) {
+      most_index = std::max(most_index, entry.index);
+    }
+    tied_.assign(static_cast<std::size_t>(most_index) + 1, 0);
+    for (std::size_t k = 1; k < sorted.size(); ++k) {
+      if (!key.Before(sorted[k - 1], sorted[k])) {
+        tied_[static_cast<std::size_t>(sorted[k - 1].index)] = 1;
+        tied_[static_cast<std::size_t>(sorted[k].index)] = 1;
+        any_ = true;
+      }
+    }
+  }
+
+  bool any() const { return any_; }
+  // True when any of the entries from `first` up to `last` is tied.
+  bool AnyAmong(const SortEntry* first, const SortEntry* last) const {
+    return std::any_of(first, last, [&](const SortEntry& entry) {
+      return tied_[static_cast<std::size_t>(entry.index)] != 0;
+    });
+  }
+
+ private:
+  std::vector<std::uint8_t> tied_;
+  bool any_ = false;
+};
+
 // The quicksort of entries lo to hi on one key. Comparing two entries answers as comparing their
 // records' keys does, and exchanging two entries stands for exchanging their records, so the
 // entries end in the arrangement that the quicksort of the records themselves would give them.
 // The smaller part is sorted by recursion and the larger one by the loop, which keeps the depth
 // logarithmic; the parts are disjoint, so the order of their sorting does not change the result.
-void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecords& key) {
+// Each part holds the entries that end in its places. A part none of whose entries is among
+// `ties` (when given) holds keys that no other entry has, whose places are the same in every
+// sorted arrangement: it ends as the same places of `sorted`, the entries sorted by key.
+void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecords& key,
+               const Ties* ties, const SortEntry* sorted) {
   while (lo < hi) {
+    if (ties != nullptr && !ties->AnyAmong(e + lo, e + hi + 1)) {
+      std::copy(sorted + lo, sorted + hi + 1, e + lo);
+      return;
+    }
     std::int32_t i = lo;
     std::int32_t j = hi;
     // The pivot is the middle element; comparing with a copy of it answers as comparing with
@@ -143,16 +212,36 @@ void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecord
     } while (i <= j);
     if (j - lo < hi - i) {
       if (lo < j) {
-        Quicksort(e, lo, j, key);
+        Quicksort(e, lo, j, key, ties, sorted);
       }
       lo = i;
     } else {
       if (i < hi) {
-        Quicksort(e, i, hi, key);
+        Quicksort(e, i, hi, key, ties, sorted);
       }
       hi = j;
     }
   }
+}
+
+// The quicksort's arrangement of the entries on one key. Only the order of equal keys depends on
+// the quicksort's steps, so the entries are first sorted by SortByKey, which takes far fewer: when
+// no two keys are equal that is the arrangement, and otherwise the quicksort runs, with the
+// parts it comes to that hold no tied entry sorted the same way.
+void ArrangeByKey(std::span<SortEntry> entries, const KeyOfRecords& key) {
+  const auto hi = static_cast<std::int32_t>(entries.size()) - 1;
+  if (!key.orders_totally()) {
+    Quicksort(entries.data(), 0, hi, key, nullptr, nullptr);
+    return;
+  }
+  std::vector<SortEntry> sorted(entries.begin(), entries.end());
+  SortByKey(sorted, key);
+  const Ties ties(sorted, key);
+  if (!ties.any()) {
+    std::copy(sorted.begin(), sorted.end(), entries.begin());
+    return;
+  }
+  Quicksort(entries.data(), 0, hi, key, &ties, sorted.data());
 }
 
 // Entries 0 to count - 1 naming records 0 to count - 1, ranked by `key`.
@@ -209,8 +298,7 @@ void OrderEntriesByKeys(std::span<SortEntry> entries, const std::uint8_t* record
   }
   const SortKey& key = keys.front();
   if (entries.size() <= kMaxSortCount) {
-    Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1,
-              KeyOfRecords(records, record_len_bytes, key));
+    ArrangeByKey(entries, KeyOfRecords(records, record_len_bytes, key));
   }
   if (keys.size() == 1) {
     return;

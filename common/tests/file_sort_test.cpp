@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <numeric>
 #include <random>
@@ -361,21 +363,23 @@ TEST(SortRecordsTest, RandomArraysComeOutInOrderAndKeepEveryRecord) {
   }
 }
 
-// The quicksort written out plainly on the records themselves, exchanging them byte by byte,
-// with an int16 key at offset 0.
-void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi) {
+// The quicksort written out plainly on the records themselves, exchanging them byte by byte;
+// `compare` orders two records by their key.
+using RecordCompare = std::function<int(const std::uint8_t*, const std::uint8_t*)>;
+void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi,
+                    const RecordCompare& compare) {
   if (lo == hi) {
     return;
   }
-  auto key = [&](int index) { return GetInt16(records + index * record_len); };
+  auto record = [&](int index) { return records + index * record_len; };
   int i = lo;
   int j = hi;
   int p = (lo + hi) / 2;
   do {
-    while (key(i) < key(p) && i < hi) {
+    while (compare(record(i), record(p)) < 0 && i < hi) {
       ++i;
     }
-    while (key(j) > key(p) && j > lo) {
+    while (compare(record(j), record(p)) > 0 && j > lo) {
       --j;
     }
     if (i > j) {
@@ -398,29 +402,58 @@ void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi) {
     }
   } while (i <= j);
   if (lo < j) {
-    PlainQuicksort(records, record_len, lo, j);
+    PlainQuicksort(records, record_len, lo, j, compare);
   }
   if (i < hi) {
-    PlainQuicksort(records, record_len, i, hi);
+    PlainQuicksort(records, record_len, i, hi, compare);
   }
 }
 
 // Equal keys end in the order that this quicksort gives them, so that a sort of the same file
-// lists ties exactly as before.
+// lists ties exactly as before: among many ties, a few ties among keys that are otherwise all
+// different, and text keys longer than 8 bytes that are alike in their first 8.
 TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
+  struct Case {
+    const char* name;
+    int key_type;  // the key at offset 0 of records of 16 bytes, their number in bytes 12-15
+    int most_count;
+    int spread;  // distinct keys
+  };
+  const Case cases[] = {
+      {"int16, many ties", kKeyInt16, 400, 30},
+      {"int16, few ties", kKeyInt16, 3000, 60000},
+      {"int16, few records", kKeyInt16, 300, 60000},
+      {"text of 12 bytes, few ties", 12, 3000, 9999},
+  };
+  constexpr int kRecordLen = 16;
   std::mt19937 random(17);
-  for (int round = 0; round < 100; ++round) {
-    const int count = 2 + static_cast<int>(random() % 400);
-    const int spread = 1 + static_cast<int>(random() % 30);
-    Bytes records(static_cast<std::size_t>(count) * 6);
-    for (int i = 0; i < count; ++i) {
-      PutInt16(&records[static_cast<std::size_t>(i) * 6], static_cast<int>(random() % spread));
-      PutInt32(&records[static_cast<std::size_t>(i) * 6 + 2], i);
+  for (const Case& c : cases) {
+    const bool text = c.key_type > 0;
+    for (bool descending : {false, true}) {
+      const RecordCompare compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
+        const int order = text ? std::memcmp(a, b, 12) : GetInt16(a) - GetInt16(b);
+        return descending ? -order : order;
+      };
+      for (int round = 0; round < 40; ++round) {
+        const int count = 2 + static_cast<int>(random() % static_cast<unsigned>(c.most_count));
+        Bytes records(static_cast<std::size_t>(count) * kRecordLen);
+        for (int i = 0; i < count; ++i) {
+          std::uint8_t* record = &records[static_cast<std::size_t>(i) * kRecordLen];
+          const int value = static_cast<int>(random() % static_cast<unsigned>(c.spread));
+          if (text) {
+            std::snprintf(reinterpret_cast<char*>(record), 13, "SAMEHEAD%04d", value);
+          } else {
+            PutInt16(record, value - c.spread / 2);
+          }
+          PutInt32(record + 12, i);
+        }
+        Bytes expected = records;
+        PlainQuicksort(expected.data(), kRecordLen, 0, count - 1, compare);
+        SortRecords(records.data(), count, kRecordLen, 0, c.key_type, descending);
+        ASSERT_EQ(records, expected)
+            << c.name << (descending ? ", descending" : "") << ", round " << round;
+      }
     }
-    Bytes expected = records;
-    PlainQuicksort(expected.data(), 6, 0, count - 1);
-    SortRecords(records.data(), count, 6, 0, kKeyInt16, false);
-    ASSERT_EQ(records, expected) << "round " << round;
   }
 }
 
