@@ -116,13 +116,18 @@ void WriteTeletype(std::string_view text);
 // the console presents first.
 int GetKey();
 // Waits for a key, sleeping until one arrives (for a screen with nothing else due: a screen
-// that shows a clock or watches a file polls with GetKey and GiveUpSlice instead).
+// that shows a clock or watches a file polls with GetKey and GiveUpSlice or WaitForInputTicks
+// instead).
 int WaitKey();
 // Discards every waiting key.
 void FlushKeys();
 // Hands the rest of the time slice over: an idle wait for input of at most one tick (the
 // screen is presented first).
 void GiveUpSlice();
+// An idle wait for input of at most `max_ticks` ticks, for a screen with nothing due before
+// then (a clock of whole seconds sleeps until its second changes); the screen is presented
+// first. A key that arrives ends the wait and stays for GetKey.
+void WaitForInputTicks(int max_ticks);
 // Waits until the tick counter has changed n times (the screen is presented first).
 void WaitTicks(int ticks);
 // Sounds a note and waits out its duration.

@@ -125,8 +125,12 @@ void FlushKeys() {
 }
 
 void GiveUpSlice() {
+  WaitForInputTicks(1);
+}
+
+void WaitForInputTicks(int max_ticks) {
   Present();
-  Backend().WaitForInput(1);
+  Backend().WaitForInput(max_ticks);
 }
 
 void WaitTicks(int ticks) {

@@ -118,15 +118,15 @@ KeyResult HandleKey(EntryEditor& editor, int key) {
   return {};
 }
 
-// The next key; while none is waiting, the lock indicators and the clock are kept up to date,
-// the time slice given up between polls.
+// The next key; while none is waiting, the lock indicators and the clock are kept up to date:
+// the editor sleeps until a key arrives or the second shown by the clock has passed.
 int NextKey() {
   for (;;) {
-    ShowStatusRow();
+    const int ticks_until_clock_changes = ShowStatusRow();
     if (const int key = GetKey(); key != key::kNone) {
       return key;
     }
-    GiveUpSlice();
+    WaitForInputTicks(ticks_until_clock_changes);
   }
 }
 

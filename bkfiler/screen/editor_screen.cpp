@@ -1,5 +1,7 @@
 #include "bkfiler/screen/editor_screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -49,7 +51,7 @@ void DrawEditorRows() {
   ShowStatusRow();
 }
 
-void ShowStatusRow() {
+int ShowStatusRow() {
   PrintAt(OnOff(false), kStatusRow, 9, 15);
   PrintAt(OnOff(KeyboardInsertState().on()), kStatusRow, 20, 15);
   PrintAt(OnOff(false), kStatusRow, 31, 15);
@@ -62,6 +64,7 @@ void ShowStatusRow() {
                 now.second % 100);
   PrintAt(date, kStatusRow, 55, 7);
   PrintAt(time, kStatusRow, 70, 7);
+  return std::max(1, static_cast<int>(std::ceil((100 - now.hundredths) * kTicksPerSecond / 100)));
 }
 
 void ShowCursorShape() {

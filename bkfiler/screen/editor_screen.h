@@ -12,8 +12,9 @@ namespace brmk::bkfiler {
 void DrawEditorRows();
 
 // Row 23: the Caps, Ins and Num indicators (a terminal tells no lock state, so Caps and Num
-// show Off) and the date and time now. Cheap enough to call on every poll.
-void ShowStatusRow();
+// show Off) and the date and time now; the ticks (at least one) until the time shown is a
+// second behind, when nothing but a key can have changed the row before then.
+int ShowStatusRow();
 
 // The cursor shape of the insert state: a tall block in insert mode, an underline otherwise.
 void ShowCursorShape();

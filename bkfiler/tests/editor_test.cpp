@@ -49,6 +49,14 @@ TEST_F(EditorTest, TheScreenShowsTheFirstEntryWithItsRowsAndHeader) {
   EXPECT_EQ(screen.AttrAt(25, 80), "71");
 }
 
+// While no key comes, the clock keeps up with the time: 100 ticks (5.5 s) after the first
+// screen, at 12:00:00.66, it shows the sixth second.
+TEST_F(EditorTest, TheClockKeepsUpWithTheTimeWhileNoKeyComes) {
+  Edit("{dump}{wait 100}{dump}{Esc}");
+  EXPECT_EQ(Dump(0).TextAt(23, 71, 8), "12:00:00");
+  EXPECT_EQ(Dump(1).TextAt(23, 71, 8), "12:00:06");
+}
+
 TEST_F(EditorTest, InsertModeShowsOnRow23AndInTheCursor) {
   Edit("{Ins}{dump}{Ins}{dump}{Esc}");
   EXPECT_EQ(Dump(0).TextAt(23, 15, 7), "Ins: On");

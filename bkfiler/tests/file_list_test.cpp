@@ -37,11 +37,16 @@ class FileListTest : public ::testing::Test {
 };
 
 TEST_F(FileListTest, WritesTheConferencesAskedForWithoutTheirExcludedDirs) {
+  // A second name of the old list (as a caller's download holds it open) keeps the old text:
+  // the new list is a file of its own, renamed into place, not the old one overwritten.
+  bbs_.Write("BBS/NODE1/LIST.TXT", "the old list");
+  std::filesystem::create_hard_link(bbs_.Host("BBS/NODE1/LIST.TXT"), bbs_.Host("BBS/NODE1/OLD"));
   const HeadlessRun run = Run({"/list", "list.txt", "0-2/2/"});
   EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
   EXPECT_EQ(run.stderr_text, "");
   const std::string list = bbs_.Read("BBS/NODE1/LIST.TXT");
   EXPECT_TRUE(test::MatchesListFixture(list)) << list;
+  EXPECT_EQ(bbs_.Read("BBS/NODE1/OLD"), "the old list");
   EXPECT_FALSE(bbs_.dir().Exists("BBS/NODE1/LIST.$$$"));
 }
 
@@ -67,6 +72,18 @@ TEST_F(FileListTest, AListThatCannotBeMadeLeavesTheOldOneAndSaysWhy) {
   run = Run({"/LIST"});
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_NE(run.stderr_text.find("/LIST needs the name of the file"), std::string::npos);
+
+  // A SIG without a SIG file, and a node directory without SRCONFIG.
+  run = Run({"SIG:9", "/LIST", "LIST.TXT", "0"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.stderr_text.find("SIG0009.@@@ cannot be read"), std::string::npos)
+      << run.stderr_text;
+  std::filesystem::remove(bbs_.Host("BBS/NODE1/SRCONFIG"));
+  run = Run({"/LIST", "LIST.TXT", "0"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.stderr_text.find("Unable to open `SRCONFIG' file!"), std::string::npos)
+      << run.stderr_text;
+  EXPECT_EQ(bbs_.Read("BBS/NODE1/LIST.TXT"), "the old list");
 }
 
 TEST_F(FileListTest, WhatIsMissingIsPassedOverAndNamedButTheListIsWritten) {

@@ -136,6 +136,27 @@ TEST_F(LocateProgramTest, FilesOnDiskAreFoundOncePerDirectoryAndBothSearchesAreL
             FittedText("C:\\BBS\\DL\\UTILS\\PKZ204G.EXE", 45) + "\r\n");
 }
 
+TEST_F(LocateProgramTest, PastFiveHundredMatchesTheSearchGoesOnAndSaysSoOnce) {
+  for (int i = 0; i < 501; ++i) {
+    bbs_.Write("BBS/DL/UTILS/F" + std::to_string(1000 + i) + ".ZIP", "x");
+  }
+  const HeadlessRun run = Run("bf{Enter}{wait 40}{dump}x{Esc}");
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  ASSERT_EQ(run.dumps.size(), 2u);
+  const ScreenDump shown = ParseScreenDump(run.dumps[0]);
+  EXPECT_EQ(
+      TrimRight(shown.Text(15)),
+      std::string(7, ' ') + " More than 500 matches: only the first 500 are written to the log")
+      << run.dumps[0];
+  EXPECT_TRUE(shown.Contains(" Appending 500 matches to `")) << run.dumps[0];
+  // The last match found is shown all the same.
+  EXPECT_TRUE(shown.Contains("C:\\BBS\\DL\\UTILS\\F1500.ZIP")) << run.dumps[0];
+  const std::string log = bbs_.Read("bin/BKFILER.LOG");
+  EXPECT_NE(log.find("\r\n500 files located on "), std::string::npos);
+  const std::size_t last_line = log.rfind("\r\n", log.size() - 3) + 2;
+  EXPECT_EQ(log.substr(last_line), FittedText("C:\\BBS\\DL\\UTILS\\F1499.ZIP", 45) + "\r\n");
+}
+
 TEST_F(LocateProgramTest, ASpecificationThatNamesADirectoryMatchesNothing) {
   bbs_.Write("BBS/DL/GAMES/PKGAME.ZIP", "x");
   const HeadlessRun run = Run("b..\\GAMES\\*.*{Enter}{wait 40}{dump}x{Esc}");

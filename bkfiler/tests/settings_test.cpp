@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "bkfiler/start/program_files.h"
@@ -78,6 +81,32 @@ TEST(ProgramFiles, BesideTheExecutableFirstThenTheConfigurationDirectory) {
   if (home != nullptr) {
     EXPECT_EQ(ConfigurationDirectory(), std::string(home) + "/.config/brmk/");
   }
+}
+
+// Root may write anywhere, so a child that drops to an ordinary user stands for an installed
+// program, whose directory it cannot write.
+TEST(ProgramFiles, ANewFileGoesToTheConfigurationDirectoryWhenTheProgramsCannotBeWritten) {
+  test::TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  const std::string name = "BKFILER-TEST-" + std::to_string(getpid()) + ".LOG";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if ((geteuid() == 0 && setuid(65534) != 0) ||
+        access(ExecutableDirectory().c_str(), W_OK) == 0) {
+      _exit(90);
+    }
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    _exit(ProgramFileToWrite(name) == dir.Path("brmk/" + name) ? 0 : 91);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 90) {
+    GTEST_SKIP() << "the test's own directory is writable here";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("brmk")));  // made for it
 }
 
 }  // namespace

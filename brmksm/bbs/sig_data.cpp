@@ -65,8 +65,11 @@ Flow LoadSigData() {
   static_cast<void>(OpenCurrentSigFile());
   UserFileSet& files = state.user_files;
   const auto map_bytes = static_cast<std::size_t>(state.sig.bitmap_bytes);
+  // The current user's maps are sized for this SIG and empty: the user must be read again
+  // before it can be written, or the empty maps would be written over the stored ones.
   state.user.registration.assign(map_bytes, 0);
   state.user.co_sysop.assign(map_bytes, 0);
+  state.user.read_record = 0;
   state.conference_names.clear();
   files.sig_number = state.current_sig;
   files.conferences = static_cast<int>(state.sig.conference_count);

@@ -133,6 +133,7 @@ Flow OpenUserFiles() {
     CloseSigUserFile(files);
     state.user.registration.clear();
     state.user.co_sysop.clear();
+    state.user.read_record = 0;  // read again before any write, as after a new SIG
     notice = CannotUse("SIG file", CurrentSigFilePath(), sig_fault);
   } else {
     int sig_user_error = kOk;

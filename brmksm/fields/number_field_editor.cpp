@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -204,6 +205,9 @@ FieldResult EditNumberField(double& value, int column, int integer_digits, int d
 }
 
 std::string NumberFieldText(double value, int integer_digits, int decimal_digits) {
+  if (!std::isfinite(value)) {
+    return {};  // no digits to show (a damaged record): the field cannot hold it
+  }
   char formatted[64];
   std::snprintf(formatted, sizeof formatted, "%.*f", decimal_digits, value);
   std::string text = formatted;

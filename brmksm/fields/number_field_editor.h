@@ -17,7 +17,8 @@ FieldResult EditNumberField(double& value, int column, int integer_digits, int d
 
 // The text a number field shows for `value`: right-aligned in the integer digits, rounded to
 // the decimals, with the single "0" before the point of a value that rounds below 1 left blank
-// (0 shows as blanks). Empty when the value has more integer digits than the field.
+// (0 shows as blanks). Empty when the value has more integer digits than the field, or is not
+// a finite number.
 std::string NumberFieldText(double value, int integer_digits, int decimal_digits);
 
 // The number a field text holds: blanks ignored, an optional "-", digits, an optional "." and

@@ -7,6 +7,7 @@
 
 #include "brmksm/edit_users/user_form_fields.h"
 #include "brmksm/fields/form.h"
+#include "brmksm/fields/number_field_editor.h"
 #include "brmksm/finance/account.h"
 #include "brmksm/finance/confirm_change.h"
 #include "brmksm/finance/pictures.h"
@@ -83,6 +84,13 @@ bool SameCents(double typed, float held) {
   return std::llround(typed * 100) == std::llround(static_cast<double>(held) * 100);
 }
 
+// A stored value that its field cannot hold (from a damaged record: too wide, or no number at
+// all) leaves the editor at once, untouched, and stays as it is: refusing it would edit the
+// field again and again without reading a key.
+bool PassedOver(const FormField& field, double typed) {
+  return NumberFieldText(typed, field.spec.width, field.spec.decimals).empty();
+}
+
 int Today() {
   const LocalDateTime now = CurrentDateTime();
   return DayNumberOfDate(now.year, now.month, now.day);
@@ -128,8 +136,8 @@ bool BookDebit(const FormField& /*field*/, double amount) {
 }
 
 // A total corrected: taken on Y, else the old total comes back and the field is edited again.
-bool CorrectTotal(double typed, float& total) {
-  if (SameCents(typed, total)) {
+bool CorrectTotal(const FormField& field, double typed, float& total) {
+  if (PassedOver(field, typed) || SameCents(typed, total)) {
     return Unchanged();
   }
   if (!Confirmed()) {
@@ -141,7 +149,10 @@ bool CorrectTotal(double typed, float& total) {
 }
 
 // A cost above 100 is refused; a new cost is taken on Y, and any other answer keeps the old one.
-bool CorrectCost(const FormField& /*field*/, double typed) {
+bool CorrectCost(const FormField& field, double typed) {
+  if (PassedOver(field, typed)) {
+    return Unchanged();
+  }
   if (typed > kHighestCostPerHour) {
     ErrorTone();
     DrawValues();
@@ -167,7 +178,9 @@ constexpr FormField kFinanceFields[] = {
     {{47, 12, 28, kNumber, 6, 2},
      {},
      {[]() -> double { return Working().total_received; },
-      [](const FormField&, double typed) { return CorrectTotal(typed, Working().total_received); }},
+      [](const FormField& field, double typed) {
+        return CorrectTotal(field, typed, Working().total_received);
+      }},
      nullptr,
      SaveMoneyValues},
     {{27, 13, 27, kNumber, 3, 2},
@@ -178,7 +191,9 @@ constexpr FormField kFinanceFields[] = {
     {{48, 14, 28, kNumber, 6, 2},
      {},
      {[]() -> double { return Working().money_used; },
-      [](const FormField&, double typed) { return CorrectTotal(typed, Working().money_used); }},
+      [](const FormField& field, double typed) {
+        return CorrectTotal(field, typed, Working().money_used);
+      }},
      nullptr,
      SaveMoneyValues},
 };

@@ -18,6 +18,7 @@
 #include "brmksm/edit_users/find_by_name.h"
 #include "brmksm/program/fatal_message.h"
 #include "brmksm/program/program_state.h"
+#include "brmksm/records/record_access.h"
 #include "brmksm/tests/edit_users_bbs.h"
 #include "common/errors.h"
 #include "common/files.h"
@@ -180,6 +181,32 @@ TEST(UnreadableUser, DeleteIsRefusedToo) {
   const b::Bytes users_before = bbs.File(kUsers);
   RunOnForm(bbs, 2, "{A-f}{wait 1}{PgDn}{wait 1}{A-d}{wait 50}");
   EXPECT_EQ(bbs.File(kUsers), b::Bytes(users_before.begin(), users_before.begin() + 900));
+}
+
+TEST(UnreadableUser, RegistrationsThatCouldNotBeReadAreNotWrittenOverFromTheConferenceScreen) {
+  EditUsersBbs bbs(3);
+  Prepare(bbs);
+  // User 2 is registered in conferences 0 and 2 and co-SysOp in conference 1 (3 conferences:
+  // records of 16 bytes, the registration map at byte 14, the co-SysOp map at byte 15).
+  b::Bytes sig = bbs.File(kSigUsers);
+  sig[16 + 14] = 0x05;
+  sig[16 + 15] = 0x02;
+  bbs.small().dir().WriteBytes(kSigUsers, sig);
+  const UserFiles before(bbs);
+  // Reading user 1 takes three reads (USERS, QXUSERS.INF, its maps); the next user's USERS and
+  // QXUSERS.INF records arrive, and every try on its maps fails.
+  const FormRun run = RunOnForm(
+      bbs, 1, "{A-m}{wait 1}{C-PgDn}{wait 200}{dump}x{wait 1}x{wait 1}{Esc}{wait 1}{dump}", [] {
+        InjectFault("read", kDeviceError, 5, kSigUserRetries + 1);
+        return RunUserForm();
+      });
+  ClearFaults();
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(run.dumps[0].TextAt(5, 21, 6), "USER 2");
+  EXPECT_EQ(run.dumps[0].TextAt(10, 35, 3), "   ") << "no registration shown";
+  EXPECT_EQ(run.dumps[1].TextAt(22, 5, 60),
+            "This user could not be read whole: the change was not saved.");
+  ExpectUnchanged(bbs, before, "maps not read");
 }
 
 // A node of the BBS that registers a caller: under a classic POSIX lock of the new record (as a

@@ -1,6 +1,7 @@
 // The text and number field editors, key by key, on the headless console.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -456,11 +457,12 @@ TEST(NumberFieldText, FormatsRightAlignedWithTheLeadingZeroBlank) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0, 5, 0, "     "},       {127, 5, 0, "  127"}, {0.5, 3, 2, "   .50"},
-      {12.346, 3, 2, " 12.35"}, {-50, 3, 0, "-50"},   {-0.25, 3, 2, "  -.25"},
-      {99999, 5, 0, "99999"},   {100000, 5, 0, ""},   {-100, 3, 0, ""},
-      {1e-9, 3, 0, "   "},      {-1e-9, 3, 0, "   "}, {0.996, 3, 2, "  1.00"},
-      {0.7, 3, 0, "  1"},       {-0.6, 3, 0, " -1"},  {0.004, 3, 2, "   .00"},
+      {0, 5, 0, "     "},       {127, 5, 0, "  127"},     {0.5, 3, 2, "   .50"},
+      {12.346, 3, 2, " 12.35"}, {-50, 3, 0, "-50"},       {-0.25, 3, 2, "  -.25"},
+      {99999, 5, 0, "99999"},   {100000, 5, 0, ""},       {-100, 3, 0, ""},
+      {1e-9, 3, 0, "   "},      {-1e-9, 3, 0, "   "},     {0.996, 3, 2, "  1.00"},
+      {0.7, 3, 0, "  1"},       {-0.6, 3, 0, " -1"},      {0.004, 3, 2, "   .00"},
+      {std::nan(""), 3, 2, ""}, {std::nan(""), 5, 0, ""}, {-HUGE_VAL, 6, 2, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NumberFieldText(c.value, c.digits, c.decimals), c.text) << c.value;

@@ -7,6 +7,7 @@
 
 #include "brmksm/bbs/user_files.h"
 #include "brmksm/program/program_state.h"
+#include "brmksm/records/user_records.h"
 #include "brmksm/tests/small_bbs.h"
 #include "common/files.h"
 #include "tests/support/headless_driver.h"
@@ -51,6 +52,23 @@ TEST_F(SigDataTest, LoadsTheConferencesTheirMapAndTheirNames) {
   // The user files were opened too.
   EXPECT_NE(state.user_files.users, kNoHandle);
   EXPECT_EQ(state.user_files.record_count, 3);
+}
+
+// Loading a SIG empties the current user's maps; a user read before must be read again before
+// anything is written, or the empty maps would go over its registrations.
+TEST_F(SigDataTest, AUserReadBeforeTheSigWasLoadedIsNotWrittenWithEmptyMaps) {
+  Load();
+  ProgramState& state = Program();
+  const b::Bytes sig_users = small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr");
+  ASSERT_EQ(ReadUserRecord(state.user_files, state.user, 2), UserRead::kWhole);
+  ASSERT_NE(state.user.registration, std::vector<std::uint8_t>{0}) << "a fixture user with maps";
+  brmk::test::HeadlessSession session;
+  session.Run([] { static_cast<void>(LoadSigData()); });
+  std::int32_t record = 2;
+  EXPECT_EQ(WriteUserRecord(state.user_files, state.user, record), UserWrite::kNotRead);
+  EXPECT_EQ(small_bbs_.dir().ReadBytes("BBS/BKSYS/sig0000.usr"), sig_users);
+  ASSERT_EQ(ReadUserRecord(state.user_files, state.user, 2), UserRead::kWhole);
+  EXPECT_EQ(WriteUserRecord(state.user_files, state.user, record), UserWrite::kWritten);
 }
 
 TEST_F(SigDataTest, OpeningTheUserFilesAgainTakesTheConferenceCountFromTheSigFileAgain) {

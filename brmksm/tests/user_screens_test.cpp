@@ -306,6 +306,27 @@ TEST(FinanceScreen, ACostAbove100IsRefusedAndEnterAtTheQuestionKeepsTheOldCost) 
   EXPECT_EQ(SingleAt(taken.Qx(), kCost), 5.0f);
 }
 
+TEST(FinanceScreen, AStoredValueItsFieldCannotHoldIsPassedOverAsItIs) {
+  // From damaged records: a cost of 1000 or more (wider than the field's three digits) and a
+  // total received that is no number. Their editors take no keys; the values stay byte for
+  // byte, and the fields after them can be edited: three Downs reach Current $$ Used.
+  for (const b::ExtendedUserFields& account :
+       {AccountFields(100, 40, 1500), AccountFields(std::nanf(""), 40, 2)}) {
+    ScreensBbs bbs(1, {account});
+    const ScreensRun run =
+        RunScreens(bbs, 1,
+                   "{A-f}{wait 1}{Down}{wait 1}{Down}{wait 1}{Down}{wait 1}{dump}{A-c}7{Enter}"
+                   "{wait 5}y{wait 1}{Esc}{wait 1}");
+    ASSERT_TRUE(run.waited) << account.cost_per_hour;
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_EQ(run.dumps[0].AttrAt(14, 34), "0E") << account.cost_per_hour;
+    EXPECT_EQ(run.tones, 0u) << account.cost_per_hour;
+    b::Bytes expected = run.qx_before;
+    PutSingle(expected, kMoneyUsed, 7.0f);
+    EXPECT_EQ(bbs.Qx(), expected) << account.cost_per_hour;
+  }
+}
+
 TEST(FinanceScreen, F10AfterAPaymentShowsTheValuesFromBeforeIt) {
   ScreensBbs bbs(1, {AccountFields(100, 40, 2)});
   const ScreensRun run =

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <random>
@@ -224,16 +225,23 @@ void KillAtRandomMoments(const std::string& option_string,
   ASSERT_NE(after.at(stepped.front()), before.at(stepped.front()));
 
   std::mt19937 random(20240611);
-  // Most of the moments fall inside the run, which ends sooner than the first one measured.
-  std::uniform_int_distribution<long long> delay(0, run_micros * 3 / 4);
+  // Most of the moments fall inside the run. A run that ended before its moment came shows that
+  // runs are now quicker than the first one measured (warm files, a machine less loaded), and
+  // the later moments are drawn from a shorter time.
+  long long latest_moment = run_micros * 3 / 4;
   int killed_midway = 0;
   for (int run = 0; run < 50; ++run) {
     bbs.Restore(before);
     const pid_t pid = StartBatch(bbs, option_string);
+    std::uniform_int_distribution<long long> delay(0, latest_moment);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    killed_midway += WIFSIGNALED(status) ? 1 : 0;
+    if (WIFSIGNALED(status)) {
+      ++killed_midway;
+    } else {
+      latest_moment = std::max(latest_moment * 3 / 4, 1LL);
+    }
     const std::string context = option_string + " run " + std::to_string(run);
 
     const Snapshot killed = bbs.Snapshot();
