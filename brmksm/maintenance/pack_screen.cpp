@@ -22,6 +22,7 @@ namespace {
 constexpr int kPackColourImage = 13;
 constexpr int kPackMonoImage = 14;
 constexpr int kNothingToDoTicks = 18;
+constexpr int kAfterCompactionTicks = 24;
 constexpr int kAnswerRow = 11;
 constexpr int kAnswerColumn = 60;
 constexpr int kPassRow = 16;
@@ -74,6 +75,10 @@ class PassLines {
         keep_attributes_ = true;
         break;
       case PackPass::kExtendedUsers:
+        // A moment to read the first pass's line by; the batch form has no one to read it.
+        if (!Program().batch_mode) {
+          WaitTicks(kAfterCompactionTicks);
+        }
         PrintAt("Updating QXUSERS.INF File:                  ", kPassRow, 21, text_attribute_);
         PrintAt(std::string(8, ' '), kPassRow, 48, field_);
         column_ = 47;

@@ -144,7 +144,8 @@ Flow PurgeUsers() {
     return ReportOperationEnd("Purge", outcome.end);
   }
   if (outcome.purged == 0) {
-    PrintAt("No Users Purged!", 20, 25, monochrome ? 0x70 : ColourAttribute(14, 3));
+    // Where the names of the purged users would have been, after "Purging: ".
+    PrintAt("No Users Purged!", 19, 34, monochrome ? 0x70 : ColourAttribute(14, 3));
     ErrorTone();
     WaitTicks(kNoneTicks);
     return kBackToMenu;

@@ -155,6 +155,33 @@ TEST_F(MainMenuTest, EditorsOnlyModeRunsItemEAndEnds) {
   EXPECT_EQ(flow.next, Next::kExit);
 }
 
+// A name changed in Edit Users makes the menu rebuild the user index files when it comes back;
+// while a node has a caller the rebuild is tried once, and the menu waits for a key.
+TEST_F(MainMenuTest, ANameChangeRebuildsTheIndexFilesOnceTheNodesAreDown) {
+  std::string users = small_bbs_.dir().ReadFile("BBS/USERS");
+  users.replace(400, 6, "ZED   ");  // user 2, renamed
+  small_bbs_.dir().WriteFile("BBS/USERS", users);
+  Program().name_changed = true;
+  std::vector<builders::NodeRecord> nodes(3);
+  nodes[1].user_name = "MARY";
+  small_bbs_.dir().WriteBytes("BBS/BKSYS/NODEINFO.DAT", builders::NodeInfo(nodes));
+  RunMenu("");
+  EXPECT_TRUE(ran_out_) << "the menu waits for a key";
+  EXPECT_EQ(Highlighted(), 1);
+  EXPECT_TRUE(Program().name_changed);
+  EXPECT_FALSE(small_bbs_.dir().Exists("BBS/QXPNDX.Z"));
+
+  small_bbs_.dir().WriteBytes("BBS/BKSYS/NODEINFO.DAT",
+                              builders::NodeInfo(std::vector<builders::NodeRecord>(3)));
+  RunMenu("");
+  EXPECT_TRUE(ran_out_);
+  EXPECT_FALSE(Program().name_changed);
+  const std::string z_index = small_bbs_.dir().ReadFile("BBS/QXPNDX.Z");
+  ASSERT_EQ(z_index.size(), 27u);
+  EXPECT_EQ(z_index.substr(0, 5), std::string("\x02\x00ZED", 5));
+  EXPECT_EQ(small_bbs_.dir().ReadFile("BBS/QXPNDX.U").size(), 2u * 27);
+}
+
 TEST_F(MainMenuTest, TheMenuReopensTheUserFile) {
   small_bbs_.dir().WriteFile("BBS/USERS", std::string(400 * 7 + 10, ' '));
   RunMenu("");

@@ -118,6 +118,20 @@ TEST(MaintenanceProgram, ABatchOperationThatCannotRunFailsAndSaysWhy) {
       << run.stderr_text;
   EXPECT_EQ(bbs.Snapshot(), before) << "and the index was not rebuilt either";
 
+  // A write that fails: the file and its error number on standard error, and every file as it
+  // was.
+  MaintenanceBbs failing(Users());
+  failing.WriteNodeDirectory();
+  const Snapshot unsorted = failing.Snapshot();
+  const brmk::test::HeadlessRun failed = brmk::test::RunHeadless(
+      Argv("/SORT01/INDEX"), "", failing.Host("BBS/NODE1"),
+      {{"BRMK_DRIVES", "C=" + failing.dir().path()}, {"BRMK_FAULT", "write:61"}}, 30);
+  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_TRUE(failed.stderr_text.starts_with("Sort User Records stopped: error 61 on C:\\BBS\\"))
+      << failed.stderr_text;
+  EXPECT_TRUE(failed.stderr_text.ends_with(".\nEvery file is as it was.\n")) << failed.stderr_text;
+  EXPECT_EQ(failing.Snapshot(), unsorted);
+
   // A node with a caller refuses the batch too.
   MaintenanceBbs busy(Users());
   busy.WriteNodeDirectory();

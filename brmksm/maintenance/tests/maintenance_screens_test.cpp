@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "brmksm/maintenance/tests/maintenance_bbs.h"
 #include "brmksm/menu/operations.h"
 #include "brmksm/program/program_state.h"
+#include "common/files.h"
 #include "common/srconfig.h"
 #include "common/text.h"
 #include "console/console.h"
@@ -134,9 +136,17 @@ TEST_F(MaintenanceScreensTest, ThePackAsksFirstAndOnlyYGoesAhead) {
   EXPECT_EQ(dumps_.front().TextAt(7, 37, 8), "WARNING!");
   EXPECT_EQ(dumps_.front().TextAt(11, 60, 1), "N");
 
-  RunScreen([] { return PackUsers(true); }, "y{wait 100}", false);
+  // From SIG 1; the dump falls in the pause after the first pass.
+  Program().current_sig = 1;
+  dumps_.clear();
+  RunScreen([] { return PackUsers(true); }, "y{wait 5}{dump}{wait 100}", false);
   EXPECT_EQ(Names(), (std::vector<std::string>{"USER 1", "USER 2", "USER 3", "USER 5", "USER 6"}));
+  ASSERT_EQ(dumps_.size(), 1u);
+  EXPECT_EQ(dumps_[0].TextAt(18, 11, 59),
+            " WORKING - Ensure no other programs access the USERS File! ");
+  EXPECT_EQ(dumps_[0].TextAt(16, 25, 16), "Writing Record #");
   EXPECT_EQ(screen_.TextAt(21, 31, 21), " Indexing Completed! ");
+  EXPECT_EQ(Program().current_sig, 0) << "SIG 0 is current after a pack";
   // A second pack finds nothing to do.
   RunScreen([] { return PackUsers(true); }, "y{wait 5}{dump}", false);
   ASSERT_FALSE(dumps_.empty());
@@ -175,7 +185,7 @@ TEST_F(MaintenanceScreensTest, NoUserMatchingThePurgeLeavesTheFileAndSaysSo) {
   const auto before = bbs_.Snapshot();
   RunScreen([] { return PurgeUsers(); }, "010190{wait 1}99{Enter}{wait 1}y{wait 1}{dump}", false);
   ASSERT_EQ(dumps_.size(), 1u);
-  EXPECT_TRUE(dumps_[0].Contains("No Users Purged!"));
+  EXPECT_EQ(dumps_[0].TextAt(19, 25, 25), "Purging: No Users Purged!");
   EXPECT_EQ(bbs_.Snapshot(), before);
   EXPECT_GE(tones_, 4u);
 }
@@ -195,6 +205,26 @@ TEST_F(MaintenanceScreensTest, IndexFilesAndPhoneFormatsShowTheirProgress) {
   RunScreen([] { return StandardizePhoneFormats(); }, "", true);
   EXPECT_EQ(screen_.TextAt(18, 35, 10), "Working...");
   EXPECT_EQ(FieldText(bbs_.Read("BBS/USERS").data() + 61, 13), " 800 555-1212");
+}
+
+TEST_F(MaintenanceScreensTest, AnIndexFileNotWrittenEndsTheProgramAndUsersNotReadGoesBack) {
+  bbs_.Write("BBS/IDX/QXPNDX.U", {1, 2, 3});
+  const auto before = bbs_.Snapshot();
+  InjectFault("write", kDiskFull);
+  const Flow ended = RunScreen([] { return CreateIndexFilesFromMenu(); }, "{wait 100}", false);
+  ClearFaults();
+  EXPECT_EQ(ended.next, Next::kEnd);
+  EXPECT_EQ(ended.exit_status, 1);
+  EXPECT_EQ(screen_.TextAt(12, 1, 29), "Error writing Index Files: 61");
+  EXPECT_EQ(bbs_.Snapshot(), before) << "the old index files stay";
+
+  // No user file: both builds say so, and the menu comes back.
+  std::filesystem::remove(bbs_.Host("BBS/USERS"));
+  const Flow back = RunScreen([] { return CreateIndexFilesFromMenu(); }, "{wait 100}", false);
+  EXPECT_EQ(back.next, Next::kMainMenu);
+  EXPECT_TRUE(screen_.Contains("Error opening userfile in Index..."));
+  EXPECT_TRUE(screen_.Contains("Error Reading Users: 53"));
+  EXPECT_EQ(bbs_.Read("BBS/IDX/QXPNDX.U"), (b::Bytes{1, 2, 3}));
 }
 
 TEST_F(MaintenanceScreensTest, EveryOperationRefusesWhileANodeHasACaller) {

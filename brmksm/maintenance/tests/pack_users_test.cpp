@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "brmksm/maintenance/tests/maintenance_bbs.h"
@@ -67,6 +68,31 @@ TEST(PackUsers, KeptUsersTakeTheirRecordsInEveryFileAlong) {
             (std::vector<PackPass>{PackPass::kCompacting, PackPass::kExtendedUsers,
                                    PackPass::kSigUsers, PackPass::kSigUsers, PackPass::kPointers,
                                    PackPass::kAliasIndex, PackPass::kUserIndex}));
+}
+
+TEST(PackUsers, EveryPassCountsItsHundreds) {
+  std::vector<b::UserFields> users;
+  for (int i = 1; i <= 252; ++i) {
+    users.push_back(NumberedUser(i));
+  }
+  users[9].deleted = 'Y';
+  users[99].deleted = 'Y';
+  MaintenanceBbs bbs(users, true);
+  std::vector<std::pair<PackPass, std::int64_t>> counts;
+  PackPass current = PackPass::kCompacting;
+  ASSERT_EQ(PackUserFiles(bbs.files(),
+                          {.pass = [&](PackPass pass, int) { current = pass; },
+                           .count = [&](std::int64_t i) { counts.emplace_back(current, i); }})
+                .end.kind,
+            OperationEnd::kDone);
+  // 250 kept users: 100 and 200 in each pass, in each of the two SIGs, and in the alias index.
+  std::vector<std::pair<PackPass, std::int64_t>> expected;
+  for (PackPass pass : {PackPass::kCompacting, PackPass::kExtendedUsers, PackPass::kSigUsers,
+                        PackPass::kSigUsers, PackPass::kPointers, PackPass::kAliasIndex}) {
+    expected.emplace_back(pass, 100);
+    expected.emplace_back(pass, 200);
+  }
+  EXPECT_EQ(counts, expected);
 }
 
 TEST(PackUsers, ANumberOutsideTheOldFilesGivesAllZeroRecords) {

@@ -38,6 +38,21 @@ std::vector<b::UserFields> Users(const std::function<void(std::vector<b::UserFie
   return users;
 }
 
+// Password, voice phone, data phone and city/state, each in an order of its own (the SysOp's
+// last of all).
+void TextFields(std::vector<b::UserFields>& users) {
+  const char* passwords = "931524";
+  const char* voice_phones = "925143";
+  const char* data_phones = "954312";
+  const char* cities = "913254";
+  for (std::size_t i = 0; i < users.size(); ++i) {
+    users[i].password = std::string(1, passwords[i]);
+    users[i].voice_phone = std::string(1, voice_phones[i]);
+    users[i].data_phone = std::string(1, data_phones[i]);
+    users[i].city_state = std::string(1, cities[i]);
+  }
+}
+
 TEST(SortUsers, EveryKeyOrdersTheUsersAfterRecordOne) {
   const struct {
     int key;
@@ -53,6 +68,10 @@ TEST(SortUsers, EveryKeyOrdersTheUsersAfterRecordOne) {
          u[5].name = "JOE JONES";
        },
        {"SYSOP", "ZED ADAMS", "BOB", "JOE JONES", "MARY ANN JONES", "AL SMITH"}},
+      {2, TextFields, {"SYSOP", "B", "D", "A", "E", "C"}},
+      {3, TextFields, {"SYSOP", "C", "A", "E", "D", "B"}},
+      {4, TextFields, {"SYSOP", "D", "E", "C", "B", "A"}},
+      {5, TextFields, {"SYSOP", "A", "C", "B", "E", "D"}},
       {7,  // the level's byte value: 100 after 20
        [](auto& u) {
          const int levels[] = {255, 100, 20, 5, 255, 30};
