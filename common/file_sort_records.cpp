@@ -20,6 +20,10 @@ namespace {
 constexpr std::size_t kMaxSortCount = 32767;
 // Fewer entries than this are sorted by comparisons rather than by the radix sort.
 constexpr std::size_t kRadixSortLeast = 256;
+// Every this many-th entry goes into the sample that tells whether equal keys are common, for
+// this many entries or more.
+constexpr std::size_t kSampleStep = 8;
+constexpr std::size_t kSampleLeast = 2048;
 
 template <typename T>
 int Order(T a, T b) {
@@ -171,6 +175,22 @@ class Ties {
   bool any_ = false;
 };
 
+// True when a sample of the entries (every kSampleStep-th) holds two equal keys: then equal keys
+// are common, and the quicksort takes nearly all its steps however the parts without them are
+// sorted.
+bool TiesAreCommon(std::span<const SortEntry> entries, const KeyOfRecords& key) {
+  if (entries.size() < kSampleLeast) {
+    return false;
+  }
+  std::vector<SortEntry> sample;
+  sample.reserve(entries.size() / kSampleStep + 1);
+  for (std::size_t i = 0; i < entries.size(); i += kSampleStep) {
+    sample.push_back(entries[i]);
+  }
+  SortByKey(sample, key);
+  return Ties(sample, key).any();
+}
+
 // The quicksort of entries lo to hi on one key. Comparing two entries answers as comparing their
 // records' keys does, and exchanging two entries stands for exchanging their records, so the
 // entries end in the arrangement that the quicksort of the records themselves would give them.
@@ -225,12 +245,12 @@ void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecord
 }
 
 // The quicksort's arrangement of the entries on one key. Only the order of equal keys depends on
-// the quicksort's steps, so the entries are first sorted by SortByKey, which takes far fewer: when
-// no two keys are equal that is the arrangement, and otherwise the quicksort runs, with the
-// parts it comes to that hold no tied entry sorted the same way.
+// the quicksort's steps, so where they are rare the entries are first sorted by SortByKey, which
+// takes far fewer: when no two keys are equal that is the arrangement, and otherwise the
+// quicksort runs, with the parts it comes to that hold no tied entry taken from that sort.
 void ArrangeByKey(std::span<SortEntry> entries, const KeyOfRecords& key) {
   const auto hi = static_cast<std::int32_t>(entries.size()) - 1;
-  if (!key.orders_totally()) {
+  if (!key.orders_totally() || TiesAreCommon(entries, key)) {
     Quicksort(entries.data(), 0, hi, key, nullptr, nullptr);
     return;
   }
