@@ -102,22 +102,23 @@ TransferOutcome TransferFile(std::string_view name, const DirPlace& from,
   if (SameFile(source, target)) {
     return TransferOutcome::kDone;  // both DIRs list one directory: the file is there already
   }
-  if (FileExists(target)) {
-    if (!Overwrite(target)) {
-      return TransferOutcome::kDeclined;
-    }
-    if (const DosError error = DeleteFile(target); error != kOk) {
-      ShowFailure(" Error " + std::to_string(error) + " deleting `" + target +
-                  "': " + std::string(ErrorTextOf(error)) + " ");
-      return TransferOutcome::kFailed;
-    }
+  const bool replacing = FileExists(target);
+  if (replacing && !Overwrite(target)) {
+    return TransferOutcome::kDeclined;
   }
+  // An old target is replaced in one step, by the rename or by the finished copy, never deleted
+  // first: a move or copy that fails leaves it as it was.
   DosError error = kRenameAcrossDrives;
   if (move) {
-    error = RenameFile(source, target);
+    error = replacing ? ReplaceFile(source, target) : RenameFile(source, target);
   }
   if (error == kRenameAcrossDrives) {
     error = CopyFileWhole(source, target);
+    // The source of a move goes only once the copy's name is on the disk too: a crash between
+    // the two then leaves the file in both places, never in neither.
+    if (error == kOk && move) {
+      error = SyncDirectoryOf(target);
+    }
     if (error == kOk && move) {
       if (const DosError deleted = DeleteFile(source); deleted != kOk) {
         ShowFailure(" Unable to Delete '" + source + "' ");

@@ -1,10 +1,10 @@
 #pragma once
 // Copying or moving one file of a DIR into the download directory of another, as the marks are
-// carried out. A move renames the file when both directories lie on one file system and copies
-// and deletes it otherwise. A copy is written under a work name beside the target
-// (the target's name and ".$$$") and renamed into place only when it is complete and synced,
-// so that a copy that fails part-way (disk full, a read error) leaves no partial file; it
-// keeps the date of the source file.
+// carried out. A move renames the file when both directories lie on one file system; otherwise
+// it copies it, syncs the target directory and only then deletes the source. A copy is written
+// under a work name beside the target (the target's name and ".$$$") and renamed into place only
+// when it is complete and synced, so that a copy that fails part-way (disk full, a read error)
+// leaves no partial file; it keeps the date of the source file.
 
 #include <string>
 #include <string_view>

@@ -54,7 +54,11 @@ DosError AppendToDirFile(std::string_view dos_path, std::string_view entry_bytes
   if (const DosError error = SeekFile(file.handle(), position); error != kOk) {
     return error;
   }
-  if (const DosError error = WriteBytes(file.handle(), text.data(), text.size()); error != kOk) {
+  DosError error = WriteBytes(file.handle(), text.data(), text.size());
+  if (error == kOk) {
+    error = SyncFile(file.handle());
+  }
+  if (error != kOk) {
     // Nothing of the entry stays behind (an end-of-file mark it was written over is not needed).
     static_cast<void>(SetFileLength(file.handle(), position));
     static_cast<void>(file.Close());

@@ -77,12 +77,12 @@ std::optional<Target> ChooseTarget(std::int16_t action, const DirPlace& place) {
   PrintAt(action == kCopyAction ? "Copy  " : "Move  ", kFieldRow, 16, state.attributes.value);
 
   Target target{place.conference, place.dir_number};
-  bool lists = false;
+  bool conference_list = false;
   for (;;) {
     int number = 0;
     const Typed typed = TypeNumber(kConferenceColumn, number);
     if (typed == Typed::kEsc) {
-      lists = true;
+      conference_list = true;
       break;
     }
     if (typed == Typed::kEmpty) {
@@ -93,7 +93,7 @@ std::optional<Target> ChooseTarget(std::int16_t action, const DirPlace& place) {
       break;
     }
   }
-  if (!lists) {
+  if (!conference_list) {
     const std::optional<std::vector<ConferenceDir>> dirs = DirsOf(target.conference);
     if (!dirs || !HasNamedDir(*dirs)) {
       ErrorTone();
@@ -114,10 +114,14 @@ std::optional<Target> ChooseTarget(std::int16_t action, const DirPlace& place) {
       }
     }
   }
-  // The lists: the DIR list is for the conference chosen or typed last.
-  if (const std::optional<int> chosen =
-          ChooseConference(target.conference, " Select a Conference to RECEIVE the File ")) {
-    target.conference = *chosen;
+  // Esc in the conference field: the conference list, then the DIR list; Esc in the DIR field:
+  // the DIR list of the conference typed. Either way the DIR list is for the conference chosen
+  // or typed last.
+  if (conference_list) {
+    if (const std::optional<int> chosen =
+            ChooseConference(target.conference, " Select a Conference to RECEIVE the File ")) {
+      target.conference = *chosen;
+    }
   }
   const std::optional<std::vector<ConferenceDir>> dirs = DirsOf(target.conference);
   if (!dirs || !HasNamedDir(*dirs)) {

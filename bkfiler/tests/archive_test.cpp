@@ -1,10 +1,14 @@
 // Archives and the views of the DIR file editor on real archives made with zip and arj (and
 // the LHA writer of the test builders): FILE_ID.DIZ found without regard to case, member lists,
 // names with shell metacharacters that reach no shell, the automatic FILE_ID.DIZ of an entry
-// without a description, and the built-in viewer.
+// without a description, the built-in viewer, the configured viewers and chafa, and the
+// auxiliary keys Alt-F1, F5 and Alt-J.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +16,7 @@
 
 #include "bkfiler/fileops/archive_members.h"
 #include "bkfiler/fileops/file_view.h"
+#include "bkfiler/program_state.h"
 #include "bkfiler/tests/editor_fixture.h"
 #include "tests/support/archive_builders.h"
 #include "tests/support/temp_dir.h"
@@ -131,6 +136,111 @@ TEST_F(ArchiveViewTest, F2ShowsATextFileInTheViewerAndAnArchiveAsItsList) {
   EXPECT_TRUE(list.Contains("README.TXT")) << session_->Dumps()[1];
   EXPECT_TRUE(list.Contains("FILE_ID.DIZ"));
   EXPECT_TRUE(list.Contains("2 files"));
+}
+
+TEST_F(ArchiveViewTest, TheViewerShowsTheFileAPageAtATimeUntilN) {
+  std::string notes;
+  for (int line = 1; line <= 50; ++line) {
+    notes += "line " + std::to_string(line) + "\r\n";
+  }
+  bbs_.Write("BBS/DL/UTILS/NOTES.TXT", notes);
+  SetFileDate(bbs_.Host("BBS/DL/UTILS/NOTES.TXT"), 1990, 1, 1);
+  SetUtils(kHeader + FileLine("NOTES.TXT", std::to_string(notes.size()), "01-01-90", "Notes"));
+  // A page is the 21 rows inside the frame; any key but N shows the next one.
+  Edit("{F2}{dump}y{dump}n{dump}x{Esc}");
+  const ScreenDump first = Dump(0);
+  EXPECT_EQ(first.TextAt(3, 2, 7), "line 1 ");
+  EXPECT_EQ(first.TextAt(23, 2, 7), "line 21");
+  EXPECT_EQ(first.TextAt(25, 33, 14), "More? [Y,n]: Y");
+  const ScreenDump second = Dump(1);
+  EXPECT_EQ(second.TextAt(3, 2, 7), "line 22");
+  EXPECT_EQ(second.TextAt(4, 2, 7), "line 23");
+  EXPECT_EQ(second.TextAt(23, 2, 7), "line 42");
+  const ScreenDump ended = Dump(2);
+  EXPECT_EQ(ended.TextAt(23, 2, 7), "line 42");  // N showed no more
+  EXPECT_EQ(ended.TextAt(25, 34, 13), " Press a Key ");
+}
+
+TEST_F(ArchiveViewTest, AltF1NamesAMissingFileIdDizF5TellsTheFreeSpaceAndAltJRunsTheShell) {
+  ASSERT_TRUE(builders::WriteArchive(bbs_.Host("BBS/DL/UTILS/NODIZ.ZIP"), Members(""), {}));
+  SetFileDate(bbs_.Host("BBS/DL/UTILS/NODIZ.ZIP"), 1990, 1, 1);
+  const std::string size =
+      std::to_string(std::filesystem::file_size(bbs_.Host("BBS/DL/UTILS/NODIZ.ZIP")));
+  SetUtils(kHeader + FileLine("NODIZ.ZIP", size, "01-01-90", "Described"));
+  // The command interpreter leaves a mark that it ran.
+  bbs_.Write("BBS/BIN/SHELL", "#!/bin/sh\necho ran > \"$0.RAN\"\n");
+  ASSERT_EQ(chmod(bbs_.Host("BBS/BIN/SHELL").c_str(), 0755), 0);
+  setenv("COMSPEC", bbs_.Host("BBS/BIN/SHELL").c_str(), 1);
+  Edit("{A-F1}{dump}{wait 60}{F5}c{dump}x{A-j}{dump}{Esc}");
+  unsetenv("COMSPEC");
+  EXPECT_EQ(Dump(0).TextAt(13, 28, 24), " No FILE_ID.DIZ Present ");
+  EXPECT_EQ(ErrorTones(), 1);
+  EXPECT_EQ(Dump(1).TextAt(15, 13, 31), " Space Available on Drive C is ");
+  EXPECT_TRUE(Dump(1).Contains(" bytes ")) << session_->Dumps()[1];
+  EXPECT_EQ(bbs_.Read("BBS/BIN/SHELL.RAN"), "ran\n");
+  EXPECT_EQ(Dump(2).TextAt(7, 1, 9), "NODIZ.ZIP");  // the editor is back as it was
+  EXPECT_EQ(Dump(2).TextAt(7, 34, 9), "Described");
+}
+
+TEST_F(ArchiveViewTest, AConfiguredViewerGetsThePathAsAnArgumentOfItsOwnAndNoShellRuns) {
+  // The viewer writes each of its arguments on a line of SHOW.ARGS.
+  bbs_.Write("BBS/BIN/SHOW", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.ARGS\"\n");
+  ASSERT_EQ(chmod(bbs_.Host("BBS/BIN/SHOW").c_str(), 0755), 0);
+  Program().settings.archive_utility = "C:\\BBS\\BIN\\SHOW -v";
+  Program().settings.gif_viewer = "C:\\BBS\\BIN\\SHOW";
+  // A shell would create Q.ZIP and R, and would not run the viewer at all for the quote.
+  const std::string names[] = {";TOUCH>Q.ZIP", "$(>R).GIF", "IT'S.GIF"};
+  std::string text = kHeader;
+  for (const std::string& name : names) {
+    const std::string bytes = name.ends_with(".ZIP") ? "PK\x03\x04 zip" : "GIF89a gif";
+    bbs_.Write("BBS/DL/UTILS/" + name, bytes);
+    SetFileDate(bbs_.Host("BBS/DL/UTILS/" + name), 1990, 1, 1);
+    text += FileLine(name, std::to_string(bytes.size()), "01-01-90", "Shown by the viewer");
+  }
+  SetUtils(text);
+  Edit("{F2}{wait 2}x{PgDn}{F2}{wait 2}x{PgDn}{F2}{wait 2}x{Esc}");
+  EXPECT_EQ(bbs_.Read("BBS/BIN/SHOW.ARGS"), "-v\n" + bbs_.Host("BBS/DL/UTILS/" + names[0]) + "\n" +
+                                                bbs_.Host("BBS/DL/UTILS/" + names[1]) + "\n" +
+                                                bbs_.Host("BBS/DL/UTILS/" + names[2]) + "\n");
+  for (const std::string made : {"Q.ZIP", "R"}) {
+    EXPECT_FALSE(std::filesystem::exists(made)) << made;  // in the node directory
+    EXPECT_FALSE(bbs_.dir().Exists("BBS/DL/UTILS/" + made)) << made;
+  }
+}
+
+TEST_F(ArchiveViewTest, AGifWithoutViewerIsDrawnWithChafaOrNamesWhatIsMissing) {
+  // A GIF of 2 by 1 pixels, red and white.
+  constexpr char kGif[] =
+      "GIF89a\x02\x00\x01\x00\x80\x00\x00\xff\x00\x00\xff\xff\xff"
+      "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00\x3b";
+  const std::string gif(kGif, sizeof kGif - 1);
+  bbs_.Write("BBS/DL/UTILS/RED.GIF", gif);
+  SetFileDate(bbs_.Host("BBS/DL/UTILS/RED.GIF"), 1990, 1, 1);
+  SetUtils(kHeader + FileLine("RED.GIF", std::to_string(gif.size()), "01-01-90", "A picture"));
+  const char* path_setting = std::getenv("PATH");
+  const std::string path = path_setting != nullptr ? path_setting : "";
+
+  setenv("PATH", bbs_.Host("BBS/NODE1").c_str(), 1);  // no chafa
+  Edit("{F2}{dump}{wait 60}{Esc}");
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(Dump(0).Contains("No GIF viewer is set, and chafa is not installed"))
+      << session_->Dumps()[0];
+  EXPECT_EQ(ErrorTones(), 1);
+
+  if (system("command -v chafa >/dev/null") != 0) {
+    GTEST_SKIP() << "chafa is not installed";
+  }
+  Edit("{F2}{dump}x{Esc}");
+  const ScreenDump picture = Dump(0);
+  EXPECT_TRUE(picture.Contains("Press a Key")) << session_->Dumps()[0];
+  EXPECT_FALSE(picture.Contains("RED.GIF"));  // the editor is not on the screen
+  bool painted = false;
+  for (int row = 1; row <= 24; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      painted = painted || picture.AttrAt(row, column) != "07";
+    }
+  }
+  EXPECT_TRUE(painted) << session_->Dumps()[0];
 }
 
 }  // namespace

@@ -115,6 +115,16 @@ TEST_F(FileOpsTest, ACopyThatFailsPartWayLeavesNoFileAndNoEntry) {
   EXPECT_FALSE(bbs_.dir().Exists("BBS/DL/OTHER/ZEBRA.ZIP"));
   EXPECT_EQ(Dir("OTHER.DIR"), other_dir);
   EXPECT_NE(Dir("UTILS.DIR").find(Entry(0)), std::string::npos) << Dir("UTILS.DIR");
+
+  // So does a move across two file systems when the copy's name cannot be synced to the disk
+  // (the first sync is the copy's own).
+  SetUtils(FilerBbs::DirText(FilerBbs::Entries()));
+  InjectFault("rename", kRenameAcrossDrives, 0, 1);
+  InjectFault("sync", kDeviceWriteFault, 1, 1);
+  Edit("{A-m}2{Enter}1{Enter}" + std::string(kSaveWithY));
+  EXPECT_EQ(bbs_.Read("BBS/DL/CD/ZEBRA.ZIP"), "zebra bytes");
+  EXPECT_EQ(Dir("OTHER.DIR"), other_dir);
+  EXPECT_NE(Dir("UTILS.DIR").find(Entry(0)), std::string::npos) << Dir("UTILS.DIR");
 }
 
 TEST_F(FileOpsTest, NoToTheOverwriteQuestionOfAMoveKeepsBothFilesAndMovesTheEntry) {
@@ -125,6 +135,46 @@ TEST_F(FileOpsTest, NoToTheOverwriteQuestionOfAMoveKeepsBothFilesAndMovesTheEntr
   EXPECT_EQ(bbs_.Read("BBS/DL/GAMES/ZEBRA.ZIP"), "the games zebra");
   EXPECT_EQ(Dir("UTILS.DIR").find("ZEBRA.ZIP"), std::string::npos);
   EXPECT_EQ(Dir("GAMES.DIR"), FilerBbs::DirText(FilerBbs::Entries()) + Entry(0));
+}
+
+TEST_F(FileOpsTest, YesToTheOverwriteQuestionReplacesTheOldFileOnlyByAWholeOne) {
+  const std::string source = bbs_.Host("BBS/DL/CD/ZEBRA.ZIP");
+  const std::string other_dir = Dir("OTHER.DIR");
+  const std::string games_dir = Dir("GAMES.DIR");
+  bbs_.Write("BBS/DL/OTHER/ZEBRA.ZIP", "the other zebra");
+  bbs_.Write("BBS/DL/GAMES/ZEBRA.ZIP", "the games zebra");
+
+  // A copy and a move (across two file systems) over the old files that fail part-way leave
+  // the old files, the source and the target DIR files as they were.
+  InjectFault("write", kDiskFull, 0, 1);
+  Edit("{F4}2{Enter}1{Enter}" + std::string(kSaveWithY) + "{wait 12}y");
+  EXPECT_EQ(bbs_.Read("BBS/DL/OTHER/ZEBRA.ZIP"), "the other zebra");
+  EXPECT_FALSE(bbs_.dir().Exists("BBS/DL/OTHER/ZEBRA.ZIP.$$$"));
+  EXPECT_EQ(Dir("OTHER.DIR"), other_dir);
+  SetUtils(FilerBbs::DirText(FilerBbs::Entries()));  // ZEBRA.ZIP first again
+  InjectFault("rename", kRenameAcrossDrives, 0, 1);
+  InjectFault("write", kDiskFull, 0, 1);
+  Edit("{A-m}0{Enter}2{Enter}" + std::string(kSaveWithY) + "{wait 12}y");
+  EXPECT_EQ(bbs_.Read("BBS/DL/GAMES/ZEBRA.ZIP"), "the games zebra");
+  EXPECT_EQ(bbs_.Read("BBS/DL/CD/ZEBRA.ZIP"), "zebra bytes");
+  EXPECT_EQ(Dir("GAMES.DIR"), games_dir);
+  EXPECT_NE(Dir("UTILS.DIR").find(Entry(0)), std::string::npos) << Dir("UTILS.DIR");
+
+  // A move within one file system puts the source in the old file's place.
+  const ino_t inode = Inode(source);
+  SetUtils(FilerBbs::DirText(FilerBbs::Entries()));
+  Edit("{A-m}0{Enter}2{Enter}" + std::string(kSaveWithY) + "{wait 12}y");
+  EXPECT_FALSE(std::filesystem::exists(source));
+  EXPECT_EQ(bbs_.Read("BBS/DL/GAMES/ZEBRA.ZIP"), "zebra bytes");
+  EXPECT_EQ(Inode(bbs_.Host("BBS/DL/GAMES/ZEBRA.ZIP")), inode);
+  EXPECT_EQ(Dir("GAMES.DIR"), games_dir + Entry(0));
+}
+
+TEST_F(FileOpsTest, EscInTheDirFieldOpensTheDirListOfTheConferenceTyped) {
+  Edit("{F4}2{Enter}{Esc}{dump}{Enter}{dump}{Esc}{wait 8}n");
+  EXPECT_TRUE(Dump(0).Contains(" Select a DIR to RECEIVE the File ")) << session_->Dumps()[0];
+  EXPECT_FALSE(Dump(0).Contains("Select a Conference"));
+  EXPECT_EQ(Dump(1).TextAt(4, 4, 18), "   2     1  Copy  ");
 }
 
 TEST_F(FileOpsTest, ADeleteRemovesTheFileAndTheEntryAndNoKeepsEverything) {
@@ -160,6 +210,14 @@ TEST(TargetAppend, EveryEntryStartsOnALineOfItsOwn) {
     }
     EXPECT_EQ(AppendToDirFile("C:\\T.DIR", c.entry), kOk);
     EXPECT_EQ(dir.ReadFile("T.DIR"), c.after) << c.before;
+  }
+  // An entry that cannot be written or synced to the disk leaves nothing behind.
+  for (const char* routine : {"write", "sync"}) {
+    dir.WriteFile("T.DIR", "OLD\r\n");
+    InjectFault(routine, kDeviceWriteFault, 0, 1);
+    EXPECT_EQ(AppendToDirFile("C:\\T.DIR", "NEW\r\n"), kDeviceWriteFault) << routine;
+    EXPECT_EQ(dir.ReadFile("T.DIR"), "OLD\r\n") << routine;
+    ClearFaults();
   }
   unsetenv("BRMK_DRIVES");
 }
