@@ -11,11 +11,12 @@
 
 namespace brmk {
 
-// One record of a sort: its index among the records and a number made from its key that decides
+// One record of a sort: its index among the records and numbers made from its key that decide
 // most comparisons without touching the record.
 struct SortEntry {
   std::uint64_t rank = 0;
   std::int32_t index = 0;
+  std::uint32_t next_rank = 0;  // of a text key longer than 8 bytes: its bytes 9 to 12
 };
 static_assert(sizeof(SortEntry) == 16);
 

@@ -88,11 +88,28 @@ class KeyOfRecords {
   bool orders_totally() const { return !by_value_; }
   bool descending() const { return sign_ < 0; }
 
+  // Bytes 9 to 12 of a text key as a big-endian number, the missing ones as 0; 0 for a key of
+  // 8 bytes or less and for the numbers.
+  std::uint32_t NextRank(std::int32_t index) const {
+    if (by_value_ || key_type_ < 1 || width_ <= 8) {
+      return 0;
+    }
+    const std::uint8_t* key = Key(index) + 8;
+    std::uint32_t rank = 0;
+    for (int i = 0; i < 4; ++i) {
+      rank = rank << 8 | (8 + i < width_ ? key[i] : 0);
+    }
+    return rank;
+  }
+
   // Element a orders before element b (descending reverses every comparison). Two text or
   // integer ranks that differ decide at once, which is the common case.
   bool Before(const SortEntry& a, const SortEntry& b) const {
     if (!by_value_ && a.rank != b.rank) {
       return (a.rank < b.rank) != (sign_ < 0);
+    }
+    if (!by_value_ && a.next_rank != b.next_rank) {
+      return (a.next_rank < b.next_rank) != (sign_ < 0);
     }
     return sign_ * Compare(a, b) < 0;
   }
@@ -105,11 +122,14 @@ class KeyOfRecords {
     if (a.rank != b.rank) {
       return a.rank < b.rank ? -1 : 1;
     }
+    if (a.next_rank != b.next_rank) {
+      return a.next_rank < b.next_rank ? -1 : 1;
+    }
     // The pivot meets itself once in every partition; that needs no look at the record.
-    if (width_ <= 8 || a.index == b.index) {
+    if (width_ <= 12 || a.index == b.index) {
       return 0;
     }
-    return std::memcmp(Key(a.index) + 8, Key(b.index) + 8, static_cast<std::size_t>(width_ - 8));
+    return std::memcmp(Key(a.index) + 12, Key(b.index) + 12, static_cast<std::size_t>(width_ - 12));
   }
 
   const std::uint8_t* records_;
@@ -308,6 +328,7 @@ void RankEntries(std::span<SortEntry> entries, const std::uint8_t* records, int 
   const KeyOfRecords of(records, record_len_bytes, key);
   for (SortEntry& entry : entries) {
     entry.rank = of.Rank(entry.index);
+    entry.next_rank = of.NextRank(entry.index);
   }
 }
 

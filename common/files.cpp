@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "common/dos_path.h"
@@ -24,6 +27,8 @@ namespace {
 // Handles 0-4 belong to the standard devices, as on DOS; files get 5 and up.
 constexpr FileHandle kFirstHandle = 5;
 constexpr std::size_t kArrayPieceBytes = 32 * 1024;
+// SyncTogether runs at most this many syncs at a time.
+constexpr std::size_t kMostSyncThreads = 8;
 
 struct OpenEntry {
   int fd = -1;
@@ -745,18 +750,101 @@ DosError SetFileLength(FileHandle handle, std::int64_t length_bytes) {
   return Fail(kOk);
 }
 
+namespace {
+
+// fsync of every descriptor of `fds` that is not -1, side by side in up to kMostSyncThreads
+// threads; `sync_errno[i]` gets the errno of a failed one.
+void SyncDescriptors(std::span<const int> fds, std::span<int> sync_errno) {
+  const std::size_t threads = std::min<std::size_t>(kMostSyncThreads, fds.size());
+  auto sync_share = [&](std::size_t share) {
+    for (std::size_t i = share; i < fds.size(); i += threads) {
+      if (fds[i] >= 0 && fsync(fds[i]) != 0) {
+        sync_errno[i] = errno;
+      }
+    }
+  };
+  // The calling thread takes the first share itself (a single file starts no thread), and any
+  // share that no thread could be started for.
+  std::vector<std::size_t> own_shares = {0};
+  std::vector<std::thread> helpers;
+  for (std::size_t share = 1; share < threads; ++share) {
+    try {
+      helpers.emplace_back(sync_share, share);
+    } catch (const std::system_error&) {
+      own_shares.push_back(share);
+    }
+  }
+  if (threads > 0) {
+    for (std::size_t share : own_shares) {
+      sync_share(share);
+    }
+  }
+  for (std::thread& helper : helpers) {
+    helper.join();
+  }
+}
+
+// The descriptor of the directory that holds `dos_path`, opened for a sync; -1 with `error` set.
+int OpenDirectoryOf(std::string_view dos_path, DosError& error) {
+  std::string last_component;
+  HostPath parent = ResolveParent(dos_path, last_component);
+  if (parent.error != kOk) {
+    error = parent.error;
+    return -1;
+  }
+  const int fd = open(parent.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  error = fd < 0 ? ErrorFromErrno(errno) : kOk;
+  return fd;
+}
+
+}  // namespace
+
+DosError SyncTogether(std::span<const FileHandle> handles,
+                      std::span<const std::string_view> directories_of,
+                      std::span<DosError> errors) {
+  // What to sync is found here, one after another; only the syncs themselves run apart.
+  const std::size_t files = handles.size();
+  std::vector<int> fds(files + directories_of.size(), -1);
+  for (std::size_t i = 0; i < files; ++i) {
+    OpenEntry* entry = nullptr;
+    errors[i] = EnterHandleRoutine("sync", handles[i], entry);
+    if (entry != nullptr && !entry->device) {  // set only when the handle is open
+      fds[i] = entry->fd;
+    }
+  }
+  for (std::size_t d = 0; d < directories_of.size(); ++d) {
+    errors[files + d] = TakeInjectedFault("sync");
+    if (errors[files + d] == kOk) {
+      fds[files + d] = OpenDirectoryOf(directories_of[d], errors[files + d]);
+    }
+  }
+  std::vector<int> sync_errno(fds.size(), 0);
+  SyncDescriptors(fds, sync_errno);
+  for (std::size_t i = files; i < fds.size(); ++i) {
+    if (fds[i] >= 0) {
+      close(fds[i]);  // a directory, only read
+    }
+  }
+  DosError first = kOk;
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (sync_errno[i] != 0) {
+      errors[i] = ErrorFromErrno(sync_errno[i]);
+    }
+    if (first == kOk) {
+      first = errors[i];
+    }
+  }
+  return Fail(first);
+}
+
 DosError SyncFile(FileHandle handle) {
-  OpenEntry* entry = nullptr;
-  if (DosError error = EnterHandleRoutine("sync", handle, entry); error != kOk) {
-    return Fail(error);
-  }
-  if (entry->device) {
-    return Fail(kOk);
-  }
-  if (fsync(entry->fd) != 0) {
-    return FailErrno();
-  }
-  return Fail(kOk);
+  DosError error = kOk;
+  return SyncTogether({&handle, 1}, {}, {&error, 1});
+}
+
+DosError SyncDirectoryOf(std::string_view dos_path) {
+  DosError error = kOk;
+  return SyncTogether({}, {&dos_path, 1}, {&error, 1});
 }
 
 DosError StartWritingBack(FileHandle handle) {
@@ -769,24 +857,6 @@ DosError StartWritingBack(FileHandle handle) {
     static_cast<void>(sync_file_range(entry->fd, 0, 0, SYNC_FILE_RANGE_WRITE));
   }
   return Fail(kOk);
-}
-
-DosError SyncDirectoryOf(std::string_view dos_path) {
-  if (DosError fault = TakeInjectedFault("sync")) {
-    return Fail(fault);
-  }
-  std::string last_component;
-  HostPath parent = ResolveParent(dos_path, last_component);
-  if (parent.error != kOk) {
-    return Fail(parent.error);
-  }
-  int fd = open(parent.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    return FailErrno();
-  }
-  DosError error = fsync(fd) == 0 ? kOk : ErrorFromErrno(errno);
-  close(fd);  // only read
-  return Fail(error);
 }
 
 DosError IdentifyFile(FileHandle handle, FileIdentity& identity) {

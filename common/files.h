@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -112,6 +113,13 @@ void DeleteIgnoringError(std::string_view dos_path);
 // Flushes the directory that holds `dos_path` (the file itself need not exist) to the disk, so
 // that the names created, renamed or deleted in it survive a power loss. Fails as "sync".
 [[nodiscard]] DosError SyncDirectoryOf(std::string_view dos_path);
+// SyncFile of the open files `handles` and SyncDirectoryOf of `directories_of`, all at once:
+// the syncs run side by side, so that the disk takes them together instead of one after
+// another. `errors` gets the result of each, the files first; returns the first failure in that
+// order, or 0. Pre: errors.size() == handles.size() + directories_of.size().
+[[nodiscard]] DosError SyncTogether(std::span<const FileHandle> handles,
+                                    std::span<const std::string_view> directories_of,
+                                    std::span<DosError> errors);
 
 // Which file a handle or a name leads to: two names, or a name and a handle, lead to the same
 // file exactly when their identities are equal. A file renamed over the one a handle holds

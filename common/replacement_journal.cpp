@@ -1,6 +1,7 @@
 #include "common/replacement_journal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -96,18 +97,23 @@ JournalText ParseJournal(std::string_view bytes) {
   return text;
 }
 
-// Syncs the directories that the renames of `replacements` changed.
+// Syncs the directories that the renames of `replacements` changed, side by side.
 DosError SyncDirectories(std::span<const FileReplacement> replacements, std::string& failed) {
   std::set<std::string> directories;
+  std::vector<std::string_view> paths;  // one in each directory
   for (const FileReplacement& names : replacements) {
     for (const std::string* path : {&names.target_dos_path, &names.backup_dos_path}) {
       if (!path->empty() && directories.insert(DirectoryPart(*path)).second) {
-        if (DosError error = SyncDirectoryOf(*path); error != kOk) {
-          failed = *path;
-          return error;
-        }
+        paths.push_back(*path);
       }
     }
+  }
+  std::vector<DosError> errors(paths.size(), kOk);
+  if (DosError error = SyncTogether({}, paths, errors); error != kOk) {
+    failed = paths[static_cast<std::size_t>(
+        std::find_if(errors.begin(), errors.end(), [](DosError e) { return e != kOk; }) -
+        errors.begin())];
+    return error;
   }
   return kOk;
 }
@@ -287,10 +293,12 @@ DosError ReplacementJournal::Commit(std::span<WorkFile* const> files) {
   if (DosError error = WriteBytes(file_.handle(), text.data(), text.size()); error != kOk) {
     return before_replacing(error, journal_dos_path_);
   }
-  if (DosError error = SyncFile(file_.handle()); error != kOk) {
-    return before_replacing(error, journal_dos_path_);
-  }
-  if (DosError error = SyncDirectoryOf(journal_dos_path_); error != kOk) {
+  // The replacements, and the journal's own name, reach the disk before the first rename.
+  const FileHandle journal_handle = file_.handle();
+  const std::string_view journal_path = journal_dos_path_;
+  std::array<DosError, 2> sync_errors{};
+  if (DosError error = SyncTogether({&journal_handle, 1}, {&journal_path, 1}, sync_errors);
+      error != kOk) {
     return before_replacing(error, journal_dos_path_);
   }
 

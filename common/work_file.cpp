@@ -150,17 +150,53 @@ DosError WorkFile::Flush() {
 }
 
 DosError WorkFile::Finish() {
-  if (state_ != State::kOpen) {
-    return error_ != kOk ? error_ : kBadFileHandle;
-  }
-  if (DosError error = WriteCollected(); error != kOk) {
-    return error;
-  }
-  if (!names_.target_dos_path.empty()) {
-    if (DosError error = SyncFile(file_.handle()); error != kOk) {
-      return Failed(error, names_.work_dos_path);
+  const WorkFile* failed = nullptr;
+  WorkFile* self = this;
+  return FinishAll({&self, 1}, failed);
+}
+
+DosError WorkFile::FinishAll(std::span<WorkFile* const> files, const WorkFile*& failed) {
+  failed = nullptr;
+  std::vector<WorkFile*> replacing;
+  std::vector<FileHandle> handles;
+  for (WorkFile* file : files) {
+    if (file->finished()) {
+      continue;
+    }
+    DosError error = file->state_ != State::kOpen
+                         ? (file->error_ != kOk ? file->error_ : kBadFileHandle)
+                         : file->WriteCollected();
+    if (error != kOk) {
+      failed = file;
+      return error;
+    }
+    if (!file->names_.target_dos_path.empty()) {
+      replacing.push_back(file);
+      handles.push_back(file->file_.handle());
     }
   }
+  std::vector<DosError> errors(handles.size(), kOk);
+  if (SyncTogether(handles, {}, errors) != kOk) {
+    for (std::size_t i = 0; i < replacing.size(); ++i) {
+      if (errors[i] != kOk) {
+        failed = replacing[i];
+        return replacing[i]->Failed(errors[i], replacing[i]->names_.work_dos_path);
+      }
+    }
+  }
+  for (WorkFile* file : files) {
+    if (file->state_ != State::kOpen) {
+      continue;
+    }
+    if (DosError error = file->CloseWritten(); error != kOk) {
+      failed = file;
+      return error;
+    }
+  }
+  return kOk;
+}
+
+DosError WorkFile::CloseWritten() {
   if (DosError error = file_.Close(); error != kOk) {
     return Failed(error, names_.work_dos_path);
   }

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,12 @@ class WorkFile {
   // waits to be put in place (or, a scratch file, to be read and abandoned). A scratch file is
   // not synced: it is read back and deleted, and never needs to outlive a crash.
   [[nodiscard]] DosError Finish();
+  // Finish for several work files at once, the ones already finished passed over: each writes
+  // what it has collected, then they are synced side by side (SyncTogether) and closed. The first
+  // failure is returned and `failed` names its work file (abandoned, as by Finish); null when
+  // none failed.
+  [[nodiscard]] static DosError FinishAll(std::span<WorkFile* const> files,
+                                          const WorkFile*& failed);
   // Pre: finished. Renames the work file over the target, keeping the backup where one is
   // named (ReplaceFile). A scratch file gives kInvalidParameter.
   [[nodiscard]] DosError PutInPlace();
@@ -104,6 +111,8 @@ class WorkFile {
   // Resolves the work file's name into `work`; one that names the target or the backup fails.
   DosError CheckNames(HostPath& work);
   DosError WriteCollected();
+  // Pre: open and written. Closes the file: it is finished.
+  DosError CloseWritten();
   // Writes `count` bytes at the end of the file, and starts writing out what has gathered.
   DosError Write(const void* bytes, std::size_t count);
   // Records the first failure, and the file it concerns, and abandons the work file.

@@ -14,10 +14,9 @@ namespace brmk::brmksm {
 namespace {
 
 constexpr std::size_t kRecordBytes = kUserRecordBytes;
-// A record of P + ".srt": the 16-bit record number, then the name and the first five
-// characters of city/state (the first 30 bytes of the user record).
-constexpr std::size_t kSortKeyBytes = 30;
-constexpr std::size_t kSortRecordBytes = 2 + kSortKeyBytes;
+// A record of P + ".srt" is a sort record of the index source.
+constexpr std::size_t kSortRecordBytes = IndexSource::kSortRecordBytes;
+constexpr std::size_t kSortKeyBytes = kSortRecordBytes - 2;
 constexpr std::size_t kNameBytes = 25;
 constexpr std::size_t kAliasOffset = 123;
 
@@ -44,6 +43,37 @@ OperationEnd SortedOrder(const MaintenanceFiles& files, const std::vector<std::u
 
 }  // namespace
 
+void IndexSource::Reserve(std::size_t count) {
+  sort_records_.reserve(count * kSortRecordBytes);
+  aliases_.reserve(count * kAliasBytes);
+}
+
+void IndexSource::AddUsers(const std::uint8_t* records, std::size_t count,
+                           std::size_t record_bytes) {
+  static_assert(kAliasOffset + kAliasBytes == kUserPartBytes);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* record = records + i * record_bytes;
+    std::array<std::uint8_t, kSortRecordBytes> sort_record{};
+    PutInt16(sort_record.data(), static_cast<std::int32_t>(this->count() + 1));
+    std::copy_n(record, kSortKeyBytes, sort_record.begin() + 2);
+    sort_records_.insert(sort_records_.end(), sort_record.begin(), sort_record.end());
+    aliases_.insert(aliases_.end(), record + kAliasOffset, record + kAliasOffset + kAliasBytes);
+  }
+}
+
+DosError ReadIndexSource(const std::string& users_dos_path, IndexSource& source) {
+  MappedFile users;
+  if (DosError error = users.Open(users_dos_path); error != kOk) {
+    return error;
+  }
+  source.Reserve(static_cast<std::size_t>(users.RecordCount(kRecordBytes)));
+  return ReadRecordParts(users, kRecordBytes, {.offset = 0, .bytes = IndexSource::kUserPartBytes},
+                         [&](const std::uint8_t* parts, std::size_t, std::size_t count) {
+                           source.AddUsers(parts, count, IndexSource::kUserPartBytes);
+                           return kOk;
+                         });
+}
+
 std::vector<FileReplacement> UserIndexReplacements(const MaintenanceFiles& files) {
   std::vector<FileReplacement> replacements;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -60,21 +90,15 @@ FileReplacement AliasIndexReplacement(const MaintenanceFiles& files) {
   return ReplacementOf(files.AliasIndex());
 }
 
-OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files,
-                                 const std::vector<std::uint8_t>& users,
+OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
                                  const UserIndexProgress& progress,
                                  std::vector<WorkFile>& letter_files) {
   letter_files.clear();
-  const std::int64_t count = RecordCount(users, kRecordBytes);
+  const std::int64_t count = source.count();
   if (count > kMaxUserRecords) {
     return {.kind = OperationEnd::kTooManyUsers};
   }
-  std::vector<std::uint8_t> work(static_cast<std::size_t>(count) * kSortRecordBytes);
-  for (std::int64_t i = 0; i < count; ++i) {
-    std::uint8_t* record = work.data() + i * kSortRecordBytes;
-    PutInt16(record, static_cast<std::int32_t>(i + 1));
-    std::copy_n(users.data() + i * kRecordBytes, kSortKeyBytes, record + 2);
-  }
+  const std::vector<std::uint8_t>& work = source.sort_records();
   if (progress.sorting) {
     progress.sorting();
   }
@@ -118,26 +142,21 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files,
       return failed;
     }
   }
-  std::vector<WorkFile*> written;
-  AddWorkFiles(letter_files, written);
-  if (OperationEnd finished = FinishWorkFiles(written); !finished.ok()) {
-    letter_files.clear();
-    return finished;
-  }
   return {};
 }
 
-OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const std::vector<std::uint8_t>& users,
+OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const IndexSource& source,
                              const std::function<void(std::int64_t count)>& count,
                              WorkFile& index_file) {
-  const std::int64_t user_count = RecordCount(users, kRecordBytes);
+  const std::int64_t user_count = source.count();
   if (user_count > kMaxUserRecords) {
     return {.kind = OperationEnd::kTooManyUsers};
   }
   DosError error = index_file.Create(AliasIndexReplacement(files));
   std::array<std::uint8_t, kIndexEntryBytes> entry{};
   for (std::int64_t i = 1; error == kOk && i <= user_count; ++i) {
-    std::copy_n(users.data() + (i - 1) * kRecordBytes + kAliasOffset, kNameBytes, entry.begin());
+    std::copy_n(source.aliases().data() + (i - 1) * IndexSource::kAliasBytes, kNameBytes,
+                entry.begin());
     PutInt16(entry.data() + kNameBytes, static_cast<std::int32_t>(i));
     error = index_file.Append(entry.data(), entry.size());
     if (error == kOk && i % kProgressStep == 0 && count) {
@@ -145,15 +164,15 @@ OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const std::vector<st
     }
   }
   if (error == kOk) {
-    error = index_file.Finish();
+    error = index_file.Flush();
   }
   return error == kOk ? OperationEnd{} : FailedOn(index_file, error);
 }
 
 OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
                                    const UserIndexProgress& progress) {
-  std::vector<std::uint8_t> users;
-  if (DosError error = ReadWholeFileBytes(files.users, users); error != kOk) {
+  IndexSource source;
+  if (DosError error = ReadIndexSource(files.users, source); error != kOk) {
     return FailedOn(error, files.users);
   }
   std::vector<FileReplacement> planned = UserIndexReplacements(files);
@@ -165,25 +184,29 @@ OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
     return begun;
   }
   std::vector<WorkFile> letter_files;
-  if (OperationEnd built = BuildUserIndexFiles(files, users, progress, letter_files); !built.ok()) {
+  if (OperationEnd built = BuildUserIndexFiles(files, source, progress, letter_files);
+      !built.ok()) {
     return built;
   }
   std::vector<WorkFile*> commit;
   AddWorkFiles(letter_files, commit);
+  if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
+    return finished;
+  }
   return CommitRewrite(journal, commit);
 }
 
 OperationEnd RebuildAliasIndex(const MaintenanceFiles& files,
                                const std::function<void(std::int64_t count)>& count) {
-  std::vector<std::uint8_t> users;
-  if (DosError error = ReadWholeFileBytes(files.users, users); error != kOk) {
+  IndexSource source;
+  if (DosError error = ReadIndexSource(files.users, source); error != kOk) {
     return FailedOn(error, files.users);
   }
   WorkFile index_file;
-  if (OperationEnd built = BuildAliasIndex(files, users, count, index_file); !built.ok()) {
+  if (OperationEnd built = BuildAliasIndex(files, source, count, index_file); !built.ok()) {
     return built;
   }
-  if (DosError error = index_file.PutInPlace(); error != kOk) {
+  if (DosError error = index_file.Commit(); error != kOk) {
     return FailedOn(index_file, error);
   }
   return {};

@@ -1,6 +1,6 @@
 #pragma once
-// Building the two kinds of lookup file that hold user record numbers, as finished work files
-// that the caller puts in place (alone, or together with the user file they were built from):
+// Building the two kinds of lookup file that hold user record numbers, as work files that the
+// caller finishes and puts in place (alone, or together with the user file they were built from):
 //  - the user index files X + "QXPNDX." + "A" to "Z": 27-byte entries (16-bit record number,
 //    the 25-byte name) of the users whose name begins with that capital letter, in byte order of
 //    the name and the first five characters of city/state;
@@ -34,18 +34,45 @@ std::vector<FileReplacement> UserIndexReplacements(const MaintenanceFiles& files
 std::vector<FileReplacement> UserIndexScratchFiles(const MaintenanceFiles& files);
 FileReplacement AliasIndexReplacement(const MaintenanceFiles& files);
 
-// Builds the 26 user index files of `users` (the 400-byte records of the user file, or of a
-// new one not yet in place) into `letter_files`, finished; the names are sorted by FileSort
-// through the scratch files. More than 32,767 users are refused before any file is made. On a
-// failure no work file remains.
-OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files,
-                                 const std::vector<std::uint8_t>& users,
+// What the lookup files are built from: of every user, in record order, the sort record of the
+// user index (the 16-bit record number, then the first 30 bytes of the user record: the name and
+// the first five characters of city/state) and the 25-byte alias.
+class IndexSource {
+ public:
+  // Makes room for `count` users in all.
+  void Reserve(std::size_t count);
+  // Adds `count` users, as the next ones, from records of `record_bytes` lying one after
+  // another that begin as user records do: whole user records, or their first kUserPartBytes.
+  void AddUsers(const std::uint8_t* records, std::size_t count, std::size_t record_bytes);
+
+  std::int64_t count() const { return static_cast<std::int64_t>(aliases_.size() / kAliasBytes); }
+  const std::vector<std::uint8_t>& sort_records() const { return sort_records_; }
+  const std::vector<std::uint8_t>& aliases() const { return aliases_; }
+
+  static constexpr std::size_t kSortRecordBytes = 32;
+  static constexpr std::size_t kAliasBytes = 25;
+  // The part of a user record that holds the fields it takes (up to the end of the alias).
+  static constexpr std::size_t kUserPartBytes = 148;
+
+ private:
+  std::vector<std::uint8_t> sort_records_;
+  std::vector<std::uint8_t> aliases_;
+};
+
+// Reads the index source of the whole records of the user file at `users_dos_path`.
+[[nodiscard]] DosError ReadIndexSource(const std::string& users_dos_path, IndexSource& source);
+
+// Builds the 26 user index files of `source` into `letter_files`, written and flushed but not
+// finished (FinishWorkFiles finishes them with the rest of a rewrite); the names are sorted by
+// FileSort through the scratch files. More than 32,767 users are refused before any file is
+// made. On a failure no work file remains.
+OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
                                  const UserIndexProgress& progress,
                                  std::vector<WorkFile>& letter_files);
 
-// Builds the alias name index of `users` into `index_file`, finished; `count` is told after
-// every 100th user. More than 32,767 users are refused.
-OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const std::vector<std::uint8_t>& users,
+// Builds the alias name index of `source` into `index_file`, written and flushed but not
+// finished; `count` is told after every 100th user. More than 32,767 users are refused.
+OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const IndexSource& source,
                              const std::function<void(std::int64_t count)>& count,
                              WorkFile& index_file);
 

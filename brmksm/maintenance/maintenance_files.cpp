@@ -1,5 +1,7 @@
 #include "brmksm/maintenance/maintenance_files.h"
 
+#include <algorithm>
+
 #include "common/files.h"
 #include "common/owned_file.h"
 
@@ -105,13 +107,9 @@ void AddWorkFiles(std::vector<WorkFile>& files, std::vector<WorkFile*>& pointers
 }
 
 OperationEnd FinishWorkFiles(const std::vector<WorkFile*>& files) {
-  for (WorkFile* file : files) {
-    if (file->finished()) {
-      continue;
-    }
-    if (DosError error = file->Finish(); error != kOk) {
-      return FailedOn(*file, error);
-    }
+  const WorkFile* failed = nullptr;
+  if (DosError error = WorkFile::FinishAll(files, failed); error != kOk) {
+    return FailedOn(*failed, error);
   }
   return {};
 }
@@ -135,6 +133,58 @@ DosError ReadWholeFileBytes(const std::string& dos_path, std::vector<std::uint8_
     return error;
   }
   return kOk;
+}
+
+namespace {
+
+std::size_t RecordsPerBlock(std::size_t record_len_bytes) {
+  return std::max<std::size_t>(1, kPassBlockBytes / record_len_bytes);
+}
+
+}  // namespace
+
+DosError ReadRecordParts(const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
+                         const std::function<DosError(const std::uint8_t* parts, std::size_t first,
+                                                      std::size_t count)>& each) {
+  const auto count = static_cast<std::size_t>(source.RecordCount(record_len_bytes));
+  const std::size_t per_block = RecordsPerBlock(part.bytes);
+  std::vector<std::uint8_t> block(std::min(count, per_block) * part.bytes);
+  for (std::size_t first = 0; first < count; first += per_block) {
+    const std::size_t records = std::min(per_block, count - first);
+    if (DosError error = source.CopyFields(record_len_bytes, first, records, part.offset,
+                                           part.bytes, block.data());
+        error != kOk) {
+      return error;
+    }
+    if (DosError error = each(block.data(), first, records); error != kOk) {
+      return error;
+    }
+  }
+  return kOk;
+}
+
+DosError WriteRecordsInOrder(
+    WorkFile& file, const FileReplacement& names, const MappedFile& source,
+    std::size_t record_len_bytes, std::span<const std::int32_t> numbers,
+    const std::function<void(std::uint8_t* records, std::size_t first, std::size_t count)>& each) {
+  if (DosError error = file.Create(names); error != kOk) {
+    return error;
+  }
+  const std::size_t per_block = RecordsPerBlock(record_len_bytes);
+  std::vector<std::uint8_t> block(std::min(numbers.size(), per_block) * record_len_bytes);
+  for (std::size_t first = 0; first < numbers.size(); first += per_block) {
+    const std::size_t records = std::min(per_block, numbers.size() - first);
+    if (DosError error =
+            source.GatherRecords(record_len_bytes, numbers.subspan(first, records), block.data());
+        error != kOk) {
+      return error;
+    }
+    each(block.data(), first, records);
+    if (DosError error = file.Append(block.data(), records * record_len_bytes); error != kOk) {
+      return error;
+    }
+  }
+  return file.Flush();
 }
 
 }  // namespace brmk::brmksm

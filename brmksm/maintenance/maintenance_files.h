@@ -4,11 +4,14 @@
 // operation ended, and the reading of a whole file of records.
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/mapped_file.h"
 #include "common/replacement_journal.h"
 #include "common/srconfig.h"
 #include "common/work_file.h"
@@ -84,7 +87,8 @@ OperationEnd CommitRewrite(ReplacementJournal& journal, const std::vector<WorkFi
                                      const std::vector<std::uint8_t>& bytes);
 // Adds a pointer to each of `files` to `pointers` (what FinishWorkFiles and CommitRewrite take).
 void AddWorkFiles(std::vector<WorkFile>& files, std::vector<WorkFile*>& pointers);
-// Finishes every work file that is not finished yet; the first failure, or kDone.
+// Finishes every work file that is not finished yet, syncing them side by side
+// (WorkFile::FinishAll); the first failure, or kDone.
 OperationEnd FinishWorkFiles(const std::vector<WorkFile*>& files);
 
 // Replaces one file with `bytes` through its work file (no backup kept).
@@ -96,6 +100,33 @@ OperationEnd RewriteFile(const FileReplacement& names, const std::vector<std::ui
 // out.
 [[nodiscard]] DosError ReadWholeFileBytes(const std::string& dos_path,
                                           std::vector<std::uint8_t>& bytes);
+
+// The passes over a file of records work on blocks of this many bytes (rounded down to whole
+// records, at least one): large enough to be written in few steps, small enough to stay in the
+// processor's cache between being gathered and being written.
+inline constexpr std::size_t kPassBlockBytes = 1024 * 1024;
+
+// Where a pass over a file of records looks: `bytes` bytes from byte `offset` on of each record.
+struct RecordPart {
+  std::size_t offset = 0;
+  std::size_t bytes = 0;
+};
+
+// Tells `each` of `part` of every whole record of `source` in order, a block at a time: the
+// parts one after another, the index (from 0) of the record of the first, how many. The first
+// failure, of a read or of `each`, ends the pass and is returned.
+[[nodiscard]] DosError ReadRecordParts(
+    const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
+    const std::function<DosError(const std::uint8_t* parts, std::size_t first, std::size_t count)>&
+        each);
+// Writes the records numbered `numbers` of `source` (as MappedFile::GatherRecords, a number
+// outside the file giving an all-zero record) into the work file `file`, created as `names`, a
+// block at a time, and flushes it (StartWorkFile). `each` is told of every block before it is
+// written (the records, the position in `numbers` of the first, how many) and may change them.
+[[nodiscard]] DosError WriteRecordsInOrder(
+    WorkFile& file, const FileReplacement& names, const MappedFile& source,
+    std::size_t record_len_bytes, std::span<const std::int32_t> numbers,
+    const std::function<void(std::uint8_t* records, std::size_t first, std::size_t count)>& each);
 
 // Whole records of `record_len_bytes` held in `bytes`.
 inline std::int64_t RecordCount(const std::vector<std::uint8_t>& bytes,

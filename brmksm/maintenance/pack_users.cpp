@@ -40,23 +40,64 @@ void Count(const PackProgress& progress, std::int64_t i) {
   }
 }
 
+// Counts the records first + 1 to first + count of a pass.
+void CountEach(const PackProgress& progress, std::size_t first, std::size_t count) {
+  for (std::size_t i = first + 1; i <= first + count; ++i) {
+    Count(progress, static_cast<std::int64_t>(i));
+  }
+}
+
+// The kept users of the user file (whose deleted flag is not "Y"): their record numbers and
+// their extended record numbers, in record order.
+struct KeptUsers {
+  std::vector<std::int32_t> records;
+  std::vector<std::int32_t> extended;  // L(1..k)
+};
+
+DosError FindKeptUsers(const MappedFile& users, KeptUsers& kept, const PackProgress& progress) {
+  // The part of a record from the deleted flag to the end of the extended record number.
+  constexpr RecordPart part{.offset = kDeletedOffset,
+                            .bytes = kExtRecordOffset + 2 - kDeletedOffset};
+  auto keep = [&](const std::uint8_t* parts, std::size_t first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint8_t* record_part = parts + i * part.bytes;
+      if (record_part[0] == 'Y') {
+        continue;
+      }
+      kept.records.push_back(static_cast<std::int32_t>(first + i + 1));
+      kept.extended.push_back(GetInt16(record_part + (kExtRecordOffset - kDeletedOffset)));
+      Count(progress, static_cast<std::int64_t>(kept.records.size()));
+    }
+    return kOk;
+  };
+  return ReadRecordParts(users, kRecordBytes, part, keep);
+}
+
+// Writes the new user file: the kept users in their order, each one's extended record number
+// its new record number; `source` gets their index fields.
+DosError WriteKeptUsers(WorkFile& file, const FileReplacement& names, const MappedFile& users,
+                        const KeptUsers& kept, IndexSource& source, const PackProgress& progress) {
+  source.Reserve(kept.records.size());
+  auto renumber = [&](std::uint8_t* records, std::size_t first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      PutInt16(records + i * kRecordBytes + kExtRecordOffset,
+               static_cast<std::int32_t>(first + i + 1));
+    }
+    CountEach(progress, first, count);
+    source.AddUsers(records, count, kRecordBytes);
+  };
+  return WriteRecordsInOrder(file, names, users, kRecordBytes, kept.records, renumber);
+}
+
 // Writes the records of the kept users, in the order of `kept` (old extended record numbers),
 // from `old_records` into `file`: a number outside the old file gives an all-zero record.
-DosError CarryRecords(WorkFile& file, const FileReplacement& names,
-                      const std::vector<std::uint8_t>& old_records, std::size_t record_bytes,
-                      const std::vector<std::int32_t>& kept, const PackProgress& progress) {
-  const std::int64_t old_count = RecordCount(old_records, record_bytes);
-  const std::vector<std::uint8_t> zero_record(record_bytes, 0);
-  DosError error = file.Create(names);
-  for (std::size_t i = 0; error == kOk && i < kept.size(); ++i) {
-    const bool within = kept[i] >= 1 && kept[i] <= old_count;
-    error = file.Append(
-        within ? old_records.data() + static_cast<std::size_t>(kept[i] - 1) * record_bytes
-               : zero_record.data(),
-        record_bytes);
-    Count(progress, static_cast<std::int64_t>(i) + 1);
-  }
-  return error == kOk ? file.Flush() : error;
+DosError CarryRecords(WorkFile& file, const FileReplacement& names, const MappedFile& old_records,
+                      std::size_t record_bytes, const std::vector<std::int32_t>& kept,
+                      const PackProgress& progress) {
+  return WriteRecordsInOrder(file, names, old_records, record_bytes, kept,
+                             [&](std::uint8_t*, std::size_t first, std::size_t count) {
+                               CountEach(progress, first, count);
+                             });
 }
 
 std::string WorkNameWithDollars(const std::string& path) {
@@ -107,26 +148,20 @@ OperationEnd FindSigUserFiles(const MaintenanceFiles& files, std::vector<SigUser
 
 PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& progress) {
   PackOutcome outcome;
-  // Pass 1: the kept users and their old extended record numbers, in memory.
+  // Pass 1: the kept users and their old extended record numbers.
   Tell(progress, PackPass::kCompacting);
-  std::vector<std::uint8_t> users;
-  if (DosError error = ReadWholeFileBytes(files.users, users); error != kOk) {
-    outcome.end = FailedOn(error, files.users);
+  MappedFile users;
+  KeptUsers kept;
+  DosError read = users.Open(files.users);
+  if (read == kOk) {
+    read = FindKeptUsers(users, kept, progress);
+  }
+  if (read != kOk) {
+    outcome.end = FailedOn(read, files.users);
     return outcome;
   }
-  outcome.users_before = RecordCount(users, kRecordBytes);
-  // The kept records move up in place over the deleted ones.
-  std::vector<std::int32_t> kept;  // L(1..k)
-  for (std::int64_t r = 0; r < outcome.users_before; ++r) {
-    const std::uint8_t* record = users.data() + r * kRecordBytes;
-    if (record[kDeletedOffset] == 'Y') {
-      continue;
-    }
-    std::memmove(users.data() + kept.size() * kRecordBytes, record, kRecordBytes);
-    kept.push_back(GetInt16(users.data() + kept.size() * kRecordBytes + kExtRecordOffset));
-    Count(progress, static_cast<std::int64_t>(kept.size()));
-  }
-  outcome.users_kept = static_cast<std::int64_t>(kept.size());
+  outcome.users_before = users.RecordCount(kRecordBytes);
+  outcome.users_kept = static_cast<std::int64_t>(kept.records.size());
   if (outcome.users_kept == outcome.users_before) {
     outcome.end.kind = OperationEnd::kNothingToDo;
     return outcome;
@@ -176,8 +211,8 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
   // when a user is first written), and there is no old file to keep.
   Tell(progress, PackPass::kExtendedUsers);
   {
-    std::vector<std::uint8_t> old_qx;
-    const DosError qx_error = ReadWholeFileBytes(files.qxusers, old_qx);
+    MappedFile old_qx;
+    const DosError qx_error = old_qx.Open(files.qxusers);
     if (qx_error != kOk && qx_error != kFileNotFound) {
       outcome.end = FailedOn(qx_error, files.qxusers);
       return outcome;
@@ -187,7 +222,8 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
         return failed(2, error);
       }
     }
-    if (DosError error = CarryRecords(work[3], planned[3], old_qx, kRecordBytes, kept, progress);
+    if (DosError error =
+            CarryRecords(work[3], planned[3], old_qx, kRecordBytes, kept.extended, progress);
         error != kOk) {
       return failed(3, error);
     }
@@ -197,13 +233,14 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
   for (std::size_t s = 0; s < sig_users.size(); ++s) {
     SigUsers& entry = sig_users[s];
     Tell(progress, PackPass::kSigUsers, entry.sig);
-    std::vector<std::uint8_t> old_records;
-    if (DosError error = ReadWholeFileBytes(entry.path, old_records); error != kOk) {
+    MappedFile old_records;
+    if (DosError error = old_records.Open(entry.path); error != kOk) {
       outcome.end = FailedOn(error, entry.path);
       return outcome;
     }
-    if (DosError error = CarryRecords(work[4 + s], planned[4 + s], old_records,
-                                      static_cast<std::size_t>(entry.record_bytes), kept, progress);
+    if (DosError error =
+            CarryRecords(work[4 + s], planned[4 + s], old_records,
+                         static_cast<std::size_t>(entry.record_bytes), kept.extended, progress);
         error != kOk) {
       return failed(4 + s, error);
     }
@@ -211,13 +248,9 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
 
   // Pass 4: every kept user's extended record number becomes its record number.
   Tell(progress, PackPass::kPointers);
-  users.resize(kept.size() * kRecordBytes);
-  for (std::int64_t i = 1; i <= outcome.users_kept; ++i) {
-    PutInt16(users.data() + (i - 1) * kRecordBytes + kExtRecordOffset,
-             static_cast<std::int32_t>(i));
-    Count(progress, i);
-  }
-  if (DosError error = StartWorkFile(work[1], planned[1], users); error != kOk) {
+  IndexSource source;
+  if (DosError error = WriteKeptUsers(work[1], planned[1], users, kept, source, progress);
+      error != kOk) {
     return failed(1, error);
   }
   std::vector<WorkFile*> commit;
@@ -229,14 +262,15 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
 
   Tell(progress, PackPass::kAliasIndex);
   WorkFile alias_file;
-  if (OperationEnd built = BuildAliasIndex(files, users, progress.count, alias_file); !built.ok()) {
+  if (OperationEnd built = BuildAliasIndex(files, source, progress.count, alias_file);
+      !built.ok()) {
     outcome.end = built;
     return outcome;
   }
   commit.push_back(&alias_file);
   Tell(progress, PackPass::kUserIndex);
   std::vector<WorkFile> letter_files;
-  if (OperationEnd built = BuildUserIndexFiles(files, users, progress.index, letter_files);
+  if (OperationEnd built = BuildUserIndexFiles(files, source, progress.index, letter_files);
       !built.ok()) {
     outcome.end = built;
     return outcome;

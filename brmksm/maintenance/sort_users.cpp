@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::size_t kRecordBytes = kUserRecordBytes;
 constexpr std::size_t kNameBytes = 25;
+constexpr std::size_t kDateBytes = 6;  // yymmdd
 
 constexpr std::array<UserSortKey, kSortKeyCount> kSortKeys = {{
     {"Name", 0, 25, SortKeyForm::kName},
@@ -33,32 +34,40 @@ std::string SortIndexPath(const MaintenanceFiles& files) {
   return files.users + ".ndx";
 }
 
-// The key file of a key that is not the field as stored: one record per user, in record order.
-std::vector<std::uint8_t> KeyFileRecords(const std::vector<std::uint8_t>& users,
-                                         const UserSortKey& key, std::size_t& key_bytes) {
-  const std::int64_t count = RecordCount(users, kRecordBytes);
+// Writes the key file of a key that is not the field as stored: one record of `key_bytes` per
+// user, in record order.
+DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const MappedFile& users,
+                      const UserSortKey& key, std::size_t& key_bytes) {
   key_bytes = key.form == SortKeyForm::kName ? kNameBytes : sizeof(CallDateKey);
-  std::vector<std::uint8_t> records;
-  records.reserve(static_cast<std::size_t>(count) * key_bytes);
-  for (std::int64_t i = 0; i < count; ++i) {
-    const auto* field = reinterpret_cast<const char*>(users.data() + i * kRecordBytes + key.offset);
-    if (key.form == SortKeyForm::kName) {
-      const std::string name_key = NameSortKey({field, kNameBytes});
-      records.insert(records.end(), name_key.begin(), name_key.end());
-    } else {
-      const CallDateKey date_key = KeyOfCallDate({field, 6});
-      records.insert(records.end(), date_key.begin(), date_key.end());
+  const RecordPart field_part{.offset = static_cast<std::size_t>(key.offset),
+                              .bytes = key.form == SortKeyForm::kName ? kNameBytes : kDateBytes};
+  auto append_keys = [&](const std::uint8_t* fields, std::size_t, std::size_t count) {
+    DosError error = kOk;
+    for (std::size_t i = 0; error == kOk && i < count; ++i) {
+      const auto* field = reinterpret_cast<const char*>(fields + i * field_part.bytes);
+      if (key.form == SortKeyForm::kName) {
+        const NameKey name_key = NameSortKey({field, field_part.bytes});
+        error = key_file.Append(name_key.data(), name_key.size());
+      } else {
+        const CallDateKey date_key = KeyOfCallDate({field, field_part.bytes});
+        error = key_file.Append(date_key.data(), date_key.size());
+      }
     }
+    return error;
+  };
+  DosError error = key_file.Create(names);
+  if (error == kOk) {
+    error = ReadRecordParts(users, kRecordBytes, field_part, append_keys);
   }
-  return records;
+  return error == kOk ? key_file.Finish() : error;
 }
 
 // The order of the users by the chosen key, record numbers 1 to n.
-OperationEnd OrderOfUsers(const MaintenanceFiles& files, const std::vector<std::uint8_t>& users,
-                          SortChoice choice, std::vector<std::int32_t>& order) {
+OperationEnd OrderOfUsers(const MaintenanceFiles& files, const MappedFile& users, SortChoice choice,
+                          std::vector<std::int32_t>& order) {
   const UserSortKey& key = SortKeyOf(choice.key);
   const std::int16_t direction = choice.descending ? 1 : 0;
-  const std::int64_t count = RecordCount(users, kRecordBytes);
+  const std::int64_t count = users.RecordCount(kRecordBytes);
   if (key.form == SortKeyForm::kField) {
     const SortKey row{static_cast<std::int16_t>(key.offset),
                       static_cast<std::int16_t>(key.length_or_type), direction};
@@ -67,8 +76,7 @@ OperationEnd OrderOfUsers(const MaintenanceFiles& files, const std::vector<std::
   }
   std::size_t key_bytes = 0;
   WorkFile key_file;
-  if (DosError error =
-          WriteWorkFile(key_file, SortKeyFile(files), KeyFileRecords(users, key, key_bytes));
+  if (DosError error = WriteKeyFile(key_file, SortKeyFile(files), users, key, key_bytes);
       error != kOk) {
     return FailedOn(key_file, error);
   }
@@ -77,23 +85,37 @@ OperationEnd OrderOfUsers(const MaintenanceFiles& files, const std::vector<std::
                            static_cast<std::int16_t>(key_bytes), count, order);
 }
 
+// The record numbers of the sorted user file: record 1 first, then every other record in key
+// order.
+std::vector<std::int32_t> SortedRecordNumbers(const std::vector<std::int32_t>& order) {
+  std::vector<std::int32_t> numbers = {1};
+  numbers.reserve(order.size());
+  std::copy_if(order.begin(), order.end(), std::back_inserter(numbers),
+               [](std::int32_t number) { return number != 1; });
+  return numbers;
+}
+
 }  // namespace
 
 const UserSortKey& SortKeyOf(int key) {
   return kSortKeys[static_cast<std::size_t>(key - 1)];
 }
 
-std::string NameSortKey(std::string_view name) {
-  std::string text(name.substr(0, kNameBytes));
+NameKey NameSortKey(std::string_view name) {
+  NameKey key;
+  key.fill(' ');
+  const std::string_view text = name.substr(0, kNameBytes);
   const std::size_t end = text.find_last_not_of(' ');
-  const std::string trimmed = end == std::string::npos ? "" : text.substr(0, end + 1);
+  const std::string_view trimmed = end == std::string_view::npos ? "" : text.substr(0, end + 1);
   const std::size_t blank = trimmed.rfind(' ');
-  if (blank == std::string::npos) {
-    text.resize(kNameBytes, ' ');
-    return text;
+  if (blank == std::string_view::npos) {
+    std::copy(text.begin(), text.end(), key.begin());
+    return key;
   }
-  std::string key = trimmed.substr(blank + 1) + " " + trimmed.substr(0, blank);
-  key.resize(kNameBytes, ' ');
+  const std::string_view last = trimmed.substr(blank + 1);
+  auto next = std::copy(last.begin(), last.end(), key.begin());
+  *next++ = ' ';
+  std::copy(trimmed.begin(), trimmed.begin() + static_cast<std::ptrdiff_t>(blank), next);
   return key;
 }
 
@@ -103,11 +125,11 @@ FileReplacement SortKeyFile(const MaintenanceFiles& files) {
 
 OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
                        const SortProgress& progress) {
-  std::vector<std::uint8_t> users;
-  if (DosError error = ReadWholeFileBytes(files.users, users); error != kOk) {
+  MappedFile users;
+  if (DosError error = users.Open(files.users); error != kOk) {
     return FailedOn(error, files.users);
   }
-  const std::int64_t count = RecordCount(users, kRecordBytes);
+  const std::int64_t count = users.RecordCount(kRecordBytes);
   if (count > kMaxUserRecords) {
     return {.kind = OperationEnd::kTooManyUsers};
   }
@@ -135,25 +157,24 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
   if (progress.writing) {
     progress.writing();
   }
-  // Record 1 first, then every other record in key order.
-  std::vector<std::uint8_t> sorted(users.begin(), users.begin() + kRecordBytes);
-  sorted.reserve(static_cast<std::size_t>(count) * kRecordBytes);
-  for (std::int32_t number : order) {
-    if (number != 1) {
-      const auto* record = users.data() + static_cast<std::size_t>(number - 1) * kRecordBytes;
-      sorted.insert(sorted.end(), record, record + kRecordBytes);
-    }
-  }
   WorkFile backup_file;
   if (DosError error = backup_file.CreateCopyOf(backup, files.users); error != kOk) {
     return FailedOn(backup_file, error);
   }
+  // The sorted user file, and the index source of its records as they are written.
+  IndexSource source;
+  source.Reserve(static_cast<std::size_t>(count));
   WorkFile users_file;
-  if (DosError error = StartWorkFile(users_file, new_users, sorted); error != kOk) {
+  if (DosError error = WriteRecordsInOrder(users_file, new_users, users, kRecordBytes,
+                                           SortedRecordNumbers(order),
+                                           [&](std::uint8_t* records, std::size_t, std::size_t n) {
+                                             source.AddUsers(records, n, kRecordBytes);
+                                           });
+      error != kOk) {
     return FailedOn(users_file, error);
   }
   WorkFile alias_file;
-  if (OperationEnd built = BuildAliasIndex(files, sorted, progress.alias_count, alias_file);
+  if (OperationEnd built = BuildAliasIndex(files, source, progress.alias_count, alias_file);
       !built.ok()) {
     return built;
   }
@@ -161,7 +182,7 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
     progress.between_indexes();
   }
   std::vector<WorkFile> letter_files;
-  if (OperationEnd built = BuildUserIndexFiles(files, sorted, progress.index, letter_files);
+  if (OperationEnd built = BuildUserIndexFiles(files, source, progress.index, letter_files);
       !built.ok()) {
     return built;
   }

@@ -4,6 +4,7 @@
 // user index files rebuilt from the new order. The new user file, its backup and the index
 // files are all built before any is put in place, and put in place together (the journal).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,7 +43,8 @@ const UserSortKey& SortKeyOf(int key);
 // The name key of a 25-byte user name: trailing blanks stripped; without a blank the name as it
 // is; otherwise the text after the last blank, a blank and the text before it, padded with
 // blanks to 25 bytes.
-std::string NameSortKey(std::string_view name);
+using NameKey = std::array<char, 25>;
+NameKey NameSortKey(std::string_view name);
 
 struct SortProgress {
   std::function<void()> writing;  // the sorted user file is being written

@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <numeric>
 #include <random>
@@ -363,23 +362,22 @@ TEST(SortRecordsTest, RandomArraysComeOutInOrderAndKeepEveryRecord) {
   }
 }
 
-// The quicksort written out plainly on the records themselves, exchanging them byte by byte;
-// `compare` orders two records by their key.
-using RecordCompare = std::function<int(const std::uint8_t*, const std::uint8_t*)>;
-void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi,
-                    const RecordCompare& compare) {
+// The quicksort written out plainly on the records themselves, exchanging them byte by byte,
+// with the key at offset 0 compared by `compare` (negative, 0, positive).
+template <typename Compare>
+void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi, const Compare& compare) {
   if (lo == hi) {
     return;
   }
-  auto record = [&](int index) { return records + index * record_len; };
+  auto key = [&](int index) { return records + index * record_len; };
   int i = lo;
   int j = hi;
   int p = (lo + hi) / 2;
   do {
-    while (compare(record(i), record(p)) < 0 && i < hi) {
+    while (compare(key(i), key(p)) < 0 && i < hi) {
       ++i;
     }
-    while (compare(record(j), record(p)) > 0 && j > lo) {
+    while (compare(key(j), key(p)) > 0 && j > lo) {
       --j;
     }
     if (i > j) {
@@ -410,28 +408,66 @@ void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi,
 }
 
 // Equal keys end in the order that this quicksort gives them, so that a sort of the same file
-// lists ties exactly as before: among many ties, a few ties among keys that are otherwise all
-// different, and text keys longer than 8 bytes that are alike in their first 8.
+// lists ties exactly as before: for a number, and for a text long enough that keys which agree
+// in their first 8 or 12 bytes differ only after them.
 TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
+  constexpr int kTextBytes = 15;
+  const std::string text_keys[] = {"ABCDEFGH",        "ABCDEFGHIJK",   "ABCDEFGHIJKL",
+                                   "ABCDEFGHIJKLM",   "ABCDEFGHIJKLN", "ABCDEFGHIJKLMNO",
+                                   "ABCDEFGHIJKLMNP", "ABCDEFGHIJkLM"};
+  for (const int key_type : {static_cast<int>(kKeyInt16), kTextBytes}) {
+    const int key_bytes = key_type == kKeyInt16 ? 2 : kTextBytes;
+    const int record_len = key_bytes + 4;
+    auto compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
+      if (key_type == kKeyInt16) {
+        return GetInt16(a) - GetInt16(b);
+      }
+      return std::memcmp(a, b, kTextBytes);
+    };
+    std::mt19937 random(17);
+    for (int round = 0; round < 100; ++round) {
+      const int count = 2 + static_cast<int>(random() % 400);
+      const int spread = 1 + static_cast<int>(random() % 30);
+      Bytes records(static_cast<std::size_t>(count) * record_len, 0);
+      for (int i = 0; i < count; ++i) {
+        std::uint8_t* record = &records[static_cast<std::size_t>(i) * record_len];
+        if (key_type == kKeyInt16) {
+          PutInt16(record, static_cast<int>(random() % spread));
+        } else {
+          const std::string& text = text_keys[random() % std::size(text_keys)];
+          std::copy(text.begin(), text.end(), record);
+        }
+        PutInt32(record + key_bytes, i);
+      }
+      Bytes expected = records;
+      PlainQuicksort(expected.data(), record_len, 0, count - 1, compare);
+      SortRecords(records.data(), count, record_len, 0, key_type, false);
+      ASSERT_EQ(records, expected) << "key type " << key_type << " round " << round;
+    }
+  }
+}
+
+// The same with few ties among keys that are otherwise all different, both ways, where the
+// parts of the quicksort without ties are taken from a sort of another kind.
+TEST(SortRecordsTest, FewTiesAmongDistinctKeysEndAsThePlainQuicksortLeavesThem) {
   struct Case {
     const char* name;
-    int key_type;  // the key at offset 0 of records of 16 bytes, their number in bytes 12-15
+    int key_type;  // the key at offset 0 of records of 20 bytes, their number in bytes 16-19
     int most_count;
     int spread;  // distinct keys
   };
   const Case cases[] = {
-      {"int16, many ties", kKeyInt16, 400, 30},
-      {"int16, few ties", kKeyInt16, 3000, 60000},
+      {"int16", kKeyInt16, 3000, 60000},
       {"int16, few records", kKeyInt16, 300, 60000},
-      {"text of 12 bytes, few ties", 12, 3000, 9999},
+      {"text of 16 bytes alike in the first 12", 16, 3000, 9999},
   };
-  constexpr int kRecordLen = 16;
+  constexpr int kRecordLen = 20;
   std::mt19937 random(17);
   for (const Case& c : cases) {
     const bool text = c.key_type > 0;
     for (bool descending : {false, true}) {
-      const RecordCompare compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
-        const int order = text ? std::memcmp(a, b, 12) : GetInt16(a) - GetInt16(b);
+      auto compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
+        const int order = text ? std::memcmp(a, b, 16) : GetInt16(a) - GetInt16(b);
         return descending ? -order : order;
       };
       for (int round = 0; round < 40; ++round) {
@@ -441,11 +477,13 @@ TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
           std::uint8_t* record = &records[static_cast<std::size_t>(i) * kRecordLen];
           const int value = static_cast<int>(random() % static_cast<unsigned>(c.spread));
           if (text) {
-            std::snprintf(reinterpret_cast<char*>(record), 13, "SAMEHEAD%04d", value);
+            char key[17];
+            std::snprintf(key, sizeof key, "SAMEHEADSAME%04d", value);
+            std::memcpy(record, key, 16);
           } else {
             PutInt16(record, value - c.spread / 2);
           }
-          PutInt32(record + 12, i);
+          PutInt32(record + 16, i);
         }
         Bytes expected = records;
         PlainQuicksort(expected.data(), kRecordLen, 0, count - 1, compare);

@@ -34,14 +34,14 @@ std::vector<std::pair<int, std::string>> Entries(const b::Bytes& file) {
 }
 
 OperationEnd Build(const MaintenanceBbs& bbs, std::vector<WorkFile>& letters) {
-  std::vector<std::uint8_t> users;
-  EXPECT_EQ(ReadWholeFileBytes(bbs.files().users, users), kOk);
-  return BuildUserIndexFiles(bbs.files(), users, {}, letters);
+  IndexSource source;
+  EXPECT_EQ(ReadIndexSource(bbs.files().users, source), kOk);
+  return BuildUserIndexFiles(bbs.files(), source, {}, letters);
 }
 
 void PutInPlace(std::vector<WorkFile>& files) {
   for (WorkFile& file : files) {
-    ASSERT_EQ(file.PutInPlace(), kOk);
+    ASSERT_EQ(file.Commit(), kOk);
   }
 }
 
@@ -51,10 +51,10 @@ TEST(UserIndexFiles, EveryLetterHasItsFileInNameAndCityOrder) {
                       Named("zed lower", "X"), Named("BAKER BO", "X"), Named("AARON A", "X"),
                       Named("SMITH ANN", "X")});
   std::vector<char> letters_told;
-  std::vector<std::uint8_t> users;
-  ASSERT_EQ(ReadWholeFileBytes(bbs.files().users, users), kOk);
+  IndexSource source;
+  ASSERT_EQ(ReadIndexSource(bbs.files().users, source), kOk);
   std::vector<WorkFile> letters;
-  ASSERT_TRUE(BuildUserIndexFiles(bbs.files(), users,
+  ASSERT_TRUE(BuildUserIndexFiles(bbs.files(), source,
                                   {.letter = [&](char c) { letters_told.push_back(c); }}, letters)
                   .ok());
   ASSERT_EQ(letters.size(), 26u);
@@ -100,14 +100,14 @@ TEST(AliasIndex, HoldsEveryUserInRecordOrderDeletedOnesToo) {
   }
   users[4].deleted = 'Y';
   MaintenanceBbs bbs(users);
-  std::vector<std::uint8_t> records;
-  ASSERT_EQ(ReadWholeFileBytes(bbs.files().users, records), kOk);
+  IndexSource source;
+  ASSERT_EQ(ReadIndexSource(bbs.files().users, source), kOk);
   std::vector<std::int64_t> counts;
   WorkFile alias;
   ASSERT_TRUE(BuildAliasIndex(
-                  bbs.files(), records, [&](std::int64_t i) { counts.push_back(i); }, alias)
+                  bbs.files(), source, [&](std::int64_t i) { counts.push_back(i); }, alias)
                   .ok());
-  ASSERT_EQ(alias.PutInPlace(), kOk);
+  ASSERT_EQ(alias.Commit(), kOk);
   const b::Bytes index = bbs.Read("BBS/USERS.IDX");
   ASSERT_EQ(index.size(), 27u * 250);
   for (int i : {1, 5, 250}) {
@@ -121,10 +121,13 @@ TEST(AliasIndex, HoldsEveryUserInRecordOrderDeletedOnesToo) {
 TEST(IndexFiles, MoreThan32767UsersAreRefusedBeforeAnyFileIsMade) {
   MaintenanceBbs bbs({});
   const std::vector<std::uint8_t> users((kMaxUserRecords + 1) * 400, ' ');
+  IndexSource source;
+  source.AddUsers(users.data(), kMaxUserRecords + 1, 400);
   std::vector<WorkFile> letters;
-  EXPECT_EQ(BuildUserIndexFiles(bbs.files(), users, {}, letters).kind, OperationEnd::kTooManyUsers);
+  EXPECT_EQ(BuildUserIndexFiles(bbs.files(), source, {}, letters).kind,
+            OperationEnd::kTooManyUsers);
   WorkFile alias;
-  EXPECT_EQ(BuildAliasIndex(bbs.files(), users, nullptr, alias).kind, OperationEnd::kTooManyUsers);
+  EXPECT_EQ(BuildAliasIndex(bbs.files(), source, nullptr, alias).kind, OperationEnd::kTooManyUsers);
   EXPECT_FALSE(bbs.dir().Exists("BBS/USERS.ID$"));
   EXPECT_FALSE(bbs.dir().Exists("BBS/IDX/QXPNDX.A$"));
 }

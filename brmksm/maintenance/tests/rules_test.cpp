@@ -98,10 +98,14 @@ TEST(PhoneLayout, EveryDigitCountHasItsLayout) {
 }
 
 TEST(SortKeys, TheNameKeyPutsTheLastWordFirst) {
-  EXPECT_EQ(NameSortKey("MARY ANN JONES           "), "JONES MARY ANN           ");
-  EXPECT_EQ(NameSortKey("JOHN A SMITH             "), "SMITH JOHN A             ");
-  EXPECT_EQ(NameSortKey("SYSOP                    "), "SYSOP                    ");
-  EXPECT_EQ(NameSortKey("                         "), "                         ");
+  auto key = [](std::string_view name) {
+    const NameKey bytes = NameSortKey(name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(key("MARY ANN JONES           "), "JONES MARY ANN           ");
+  EXPECT_EQ(key("JOHN A SMITH             "), "SMITH JOHN A             ");
+  EXPECT_EQ(key("SYSOP                    "), "SYSOP                    ");
+  EXPECT_EQ(key("                         "), "                         ");
   EXPECT_EQ(SortKeyOf(1).menu_text, std::string("Name"));
   EXPECT_EQ(SortKeyOf(10).offset, 87);
 }

@@ -1,0 +1,93 @@
+#include "common/mapped_file.h"
+
+#include <cstring>
+
+#include "common/files.h"
+
+namespace brmk {
+
+namespace {
+
+struct FieldsRun {
+  const std::uint8_t* field;  // of the first record
+  std::size_t record_len_bytes;
+  std::size_t count;
+  std::size_t field_bytes;
+  std::uint8_t* out;
+};
+
+struct GatherRun {
+  const std::uint8_t* records;
+  std::int64_t record_count;
+  std::size_t record_len_bytes;
+  std::span<const std::int32_t> numbers;
+  std::uint8_t* out;
+};
+
+void CopyFieldsOf(void* context) {
+  const auto* run = static_cast<const FieldsRun*>(context);
+  for (std::size_t i = 0; i < run->count; ++i) {
+    std::memcpy(run->out + i * run->field_bytes, run->field + i * run->record_len_bytes,
+                run->field_bytes);
+  }
+}
+
+void Gather(void* context) {
+  const auto* run = static_cast<const GatherRun*>(context);
+  std::uint8_t* out = run->out;
+  for (const std::int32_t number : run->numbers) {
+    if (number >= 1 && number <= run->record_count) {
+      std::memcpy(out, run->records + static_cast<std::size_t>(number - 1) * run->record_len_bytes,
+                  run->record_len_bytes);
+    } else {
+      std::memset(out, 0, run->record_len_bytes);
+    }
+    out += run->record_len_bytes;
+  }
+}
+
+}  // namespace
+
+DosError MappedFile::Open(std::string_view dos_path) {
+  if (DosError error = OpenFile(dos_path, file_, /*read_only=*/true); error != kOk) {
+    return error;
+  }
+  if (DosError error = FileLength(file_.handle(), length_bytes_); error != kOk) {
+    return error;
+  }
+  if (length_bytes_ == 0) {
+    return kOk;
+  }
+  if (mapping_.Map(file_.handle(), 0, length_bytes_) == kOk) {
+    bytes_ = mapping_.data();
+    return kOk;
+  }
+  // No mapping here: the whole file read once.
+  read_.resize(static_cast<std::size_t>(length_bytes_));
+  if (DosError error = ReadBytesAt(file_.handle(), 0, read_.data(), read_.size()); error != kOk) {
+    read_.clear();
+    length_bytes_ = 0;
+    return error;
+  }
+  bytes_ = read_.data();
+  return kOk;
+}
+
+DosError MappedFile::CopyFields(std::size_t record_len_bytes, std::size_t first, std::size_t count,
+                                std::size_t field_offset, std::size_t field_bytes,
+                                std::uint8_t* out) const {
+  if (count == 0) {
+    return kOk;
+  }
+  FieldsRun run{bytes_ + first * record_len_bytes + field_offset, record_len_bytes, count,
+                field_bytes, out};
+  return ReadMappedBytes(&CopyFieldsOf, &run);
+}
+
+DosError MappedFile::GatherRecords(std::size_t record_len_bytes,
+                                   std::span<const std::int32_t> numbers, std::uint8_t* out) const {
+  GatherRun run{bytes_, RecordCount(record_len_bytes), record_len_bytes, numbers, out};
+  return ReadMappedBytes(&Gather, &run);
+}
+
+}  // namespace brmk

@@ -1,0 +1,83 @@
+#include "common/mapped_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/tests/temp_dir.h"
+
+namespace brmk {
+namespace {
+
+class MappedFileTest : public TempDirTest {
+ protected:
+  // A file of `count` records of `kRecordBytes` whose bytes all hold the record number.
+  void WriteRecords(int count) {
+    std::string bytes;
+    for (int number = 1; number <= count; ++number) {
+      bytes.append(kRecordBytes, static_cast<char>(number));
+    }
+    WriteHostFile("c/DATA", bytes);
+  }
+
+  static constexpr std::size_t kRecordBytes = 1000;
+};
+
+TEST_F(MappedFileTest, GathersRecordsInAnyOrderAndZerosForNumbersOutsideTheFile) {
+  WriteRecords(9);
+  for (bool mapped : {true, false}) {
+    if (!mapped) {
+      InjectFault("map", kDeviceError, 0, 1);  // read into memory instead
+    }
+    MappedFile file;
+    ASSERT_EQ(file.Open("C:\\DATA"), kOk);
+    EXPECT_EQ(file.RecordCount(kRecordBytes), 9);
+    const std::vector<std::int32_t> numbers = {7, 0, 2, 10, 9, -3};
+    std::vector<std::uint8_t> out(numbers.size() * kRecordBytes, 0xEE);
+    ASSERT_EQ(file.GatherRecords(kRecordBytes, numbers, out.data()), kOk);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const std::uint8_t expected = numbers[i] >= 1 && numbers[i] <= 9 ? numbers[i] : 0;
+      EXPECT_EQ(out[i * kRecordBytes], expected) << i << (mapped ? " mapped" : " read");
+      EXPECT_EQ(out[i * kRecordBytes + kRecordBytes - 1], expected) << i;
+    }
+    std::vector<std::uint8_t> fields(6);
+    ASSERT_EQ(file.CopyFields(kRecordBytes, 2, 3, kRecordBytes - 2, 2, fields.data()), kOk);
+    EXPECT_EQ(fields, (std::vector<std::uint8_t>{3, 3, 4, 4, 5, 5}));
+  }
+}
+
+TEST_F(MappedFileTest, AMissingFileGives53AndAnEmptyOneHoldsNoRecord) {
+  MappedFile missing;
+  EXPECT_EQ(missing.Open("C:\\NONE"), kFileNotFound);
+  WriteHostFile("c/EMPTY", "");
+  MappedFile empty;
+  ASSERT_EQ(empty.Open("C:\\EMPTY"), kOk);
+  EXPECT_EQ(empty.RecordCount(kRecordBytes), 0);
+  const std::vector<std::int32_t> numbers = {1};
+  std::vector<std::uint8_t> out(kRecordBytes, 0xEE);
+  ASSERT_EQ(empty.GatherRecords(kRecordBytes, numbers, out.data()), kOk);
+  EXPECT_EQ(out, std::vector<std::uint8_t>(kRecordBytes, 0));
+}
+
+TEST_F(MappedFileTest, AFileCutShorterWhileMappedGives62) {
+  const long page_bytes = sysconf(_SC_PAGESIZE);
+  const int records = static_cast<int>(4 * page_bytes / kRecordBytes);
+  WriteRecords(records);
+  MappedFile file;
+  ASSERT_EQ(file.Open("C:\\DATA"), kOk);
+  std::filesystem::resize_file(Host("c/DATA"), 10);
+  const std::vector<std::int32_t> numbers = {1, records};
+  std::vector<std::uint8_t> out(numbers.size() * kRecordBytes);
+  EXPECT_EQ(file.GatherRecords(kRecordBytes, numbers, out.data()), kInputPastEnd);
+  std::vector<std::uint8_t> fields(static_cast<std::size_t>(records));
+  EXPECT_EQ(file.CopyFields(kRecordBytes, 0, fields.size(), 0, 1, fields.data()), kInputPastEnd);
+}
+
+}  // namespace
+}  // namespace brmk
