@@ -231,23 +231,26 @@ class Sorter {
     if (int code = ReadChunk(count_, 1); code != kOk) {
       return code;
     }
-    OrderEntriesByKeys(Entries(0, count_), slots_.get(), slot_bytes_, layout_.slot_keys(),
-                       &first_keys_tie_);
+    OrderEntriesByKeys(Entries(0, count_), slots_.get(), slot_bytes_, layout_.slot_keys());
     tags_.resize(static_cast<std::size_t>(count_ * 4));
     for (std::int64_t i = 0; i < count_; ++i) {
       std::memcpy(&tags_[static_cast<std::size_t>(i * 4)], layout_.Tag(SlotAt(i)), 4);
     }
-    // Replaces the empty index file made before the checks.
+    DropEmptyIndex();
     return WriteArrayFile(index_path_, tags_.data(), count_, 4);
   }
+
+  // Deletes the empty index file made before the checks, which the index written next replaces:
+  // a file cut to nothing and written again is written out to the disk when it is closed
+  // (ext4's replace-by-truncate safeguard), and deleting it later waits for that writing.
+  void DropEmptyIndex() { DeleteIgnoringError(index_path_); }
 
   // Sorts the next chunk of `count` records and writes its tags as run file `run_number`.
   int WriteRunFile(std::int64_t count, std::int16_t run_number) {
     if (int code = ReadChunk(count, run_number); code != kOk) {
       return code;
     }
-    OrderEntriesByKeys(Entries(0, count), slots_.get(), slot_bytes_, layout_.slot_keys(),
-                       &first_keys_tie_);
+    OrderEntriesByKeys(Entries(0, count), slots_.get(), slot_bytes_, layout_.slot_keys());
     tags_.resize(static_cast<std::size_t>(count * kSlotTagBytes));
     for (std::int64_t i = 0; i < count; ++i) {
       std::memcpy(&tags_[static_cast<std::size_t>(i * kSlotTagBytes)], layout_.Tag(SlotAt(i)),
@@ -382,6 +385,7 @@ class Sorter {
 
   // Merges the F run files in one pass into the index.
   int Merge() {
+    DropEmptyIndex();
     if (int code = CreateFile(index_path_, index_); code != kOk) {
       return code;
     }
@@ -423,8 +427,7 @@ class Sorter {
 
     std::int64_t written = 0;
     while (true) {
-      OrderEntriesByKeys(Entries(0, buffer_slots), slots_.get(), slot_bytes_, layout_.slot_keys(),
-                         &first_keys_tie_);
+      OrderEntriesByKeys(Entries(0, buffer_slots), slots_.get(), slot_bytes_, layout_.slot_keys());
       bool refilled = false;
       for (std::int64_t i = 0; i < buffer_slots && !refilled; ++i) {
         std::uint8_t* slot = SlotAt(i);
@@ -507,8 +510,7 @@ class Sorter {
   int run_files_ = 0;                        // F
   std::vector<int> run_file_registrations_;  // of run file n at n - 1
   std::vector<MergeRun> runs_;
-  std::int64_t fill_ = 0;        // next slot that a load writes
-  bool first_keys_tie_ = false;  // two records were found with equal first keys
+  std::int64_t fill_ = 0;  // next slot that a load writes
 };
 
 }  // namespace

@@ -24,16 +24,14 @@ static_assert(sizeof(SortEntry) == 16);
 void RankEntries(std::span<SortEntry> entries, const std::uint8_t* records, int record_len_bytes,
                  const SortKey& key);
 
+// Sorts the entries by rank, ascending, keeping entries of equal rank in the order they had.
+void SortByRank(std::span<SortEntry> entries);
+
 // Puts the entries in the order in which SortRecordsByKeys would leave the records they name,
 // were the records laid out in entry order: a quicksort on the first key (none for more than
 // 32,767 entries, as SortRecords), then every group of neighbours with equal bytes of key k on
 // key k + 1. Pre: the ranks are set for keys[0] (RankEntries); they are so again on return.
-// Many entries whose first keys all differ are ordered by radix passes, which give the same
-// order faster; an attempt that meets two equal first keys falls back to the quicksort and sets
-// `first_keys_tie`, and when that is set no attempt is made, so that a caller sorting much the
-// same records again (a merge buffer) does not repeat a wasted one.
 void OrderEntriesByKeys(std::span<SortEntry> entries, const std::uint8_t* records,
-                        int record_len_bytes, std::span<const SortKey> keys,
-                        bool* first_keys_tie = nullptr);
+                        int record_len_bytes, std::span<const SortKey> keys);
 
 }  // namespace brmk

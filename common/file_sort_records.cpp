@@ -18,8 +18,12 @@ namespace brmk {
 namespace {
 
 constexpr std::size_t kMaxSortCount = 32767;
-// Fewer entries than this are quicksorted at once: the radix passes cost more than they save.
-constexpr std::size_t kMinRadixCount = 256;
+// Fewer entries than this are sorted by comparisons rather than by the radix sort.
+constexpr std::size_t kRadixSortLeast = 256;
+// Every this many-th entry goes into the sample that tells whether equal keys are common, for
+// this many entries or more.
+constexpr std::size_t kSampleStep = 8;
+constexpr std::size_t kSampleLeast = 2048;
 
 template <typename T>
 int Order(T a, T b) {
@@ -79,6 +83,11 @@ class KeyOfRecords {
     return rank;
   }
 
+  // True when every two keys are equal or not as their ranks and bytes are: the reals compare
+  // by value, and a NaN is neither below nor above any value.
+  bool orders_totally() const { return !by_value_; }
+  bool descending() const { return sign_ < 0; }
+
   // Bytes 9 to 12 of a text key as a big-endian number, the missing ones as 0; 0 for a key of
   // 8 bytes or less and for the numbers.
   std::uint32_t NextRank(std::int32_t index) const {
@@ -104,11 +113,6 @@ class KeyOfRecords {
     }
     return sign_ * Compare(a, b) < 0;
   }
-
-  // True when the key orders by rank and next rank as unsigned numbers (text and integers;
-  // the reals order by value).
-  bool OrdersByRanks() const { return !by_value_; }
-  bool descending() const { return sign_ < 0; }
 
  private:
   int Compare(const SortEntry& a, const SortEntry& b) const {
@@ -137,13 +141,91 @@ class KeyOfRecords {
   int sign_;
 };
 
+// Sorts the entries by `key`, ties in no particular order: a radix sort of the ranks, then a sort
+// of each run of equal ranks (text keys longer than 8 bytes) on the rest of the key.
+// Pre: key.orders_totally().
+void SortByKey(std::span<SortEntry> entries, const KeyOfRecords& key) {
+  const auto before = [&](const SortEntry& a, const SortEntry& b) { return key.Before(a, b); };
+  if (entries.size() < kRadixSortLeast) {
+    std::sort(entries.begin(), entries.end(), before);
+    return;
+  }
+  SortByRank(entries);
+  if (key.descending()) {
+    std::reverse(entries.begin(), entries.end());
+  }
+  for (auto first = entries.begin(); first != entries.end();) {
+    const auto last = std::find_if(first + 1, entries.end(), [&](const SortEntry& entry) {
+      return entry.rank != first->rank;
+    });
+    std::sort(first, last, before);
+    first = last;
+  }
+}
+
+// Which entries have a key equal to that of another entry, by entry index.
+class Ties {
+ public:
+  // From the entries sorted by `key` (SortByKey).
+  Ties(std::span<const SortEntry> sorted, const KeyOfRecords& key) {
+    std::int32_t most_index = 0;
+    for (const SortEntry& entry : sorted) {
+      most_index = std::max(most_index, entry.index);
+    }
+    tied_.assign(static_cast<std::size_t>(most_index) + 1, 0);
+    for (std::size_t k = 1; k < sorted.size(); ++k) {
+      if (!key.Before(sorted[k - 1], sorted[k])) {
+        tied_[static_cast<std::size_t>(sorted[k - 1].index)] = 1;
+        tied_[static_cast<std::size_t>(sorted[k].index)] = 1;
+        any_ = true;
+      }
+    }
+  }
+
+  bool any() const { return any_; }
+  // True when any of the entries from `first` up to `last` is tied.
+  bool AnyAmong(const SortEntry* first, const SortEntry* last) const {
+    return std::any_of(first, last, [&](const SortEntry& entry) {
+      return tied_[static_cast<std::size_t>(entry.index)] != 0;
+    });
+  }
+
+ private:
+  std::vector<std::uint8_t> tied_;
+  bool any_ = false;
+};
+
+// True when a sample of the entries (every kSampleStep-th) holds two equal keys: then equal keys
+// are common, and the quicksort takes nearly all its steps however the parts without them are
+// sorted.
+bool TiesAreCommon(std::span<const SortEntry> entries, const KeyOfRecords& key) {
+  if (entries.size() < kSampleLeast) {
+    return false;
+  }
+  std::vector<SortEntry> sample;
+  sample.reserve(entries.size() / kSampleStep + 1);
+  for (std::size_t i = 0; i < entries.size(); i += kSampleStep) {
+    sample.push_back(entries[i]);
+  }
+  SortByKey(sample, key);
+  return Ties(sample, key).any();
+}
+
 // The quicksort of entries lo to hi on one key. Comparing two entries answers as comparing their
 // records' keys does, and exchanging two entries stands for exchanging their records, so the
 // entries end in the arrangement that the quicksort of the records themselves would give them.
 // The smaller part is sorted by recursion and the larger one by the loop, which keeps the depth
 // logarithmic; the parts are disjoint, so the order of their sorting does not change the result.
-void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecords& key) {
+// Each part holds the entries that end in its places. A part none of whose entries is among
+// `ties` (when given) holds keys that no other entry has, whose places are the same in every
+// sorted arrangement: it ends as the same places of `sorted`, the entries sorted by key.
+void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecords& key,
+               const Ties* ties, const SortEntry* sorted) {
   while (lo < hi) {
+    if (ties != nullptr && !ties->AnyAmong(e + lo, e + hi + 1)) {
+      std::copy(sorted + lo, sorted + hi + 1, e + lo);
+      return;
+    }
     std::int32_t i = lo;
     std::int32_t j = hi;
     // The pivot is the middle element; comparing with a copy of it answers as comparing with
@@ -170,93 +252,36 @@ void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecord
     } while (i <= j);
     if (j - lo < hi - i) {
       if (lo < j) {
-        Quicksort(e, lo, j, key);
+        Quicksort(e, lo, j, key, ties, sorted);
       }
       lo = i;
     } else {
       if (i < hi) {
-        Quicksort(e, i, hi, key);
+        Quicksort(e, i, hi, key, ties, sorted);
       }
       hi = j;
     }
   }
 }
 
-// Sorts the entries by a radix sort on their ranks when every key differs, and gives false,
-// with the entries as they were, when two keys are equal. With no two keys equal there is one
-// order, so the result is the quicksort's; equal keys are left to the quicksort, whose
-// arrangement of them is the result. Radix passes move the entries without comparing, which
-// spares the mispredicted branches that dominate a quicksort of many entries. Groups of equal
-// ranks (text keys longer than 12 bytes that share their first 12) are then sorted by
-// comparison.
-bool SortDistinctKeys(std::span<SortEntry> entries, const KeyOfRecords& key) {
-  constexpr int kDigits = 12;  // bytes 0-3 of next_rank, then bytes 0-7 of rank
-  const std::size_t n = entries.size();
-  const std::uint64_t flip = key.descending() ? ~std::uint64_t{0} : 0;
-  auto digit = [&](const SortEntry& e, int d) {
-    std::uint64_t part = d < 4 ? (e.next_rank ^ static_cast<std::uint32_t>(flip)) >> (8 * d)
-                               : (e.rank ^ flip) >> (8 * (d - 4));
-    return static_cast<std::size_t>(part & 0xFF);
-  };
-  std::vector<std::uint32_t> counts(kDigits * 256, 0);
-  for (const SortEntry& e : entries) {
-    for (int d = 0; d < kDigits; ++d) {
-      ++counts[static_cast<std::size_t>(d) * 256 + digit(e, d)];
-    }
+// The quicksort's arrangement of the entries on one key. Only the order of equal keys depends on
+// the quicksort's steps, so where they are rare the entries are first sorted by SortByKey, which
+// takes far fewer: when no two keys are equal that is the arrangement, and otherwise the
+// quicksort runs, with the parts it comes to that hold no tied entry taken from that sort.
+void ArrangeByKey(std::span<SortEntry> entries, const KeyOfRecords& key) {
+  const auto hi = static_cast<std::int32_t>(entries.size()) - 1;
+  if (!key.orders_totally() || TiesAreCommon(entries, key)) {
+    Quicksort(entries.data(), 0, hi, key, nullptr, nullptr);
+    return;
   }
-  std::vector<std::int32_t> original(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    original[i] = entries[i].index;
+  std::vector<SortEntry> sorted(entries.begin(), entries.end());
+  SortByKey(sorted, key);
+  const Ties ties(sorted, key);
+  if (!ties.any()) {
+    std::copy(sorted.begin(), sorted.end(), entries.begin());
+    return;
   }
-  std::vector<SortEntry> other(n);
-  std::span<SortEntry> from = entries;
-  std::span<SortEntry> to = other;
-  for (int d = 0; d < kDigits; ++d) {
-    std::uint32_t* count = &counts[static_cast<std::size_t>(d) * 256];
-    if (count[digit(from[0], d)] == n) {
-      continue;  // every entry has this byte: the pass would change nothing
-    }
-    std::uint32_t place = 0;
-    for (int b = 0; b < 256; ++b) {
-      std::uint32_t here = count[b];
-      count[b] = place;
-      place += here;
-    }
-    for (const SortEntry& e : from) {
-      to[count[digit(e, d)]++] = e;
-    }
-    std::swap(from, to);
-  }
-  if (from.data() != entries.data()) {
-    std::copy(from.begin(), from.end(), entries.begin());
-  }
-  auto same_ranks = [](const SortEntry& a, const SortEntry& b) {
-    return a.rank == b.rank && a.next_rank == b.next_rank;
-  };
-  auto before = [&](const SortEntry& a, const SortEntry& b) { return key.Before(a, b); };
-  bool distinct = true;
-  for (std::size_t start = 0; distinct && start < n;) {
-    std::size_t end = start + 1;
-    while (end < n && same_ranks(entries[start], entries[end])) {
-      ++end;
-    }
-    if (end - start > 1) {
-      std::sort(entries.begin() + static_cast<std::ptrdiff_t>(start),
-                entries.begin() + static_cast<std::ptrdiff_t>(end), before);
-    }
-    for (std::size_t i = start + 1; distinct && i < end; ++i) {
-      distinct = key.Before(entries[i - 1], entries[i]);
-    }
-    start = end;
-  }
-  if (!distinct) {
-    for (std::size_t i = 0; i < n; ++i) {
-      entries[i].index = original[i];
-      entries[i].rank = key.Rank(original[i]);
-      entries[i].next_rank = key.NextRank(original[i]);
-    }
-  }
-  return distinct;
+  Quicksort(entries.data(), 0, hi, key, &ties, sorted.data());
 }
 
 // Entries 0 to count - 1 naming records 0 to count - 1, ranked by `key`.
@@ -308,28 +333,13 @@ void RankEntries(std::span<SortEntry> entries, const std::uint8_t* records, int 
 }
 
 void OrderEntriesByKeys(std::span<SortEntry> entries, const std::uint8_t* records,
-                        int record_len_bytes, std::span<const SortKey> keys, bool* first_keys_tie) {
+                        int record_len_bytes, std::span<const SortKey> keys) {
   if (entries.size() < 2 || keys.empty()) {
     return;
   }
   const SortKey& key = keys.front();
   if (entries.size() <= kMaxSortCount) {
-    const KeyOfRecords of(records, record_len_bytes, key);
-    bool tie_known = first_keys_tie != nullptr && *first_keys_tie;
-    // A one-byte text has 256 values: more entries than that must have two equal keys.
-    if (KeyWidth(key.length_or_type) == 1 && entries.size() > 256) {
-      tie_known = true;
-    }
-    bool sorted = false;
-    if (!tie_known && entries.size() >= kMinRadixCount && of.OrdersByRanks()) {
-      sorted = SortDistinctKeys(entries, of);
-      if (!sorted && first_keys_tie != nullptr) {
-        *first_keys_tie = true;
-      }
-    }
-    if (!sorted) {
-      Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1, of);
-    }
+    ArrangeByKey(entries, KeyOfRecords(records, record_len_bytes, key));
   }
   if (keys.size() == 1) {
     return;

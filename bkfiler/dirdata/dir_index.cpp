@@ -10,7 +10,9 @@ constexpr char kEndOfFileMark = 26;
 
 }  // namespace
 
-DosError DropEndOfFileMark(FileHandle handle, std::int64_t& length_bytes) {
+DosError LengthWithoutEndOfFileMark(FileHandle handle, std::int64_t length_bytes,
+                                    std::int64_t& text_length) {
+  text_length = length_bytes;
   if (length_bytes == 0) {
     return kOk;
   }
@@ -18,13 +20,22 @@ DosError DropEndOfFileMark(FileHandle handle, std::int64_t& length_bytes) {
   if (const DosError error = ReadBytesAt(handle, length_bytes - 1, &last, 1); error != kOk) {
     return error;
   }
-  if (last != kEndOfFileMark) {
-    return kOk;
+  if (last == kEndOfFileMark) {
+    --text_length;
   }
-  if (const DosError error = SetFileLength(handle, length_bytes - 1); error != kOk) {
+  return kOk;
+}
+
+DosError DropEndOfFileMark(FileHandle handle, std::int64_t& length_bytes) {
+  std::int64_t text_length = 0;
+  if (const DosError error = LengthWithoutEndOfFileMark(handle, length_bytes, text_length);
+      error != kOk || text_length == length_bytes) {
     return error;
   }
-  --length_bytes;
+  if (const DosError error = SetFileLength(handle, text_length); error != kOk) {
+    return error;
+  }
+  length_bytes = text_length;
   return kOk;
 }
 

@@ -9,8 +9,12 @@
 
 namespace brmk::bkfiler {
 
-// Cuts a last byte 26 (the DOS end-of-file mark) off an open file; `length_bytes` is its
-// length, before and after. Returns the file routines' error number.
+// The length of an open file of `length_bytes` bytes without a last byte 26 (the DOS
+// end-of-file mark). Returns the file routines' error number.
+DosError LengthWithoutEndOfFileMark(FileHandle handle, std::int64_t length_bytes,
+                                    std::int64_t& text_length);
+// Cuts a last byte 26 off an open file; `length_bytes` is its length, before and after. Returns
+// the file routines' error number.
 DosError DropEndOfFileMark(FileHandle handle, std::int64_t& length_bytes);
 
 // Makes `dir` the DIR file open as `handle`, `length_bytes` long (its loaded length), scanned

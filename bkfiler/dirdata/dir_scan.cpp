@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
+#include <vector>
 
-#include "bkfiler/dirdata/dir_lines.h"
 #include "common/errors.h"
 
 namespace brmk::bkfiler {
@@ -13,65 +12,101 @@ namespace {
 
 constexpr std::size_t kScanBlockBytes = 256 * 1024;
 
-// The line being read: where it starts and its first bytes, which decide whether it is a file
-// line (a line may run across blocks).
-struct OpenLine {
-  std::int64_t start = 1;
-  std::size_t length = 0;
-  char head[kFileLineTestBytes] = {};
+}  // namespace
 
-  void Take(const char* bytes, std::size_t count) {
-    if (length < kFileLineTestBytes) {
-      std::memcpy(head + length, bytes, std::min(count, kFileLineTestBytes - length));
+DosError ReadInBlocks(FileHandle handle, std::int64_t length_bytes, const BlockTaker& take,
+                      bool& read_failed) {
+  read_failed = false;
+  std::vector<char> block(static_cast<std::size_t>(
+      std::clamp<std::int64_t>(length_bytes, 0, static_cast<std::int64_t>(kScanBlockBytes))));
+  for (std::int64_t position = 0; position < length_bytes;) {
+    const auto count =
+        static_cast<std::size_t>(std::min<std::int64_t>(length_bytes - position, kScanBlockBytes));
+    if (const DosError error = ReadBytesAt(handle, position, block.data(), count); error != kOk) {
+      read_failed = true;
+      return error;
     }
-    length += count;
+    if (const DosError error = take(std::string_view(block.data(), count)); error != kOk) {
+      return error;
+    }
+    position += static_cast<std::int64_t>(count);
   }
-};
+  return kOk;
+}
 
-void EndLine(const OpenLine& line, bool collect_names, DirScan& scan) {
-  ++scan.line_count;
-  const std::string_view head(line.head, std::min(line.length, kFileLineTestBytes));
+DirScanner::DirScanner(std::int64_t length_bytes, bool collect_names, DirScan& scan)
+    : left_bytes_(length_bytes), collect_names_(collect_names), scan_(scan) {
+  scan_ = DirScan{};
+}
+
+void DirScanner::Take(std::string_view block) {
+  block = block.substr(
+      0, static_cast<std::size_t>(std::clamp<std::int64_t>(left_bytes_, 0, std::ssize(block))));
+  left_bytes_ -= std::ssize(block);
+  while (!block.empty()) {
+    const std::size_t line_feed = block.find('\n');
+    const std::string_view piece = block.substr(0, line_feed);
+    if (line_feed == std::string_view::npos) {
+      Carry(piece);
+      return;
+    }
+    if (line_length_ == 0) {
+      // The common case: the whole line lies in this block.
+      line_length_ = piece.size();
+      EndLine(piece.substr(0, kFileLineTestBytes));
+    } else {
+      Carry(piece);
+      EndLine(CarriedHead());
+    }
+    line_start_ += static_cast<std::int64_t>(line_length_) + 1;
+    line_length_ = 0;
+    block.remove_prefix(line_feed + 1);
+  }
+}
+
+void DirScanner::Finish() {
+  if (line_length_ > 0) {
+    EndLine(CarriedHead());
+  }
+}
+
+void DirScanner::Carry(std::string_view piece) {
+  if (line_length_ < kFileLineTestBytes) {
+    const std::size_t count = std::min(piece.size(), kFileLineTestBytes - line_length_);
+    std::memcpy(line_head_ + line_length_, piece.data(), count);
+  }
+  line_length_ += piece.size();
+}
+
+std::string_view DirScanner::CarriedHead() const {
+  return std::string_view(line_head_, std::min(line_length_, kFileLineTestBytes));
+}
+
+void DirScanner::EndLine(std::string_view head) {
+  ++scan_.line_count;
   if (IsFileLine(head)) {
-    scan.entry_starts.push_back(line.start);
-    if (collect_names) {
-      scan.names.emplace(head.substr(0, kFileNameColumns));
+    scan_.entry_starts.push_back(line_start_);
+    if (collect_names_) {
+      scan_.names.emplace(head.substr(0, kFileNameColumns));
     }
   }
 }
 
-}  // namespace
-
 DosError ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names,
                      DirScan& scan) {
-  scan = DirScan{};
-  std::vector<char> block(kScanBlockBytes);
-  OpenLine line;
-  std::int64_t position = 0;  // bytes read so far
-  while (position < length_bytes) {
-    const std::size_t count =
-        static_cast<std::size_t>(std::min<std::int64_t>(length_bytes - position, kScanBlockBytes));
-    if (const DosError error = ReadBytesAt(handle, position, block.data(), count); error != kOk) {
-      return error;
-    }
-    const char* at = block.data();
-    const char* const end = block.data() + count;
-    while (at < end) {
-      const char* const line_feed = static_cast<const char*>(std::memchr(at, '\n', end - at));
-      if (line_feed == nullptr) {
-        line.Take(at, static_cast<std::size_t>(end - at));
-        break;
-      }
-      line.Take(at, static_cast<std::size_t>(line_feed - at));
-      EndLine(line, collect_names, scan);
-      line = OpenLine{position + (line_feed + 1 - block.data()) + 1};
-      at = line_feed + 1;
-    }
-    position += static_cast<std::int64_t>(count);
+  DirScanner scanner(length_bytes, collect_names, scan);
+  bool read_failed = false;
+  const DosError error = ReadInBlocks(
+      handle, length_bytes,
+      [&](std::string_view block) {
+        scanner.Take(block);
+        return kOk;
+      },
+      read_failed);
+  if (error == kOk) {
+    scanner.Finish();
   }
-  if (line.length > 0) {
-    EndLine(line, collect_names, scan);
-  }
-  return kOk;
+  return error;
 }
 
 }  // namespace brmk::bkfiler

@@ -1,11 +1,15 @@
 #pragma once
-// One pass over a DIR file: its lines, where its entries start, and their names.
+// One pass over a DIR file: its bytes a block at a time, its lines, where its entries start, and
+// their names.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "bkfiler/dirdata/dir_lines.h"
 #include "common/files.h"
 
 namespace brmk::bkfiler {
@@ -18,10 +22,46 @@ struct DirScan {
   std::unordered_set<std::string> names;
 };
 
-// Reads the first `length_bytes` bytes of an open file and finds its lines: a line ends after
-// its LF (a CR in front of the LF belongs to the line end); a last line without a line end
-// counts when it is not empty. Positions are those of the bytes themselves, so lines that end
-// in a bare LF are placed right too. Returns the file routines' error number.
+// Takes the next block read; returns kOk, or an error number that ends the pass.
+using BlockTaker = std::function<DosError(std::string_view block)>;
+
+// Reads the first `length_bytes` bytes of an open file in blocks, in order, and hands each to
+// `take`. Returns the first error: of a read (with `read_failed` set) or of `take`.
+DosError ReadInBlocks(FileHandle handle, std::int64_t length_bytes, const BlockTaker& take,
+                      bool& read_failed);
+
+// Finds the lines of the first `length_bytes` bytes of a file given in order, a block at a time
+// (the bytes past them are passed over): a line ends after its LF (a CR in front of the LF
+// belongs to the line end); a last line without a line end counts when it is not empty.
+// Positions are those of the bytes themselves, so lines that end in a bare LF are placed right
+// too.
+class DirScanner {
+ public:
+  // Starts `scan` afresh; `collect_names` collects the names of the file lines.
+  DirScanner(std::int64_t length_bytes, bool collect_names, DirScan& scan);
+
+  void Take(std::string_view block);
+  // Counts a last line without a line end. Pre: called once, after the last block.
+  void Finish();
+
+ private:
+  // Adds the next bytes of a line that runs across blocks.
+  void Carry(std::string_view piece);
+  std::string_view CarriedHead() const;
+  void EndLine(std::string_view head);
+
+  std::int64_t left_bytes_;  // of the bytes to scan, not yet taken
+  bool collect_names_;
+  DirScan& scan_;
+  // The line being read: its position, its length so far, and its first bytes (those that
+  // decide whether it is a file line), kept while it runs across blocks.
+  std::int64_t line_start_ = 1;
+  std::size_t line_length_ = 0;
+  char line_head_[kFileLineTestBytes] = {};
+};
+
+// Scans the first `length_bytes` bytes of an open file with a DirScanner. Returns the file
+// routines' error number.
 DosError ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names,
                      DirScan& scan);
 

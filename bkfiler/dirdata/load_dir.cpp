@@ -40,17 +40,23 @@ void ShowMissingFile(const LoadRequest& request) {
   WaitTicks(kMissingFilePauseTicks);
 }
 
-// The backup of a file longer than 36 bytes, when backups are on. False when it failed; the
-// failure has been shown.
-bool BackUp(const LoadRequest& request, FileHandle handle, std::int64_t length_bytes) {
+// The backup of a file longer than 36 bytes, when backups are on, made in one pass with the
+// scan of the file by `scanner`; `scanned` tells whether that pass was made. False when the
+// backup failed; the failure has been shown.
+bool BackUp(const LoadRequest& request, FileHandle handle, std::int64_t length_bytes,
+            DirScanner& scanner, bool& scanned) {
+  scanned = false;
   if (!Program().settings.backup_before_editing || length_bytes < kSmallestBackedUpBytes) {
     return true;
   }
   const std::string backup = BackupPath(request.dir_file);
   PrintCentred("Backing up " + Quoted(request.dir_file) + "...", 8, 7, 9, 64);
   bool reading_failed = false;
-  const DosError error = CopyToBackup(handle, length_bytes, backup, reading_failed);
+  const DosError error = CopyToBackup(handle, length_bytes, backup, reading_failed,
+                                      [&](std::string_view block) { scanner.Take(block); });
   if (error == kOk) {
+    scanner.Finish();
+    scanned = true;
     return true;
   }
   const std::string what =
@@ -92,19 +98,26 @@ LoadResult LoadDirFile(const LoadRequest& request, DirFile& dir) {
     CloseIgnoringError(handle);
     return result;
   };
+  // The scan stops short of the end-of-file mark, which is cut off once the file is backed up.
   std::int64_t length_bytes = 0;
+  std::int64_t text_length = 0;
   DosError error = FileLength(handle, length_bytes);
-  if (error == kOk && !BackUp(request, handle, length_bytes)) {
+  if (error == kOk) {
+    error = LengthWithoutEndOfFileMark(handle, length_bytes, text_length);
+  }
+  DirScan scan;
+  DirScanner scanner(text_length, request.include_from_disk, scan);
+  bool scanned = false;
+  if (error == kOk && !BackUp(request, handle, length_bytes, scanner, scanned)) {
     return refuse({false, kExitProgram});
   }
 
   PrintAt("Counting Entries...", 10, 30, 7);
-  DirScan scan;
-  if (error == kOk) {
-    error = DropEndOfFileMark(handle, length_bytes);
+  if (error == kOk && !scanned) {
+    error = ScanDirFile(handle, text_length, request.include_from_disk, scan);
   }
   if (error == kOk) {
-    error = ScanDirFile(handle, length_bytes, request.include_from_disk, scan);
+    error = DropEndOfFileMark(handle, length_bytes);
   }
   int added = 0;
   if (error == kOk && request.include_from_disk) {

@@ -10,7 +10,7 @@ namespace brmk::bkfiler {
 
 bool IsPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("\\/:") == std::string_view::npos;
+         name.find_first_of("\\/:*?") == std::string_view::npos;
 }
 
 std::string PathInDirectory(std::string_view directory, std::string_view name) {

@@ -8,8 +8,9 @@
 
 namespace brmk::bkfiler {
 
-// True when `name` can stand as one path component: not empty, not "." or "..", and holding no
-// "\", "/" or ":". A name from a DIR entry or a directory listing is used in a path only then.
+// True when `name` can stand as one path component naming one file: not empty, not "." or "..",
+// and holding no "\", "/", ":" or wildcard. A name from a DIR entry or a directory listing is
+// used in a path only then.
 bool IsPlainFileName(std::string_view name);
 
 // `directory` + `name`, with a "\" between them when the directory does not end in one.

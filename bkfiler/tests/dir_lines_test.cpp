@@ -75,7 +75,8 @@ TEST(SiblingPath, CutsTheFileNameAtItsFirstDot) {
 }
 
 TEST(LocateFile, NamesThatAreNotOnePathComponentAreRefused) {
-  for (const char* name : {"", ".", "..", "..\\SRCONFIG", "A/B", "C:X"}) {
+  // A wildcard would let a directory search find another file in the entry's place.
+  for (const char* name : {"", ".", "..", "..\\SRCONFIG", "A/B", "C:X", "*.ZIP", "A?.ZIP"}) {
     EXPECT_FALSE(IsPlainFileName(name)) << name;
   }
   EXPECT_TRUE(IsPlainFileName("PKZ204G.EXE"));

@@ -128,8 +128,7 @@ Flow SortUserRecords(std::optional<BatchSort> batch_sort) {
     ClearBox(19, 6, 20, 70, Program().attributes.field);
     const OperationEnd end = RunSort({batch_sort->sort_key, batch_sort->order_flag != 0});
     if (!end.ok()) {
-      ErrorTone();
-      return ReportOperationEnd("Sort User Records", end);
+      return ReportOperationEnd("Sort User Records", end);  // with the error tone
     }
     FlushKeys();
     return OpenUserFiles();
@@ -144,8 +143,7 @@ Flow SortUserRecords(std::optional<BatchSort> batch_sort) {
       return kBackToMenu;
     }
     const OperationEnd end = RunSort({*key, *descending});
-    if (!end.ok()) {
-      ErrorTone();
+    if (!end.ok()) {  // the report sounds the error tone
       if (const Flow flow = ReportOperationEnd("Sort User Records", end);
           flow.next != Next::kMainMenu) {
         return flow;

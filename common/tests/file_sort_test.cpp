@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -408,8 +409,7 @@ void PlainQuicksort(std::uint8_t* records, int record_len, int lo, int hi, const
 
 // Equal keys end in the order that this quicksort gives them, so that a sort of the same file
 // lists ties exactly as before: for a number, and for a text long enough that keys which agree
-// in their first 8 or 12 bytes differ only after them. Rounds of keys that all differ, up to
-// hundreds of them and both ways, show that every record still ends where the quicksort puts it.
+// in their first 8 or 12 bytes differ only after them.
 TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
   constexpr int kTextBytes = 15;
   const std::string text_keys[] = {"ABCDEFGH",        "ABCDEFGHIJK",   "ABCDEFGHIJKL",
@@ -418,35 +418,21 @@ TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
   for (const int key_type : {static_cast<int>(kKeyInt16), kTextBytes}) {
     const int key_bytes = key_type == kKeyInt16 ? 2 : kTextBytes;
     const int record_len = key_bytes + 4;
+    auto compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
+      if (key_type == kKeyInt16) {
+        return GetInt16(a) - GetInt16(b);
+      }
+      return std::memcmp(a, b, kTextBytes);
+    };
     std::mt19937 random(17);
-    for (int round = 0; round < 140; ++round) {
-      const bool distinct = round >= 100;
-      const bool descending = distinct && round % 2 == 1;
-      auto compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
-        int order =
-            key_type == kKeyInt16 ? GetInt16(a) - GetInt16(b) : std::memcmp(a, b, kTextBytes);
-        return descending ? -order : order;
-      };
-      const int count = 2 + static_cast<int>(random() % (distinct ? 900 : 400));
+    for (int round = 0; round < 100; ++round) {
+      const int count = 2 + static_cast<int>(random() % 400);
       const int spread = 1 + static_cast<int>(random() % 30);
-      std::vector<int> values(static_cast<std::size_t>(count));
-      std::iota(values.begin(), values.end(), 0);
-      std::shuffle(values.begin(), values.end(), random);
       Bytes records(static_cast<std::size_t>(count) * record_len, 0);
       for (int i = 0; i < count; ++i) {
         std::uint8_t* record = &records[static_cast<std::size_t>(i) * record_len];
-        const int value = values[static_cast<std::size_t>(i)];
         if (key_type == kKeyInt16) {
-          PutInt16(record, distinct ? value * 3 - 1000 : static_cast<int>(random() % spread));
-        } else if (distinct) {
-          // Three groups that agree in their first 12 bytes and differ after them.
-          std::string text = "ABCDEFGHIJ";
-          text += static_cast<char>('A' + value % 3);
-          text += 'L';
-          for (int v = value, d = 0; d < 3; ++d, v /= 26) {
-            text += static_cast<char>('A' + v % 26);
-          }
-          std::copy(text.begin(), text.end(), record);
+          PutInt16(record, static_cast<int>(random() % spread));
         } else {
           const std::string& text = text_keys[random() % std::size(text_keys)];
           std::copy(text.begin(), text.end(), record);
@@ -455,8 +441,56 @@ TEST(SortRecordsTest, ArrangesRecordsExactlyAsThePlainQuicksort) {
       }
       Bytes expected = records;
       PlainQuicksort(expected.data(), record_len, 0, count - 1, compare);
-      SortRecords(records.data(), count, record_len, 0, key_type, descending);
+      SortRecords(records.data(), count, record_len, 0, key_type, false);
       ASSERT_EQ(records, expected) << "key type " << key_type << " round " << round;
+    }
+  }
+}
+
+// The same with few ties among keys that are otherwise all different, both ways, where the
+// parts of the quicksort without ties are taken from a sort of another kind.
+TEST(SortRecordsTest, FewTiesAmongDistinctKeysEndAsThePlainQuicksortLeavesThem) {
+  struct Case {
+    const char* name;
+    int key_type;  // the key at offset 0 of records of 20 bytes, their number in bytes 16-19
+    int most_count;
+    int spread;  // distinct keys
+  };
+  const Case cases[] = {
+      {"int16", kKeyInt16, 3000, 60000},
+      {"int16, few records", kKeyInt16, 300, 60000},
+      {"text of 16 bytes alike in the first 12", 16, 3000, 9999},
+  };
+  constexpr int kRecordLen = 20;
+  std::mt19937 random(17);
+  for (const Case& c : cases) {
+    const bool text = c.key_type > 0;
+    for (bool descending : {false, true}) {
+      auto compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
+        const int order = text ? std::memcmp(a, b, 16) : GetInt16(a) - GetInt16(b);
+        return descending ? -order : order;
+      };
+      for (int round = 0; round < 40; ++round) {
+        const int count = 2 + static_cast<int>(random() % static_cast<unsigned>(c.most_count));
+        Bytes records(static_cast<std::size_t>(count) * kRecordLen);
+        for (int i = 0; i < count; ++i) {
+          std::uint8_t* record = &records[static_cast<std::size_t>(i) * kRecordLen];
+          const int value = static_cast<int>(random() % static_cast<unsigned>(c.spread));
+          if (text) {
+            char key[17];
+            std::snprintf(key, sizeof key, "SAMEHEADSAME%04d", value);
+            std::memcpy(record, key, 16);
+          } else {
+            PutInt16(record, value - c.spread / 2);
+          }
+          PutInt32(record + 16, i);
+        }
+        Bytes expected = records;
+        PlainQuicksort(expected.data(), kRecordLen, 0, count - 1, compare);
+        SortRecords(records.data(), count, kRecordLen, 0, c.key_type, descending);
+        ASSERT_EQ(records, expected)
+            << c.name << (descending ? ", descending" : "") << ", round " << round;
+      }
     }
   }
 }

@@ -108,6 +108,19 @@ TEST_F(MaintenanceScreensTest, TheSortMenuMovesItsBarAndSortsOnTheKeyChosen) {
   EXPECT_TRUE(bbs_.dir().Exists("BBS/USERS.BAK"));
 }
 
+TEST_F(MaintenanceScreensTest, ASortThatFailsSaysSoWithOneToneAndChangesNoFile) {
+  const auto before = bbs_.Snapshot();
+  InjectFault("write", kDiskFull, 0, 1);
+  const Flow flow = RunScreen([] { return SortUserRecords(std::nullopt); },
+                              "an{wait 100}{dump}{Enter}{wait 100}{Esc}");
+  ClearFaults();
+  EXPECT_EQ(flow.next, Next::kMainMenu);
+  ASSERT_EQ(dumps_.size(), 1u);
+  EXPECT_TRUE(dumps_[0].Contains("Sort User Records stopped: error 61")) << dumps_[0].Text(12);
+  EXPECT_EQ(tones_, 4u) << "the four notes of one error tone";
+  EXPECT_EQ(bbs_.Snapshot(), before);
+}
+
 TEST_F(MaintenanceScreensTest, F1AtTheSortMenuShowsHelpAndPutsTheMenuBack) {
   RunScreen([] { return SortUserRecords(std::nullopt); },
             "{Down}{dump}{F1}{wait 1}{dump}{Esc}{wait 1}{dump}{Esc}");
