@@ -26,18 +26,6 @@ std::uint16_t LhaCrc(const std::string& data) {
   return crc;
 }
 
-void SetDate(const std::filesystem::path& path, const ArchiveDate& date) {
-  std::tm when{};
-  when.tm_year = date.year - 1900;
-  when.tm_mon = date.month - 1;
-  when.tm_mday = date.day;
-  when.tm_hour = 12;
-  when.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&when);
-  const utimbuf times{seconds, seconds};
-  utime(path.c_str(), &times);
-}
-
 // Runs an archiver quietly in `directory`; false when it is missing or fails.
 bool RunArchiver(const std::filesystem::path& directory, const std::vector<std::string>& argv) {
   const std::filesystem::path saved = std::filesystem::current_path();
@@ -105,7 +93,7 @@ bool WriteArchive(const std::filesystem::path& path,
     if (!WriteHostFile(staging / name, data)) {
       return false;
     }
-    SetDate(staging / name, date);
+    SetFileDate(staging / name, date);
     names.push_back(name);
   }
   const std::string archive = fs::absolute(path).string();
@@ -117,6 +105,18 @@ bool WriteArchive(const std::filesystem::path& path,
   const bool made = RunArchiver(staging, argv);
   fs::remove_all(staging, error);
   return made;
+}
+
+void SetFileDate(const std::filesystem::path& path, const ArchiveDate& date) {
+  std::tm when{};
+  when.tm_year = date.year - 1900;
+  when.tm_mon = date.month - 1;
+  when.tm_mday = date.day;
+  when.tm_hour = 12;
+  when.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&when);
+  const utimbuf times{seconds, seconds};
+  utime(path.c_str(), &times);
 }
 
 }  // namespace brmk::builders

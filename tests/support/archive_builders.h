@@ -14,6 +14,9 @@ struct ArchiveDate {
   int year = 1980, month = 1, day = 1;
 };
 
+// Sets the modification time of the file at `path` to noon, local time, on `date`.
+void SetFileDate(const std::filesystem::path& path, const ArchiveDate& date);
+
 // An LHA archive of stored members ("-lh0-", level-0 headers), each {name, data}, all dated
 // `date` at noon.
 std::string LhaArchive(const std::vector<std::pair<std::string, std::string>>& members,

@@ -1,11 +1,8 @@
 #include "tools/demo_bbs/file_areas.h"
 
-#include <utime.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,9 +24,7 @@ bool HasFileArea(const std::string& sig_short_name, int number) {
   return number == 0 || (sig_short_name == "MAIN" && number <= 5);
 }
 
-struct Date {
-  int year, month, day;
-};
+using Date = b::ArchiveDate;
 
 std::string DirDate(const Date& date) {
   char text[16];
@@ -46,18 +41,6 @@ struct DemoFile {
   std::vector<std::string> description;  // the first line goes on the file line
   std::int64_t listed_size_bytes = 0;    // the size a listed-only file shows
 };
-
-void SetDate(const fs::path& path, const Date& date) {
-  std::tm when{};
-  when.tm_year = date.year - 1900;
-  when.tm_mon = date.month - 1;
-  when.tm_mday = date.day;
-  when.tm_hour = 12;
-  when.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&when);
-  const utimbuf times{seconds, seconds};
-  utime(path.c_str(), &times);
-}
 
 // The host path of a DOS path of the demo (drive C: is `root`).
 fs::path HostOf(const fs::path& root, std::string dos_path) {
@@ -162,7 +145,7 @@ std::vector<std::pair<std::string, std::string>> ArchiveMembers(const std::strin
 bool MakeArchive(const fs::path& path,
                  const std::vector<std::pair<std::string, std::string>>& members,
                  const Date& date) {
-  if (!b::WriteArchive(path, members, {date.year, date.month, date.day})) {
+  if (!b::WriteArchive(path, members, date)) {
     std::fprintf(stderr, "demo_bbs: %s could not be made (are zip and arj installed?)\n",
                  path.c_str());
   }
@@ -190,7 +173,7 @@ bool WriteDir(const fs::path& dir_path, const fs::path& download, const std::str
                                              : static_cast<std::int64_t>(file.contents.size()));
     if (!file.contents.empty()) {
       ok = ok && Write(path, file.contents);
-      SetDate(path, file.date);
+      b::SetFileDate(path, file.date);
     }
     if (fs::exists(path)) {
       size = std::to_string(fs::file_size(path));
@@ -237,7 +220,7 @@ bool WriteArchives(const fs::path& download) {
                      archive.date)) {
       return false;
     }
-    SetDate(path, archive.date);
+    b::SetFileDate(path, archive.date);
   }
   return true;
 }
