@@ -1,11 +1,17 @@
 #include "bench/bkfiler/bench_files.h"
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <random>
+
+extern char** environ;
 
 namespace brmk::bench {
 
@@ -44,6 +50,47 @@ double SyncSeconds(const std::string& path) {
   }
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
   return ok ? seconds.count() : -1;
+}
+
+double TimeProgram(const std::vector<std::string>& argv, const std::filesystem::path& directory,
+                   const std::string& output) {
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& arg : argv) {
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  const auto started = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+    return -1;
+  }
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds.count() : -1;
+}
+
+std::string ReadHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool HoldsLinesInOrder(const std::string& text, const std::vector<std::string>& names) {
+  std::size_t at = 0;
+  for (const std::string& name : names) {
+    at = text.find("\r\n" + name, at);
+    if (at == std::string::npos) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace brmk::bench

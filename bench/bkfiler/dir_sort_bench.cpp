@@ -7,16 +7,12 @@
 // settings' default) and without it. Usage: bench_dir_sort [runs] (default 5); it works in a
 // temporary directory.
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +25,6 @@
 #include "common/dos_path.h"
 #include "console/backend.h"
 #include "console/headless_backend.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,26 +41,9 @@ void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // cp's wall time, or a negative value when it failed.
 double TimeCp() {
-  std::string cp = "cp";
-  std::string from = "MAIN.DIR";
-  std::string to = "COPY.DIR";
-  char* argv[] = {cp.data(), from.data(), to.data(), nullptr};
-  const auto started = Clock::now();
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0) {
-    return -1;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = Seconds(Clock::now() - started);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  return brmk::bench::TimeProgram({"cp", "MAIN.DIR", "COPY.DIR"}, fs::current_path(), "/dev/null");
 }
 
 // The load and the sorted save; a negative value when either failed.
@@ -129,14 +106,9 @@ int main(int argc, char** argv) {
   }
   if (ok) {
     // The entries must come out in name order, each whole.
-    const std::string sorted = ReadFile("MAIN.DIR");
-    ok = sorted.size() == original.size();
+    const std::string sorted = brmk::bench::ReadHostFile("MAIN.DIR");
     std::sort(names.begin(), names.end());
-    std::size_t at = 0;
-    for (const std::string& name : names) {
-      at = sorted.find("\r\n" + name, at);
-      ok = ok && at != std::string::npos;
-    }
+    ok = sorted.size() == original.size() && brmk::bench::HoldsLinesInOrder(sorted, names);
   }
   std::error_code ignored;
   fs::current_path("/", ignored);

@@ -6,16 +6,10 @@
 // comparison for a file that must reach the disk. Each time is the best of a few runs on warm
 // files; the list is checked to hold every entry. Usage: bench_file_list [runs] (default 5).
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,47 +23,10 @@ namespace {
 
 namespace b = brmk::builders;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kConferences = 4;
 constexpr int kDirsPerConference = 5;
 constexpr int kEntriesPerDir = 5'000;
-
-// Runs `argv` in `directory` with standard input /dev/null and standard output `output`;
-// returns its wall time in seconds, or a negative value when it failed.
-double TimeProgram(const std::vector<std::string>& argv, const fs::path& directory,
-                   const std::string& output) {
-  const auto started = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || chdir(directory.c_str()) != 0) {
-      _exit(127);
-    }
-    dup2(in, 0);
-    dup2(out, 1);
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& arg : argv) {
-      args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-    return -1;
-  }
-  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -124,9 +81,9 @@ int main(int argc, char** argv) {
   double best_cat_sync = 1e9;
   double best_list = 1e9;
   for (int run = 0; run < runs && ok; ++run) {
-    const double cat = TimeProgram(cat_argv, node, (node / "CAT.TXT").string());
+    const double cat = brmk::bench::TimeProgram(cat_argv, node, (node / "CAT.TXT").string());
     const double sync = brmk::bench::SyncSeconds((node / "CAT.TXT").string());
-    const double list = TimeProgram(list_argv, node, "/dev/null");
+    const double list = brmk::bench::TimeProgram(list_argv, node, "/dev/null");
     ok = cat >= 0 && sync >= 0 && list >= 0;
     best_cat = std::min(best_cat, cat);
     best_cat_sync = std::min(best_cat_sync, cat + sync);
@@ -134,12 +91,8 @@ int main(int argc, char** argv) {
   }
   if (ok) {
     // Every entry's file line is in the list, in DIR order.
-    const std::string list = ReadFile(node / "ALLFILES.TXT");
-    std::size_t at = 0;
-    for (const std::string& name : all_names) {
-      at = list.find("\r\n" + name, at);
-      ok = ok && at != std::string::npos;
-    }
+    ok =
+        brmk::bench::HoldsLinesInOrder(brmk::bench::ReadHostFile(node / "ALLFILES.TXT"), all_names);
   }
   if (!ok) {
     std::fprintf(stderr, "bench_file_list: a run failed or the list is wrong\n");
