@@ -86,20 +86,30 @@ DosError ReadLinesAfterShown(const DirFile& dir, int entry, std::vector<std::str
   return error;
 }
 
+DosError LineEndBeforeAppending(FileHandle handle, std::int64_t length_bytes,
+                                std::string& line_end) {
+  line_end.clear();
+  if (length_bytes == 0) {
+    return kOk;
+  }
+  char last = '\n';
+  if (const DosError error = ReadBytesAt(handle, length_bytes - 1, &last, 1); error != kOk) {
+    return error;
+  }
+  if (last != '\n') {
+    line_end = kLineEnd;
+  }
+  return kOk;
+}
+
 DosError AppendEntry(DirFile& dir, int entry, const std::vector<std::string>& lines) {
   if (const DosError error = CheckDirStillOurs(dir); error != kOk) {
     return error;
   }
   const std::int64_t length_bytes = dir.length_bytes;
   std::string text;
-  if (length_bytes > 0) {
-    char last = '\n';
-    if (const DosError error = ReadBytesAt(dir.handle, length_bytes - 1, &last, 1); error != kOk) {
-      return error;
-    }
-    if (last != '\n') {
-      text += kLineEnd;
-    }
+  if (const DosError error = LineEndBeforeAppending(dir.handle, length_bytes, text); error != kOk) {
+    return error;
   }
   if (dir.entries.empty()) {
     text += NewDirHeader();

@@ -59,6 +59,12 @@ DosError ReadEntryLines(const DirFile& dir, int entry, std::vector<std::string>&
 // their line ends: an edited entry keeps them after its edited lines.
 DosError ReadLinesAfterShown(const DirFile& dir, int entry, std::vector<std::string>& lines);
 
+// The line end to write before text appended after the first `length_bytes` bytes of the open
+// file `handle`: CR LF when they end in a line without one, else nothing. Returns the file
+// routines' error number.
+DosError LineEndBeforeAppending(FileHandle handle, std::int64_t length_bytes,
+                                std::string& line_end);
+
 // Writes `lines`, each followed by CR LF, at the end of the DIR file and points entry `entry`
 // at them; entry count + 1 adds an entry. The first entry added to a file that had none is
 // preceded by the header of a new DIR file, and a file whose last line has no line end gets

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bkfiler/dirdata/dir_file.h"
 #include "bkfiler/dirdata/dir_lines.h"
 #include "bkfiler/dirdata/locate_file.h"
 #include "common/errors.h"
@@ -13,14 +14,8 @@ DosError AppendFilesFromDisk(FileHandle handle, const std::vector<FoundFile>& on
                              DirScan& scan, std::int64_t& length_bytes, int& added) {
   added = 0;
   std::string text;
-  if (length_bytes > 0) {
-    char last = '\n';
-    if (const DosError error = ReadBytesAt(handle, length_bytes - 1, &last, 1); error != kOk) {
-      return error;
-    }
-    if (last != '\n') {
-      text += kLineEnd;
-    }
+  if (const DosError error = LineEndBeforeAppending(handle, length_bytes, text); error != kOk) {
+    return error;
   }
   std::vector<std::int64_t> starts;
   for (const FoundFile& file : on_disk) {
