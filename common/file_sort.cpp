@@ -231,7 +231,8 @@ class Sorter {
     if (int code = ReadChunk(count_, 1); code != kOk) {
       return code;
     }
-    OrderEntriesByKeys(Entries(0, count_), slots_.get(), slot_bytes_, layout_.slot_keys());
+    OrderEntriesByKeys(Entries(0, count_), slots_.get(), slot_bytes_, layout_.slot_keys(),
+                       scratch_);
     tags_.resize(static_cast<std::size_t>(count_ * 4));
     for (std::int64_t i = 0; i < count_; ++i) {
       std::memcpy(&tags_[static_cast<std::size_t>(i * 4)], layout_.Tag(SlotAt(i)), 4);
@@ -250,7 +251,7 @@ class Sorter {
     if (int code = ReadChunk(count, run_number); code != kOk) {
       return code;
     }
-    OrderEntriesByKeys(Entries(0, count), slots_.get(), slot_bytes_, layout_.slot_keys());
+    OrderEntriesByKeys(Entries(0, count), slots_.get(), slot_bytes_, layout_.slot_keys(), scratch_);
     tags_.resize(static_cast<std::size_t>(count * kSlotTagBytes));
     for (std::int64_t i = 0; i < count; ++i) {
       std::memcpy(&tags_[static_cast<std::size_t>(i * kSlotTagBytes)], layout_.Tag(SlotAt(i)),
@@ -299,6 +300,7 @@ class Sorter {
       return code;
     }
     RankEntries(Entries(fill_, count), slots_.get(), slot_bytes_, layout_.slot_keys().front());
+    piece_starts_.push_back(static_cast<std::size_t>(fill_));
     fill_ += count;
     run.left -= count;
     return kOk;
@@ -341,7 +343,8 @@ class Sorter {
   }
 
   // Gives each run back the slots it has used (or what is left of it), written from slot 0
-  // over slots that are already output. Sets `refilled` when any slot was loaded.
+  // over slots that are already output. Sets `refilled` when any slot was loaded; then the
+  // buffer's pieces in key order are the loads and the rest of the last order after them.
   int Refill(bool& refilled) {
     refilled = false;
     for (MergeRun& run : runs_) {
@@ -355,11 +358,15 @@ class Sorter {
       }
       if (!refilled) {
         fill_ = 0;
+        piece_starts_.clear();
       }
       refilled = true;
       if (int code = Load(run, count); code != kOk) {
         return code;
       }
+    }
+    if (refilled) {
+      piece_starts_.push_back(static_cast<std::size_t>(fill_));
     }
     return kOk;
   }
@@ -419,6 +426,7 @@ class Sorter {
       entries_[static_cast<std::size_t>(i)].index = static_cast<std::int32_t>(i);
     }
     fill_ = 0;
+    piece_starts_.clear();
     for (MergeRun& run : runs_) {
       if (int code = Load(run, run.load); code != kOk) {
         return code;
@@ -427,7 +435,10 @@ class Sorter {
 
     std::int64_t written = 0;
     while (true) {
-      OrderEntriesByKeys(Entries(0, buffer_slots), slots_.get(), slot_bytes_, layout_.slot_keys());
+      OrderPiecesByKeys(Entries(0, buffer_slots), piece_starts_, slots_.get(), slot_bytes_,
+                        layout_.slot_keys(), scratch_);
+      // Until a refill, the whole buffer is one piece in order.
+      piece_starts_.assign(1, 0);
       bool refilled = false;
       for (std::int64_t i = 0; i < buffer_slots && !refilled; ++i) {
         std::uint8_t* slot = SlotAt(i);
@@ -504,7 +515,9 @@ class Sorter {
   std::vector<std::uint8_t> block_;  // records read in one piece, when not
   std::unique_ptr<std::uint8_t[]> slots_;
   std::vector<SortEntry> entries_;  // the slots in their current order
-  std::vector<std::uint8_t> tags_;  // the tags of one run file or one load; the index
+  SortScratch scratch_;
+  std::vector<std::size_t> piece_starts_;  // of the merge buffer's pieces in key order
+  std::vector<std::uint8_t> tags_;         // the tags of one run file or one load; the index
   std::vector<std::uint8_t> index_block_;
   std::int64_t next_record_ = 0;
   int run_files_ = 0;                        // F

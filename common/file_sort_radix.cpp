@@ -23,7 +23,7 @@ int Digit(std::uint64_t rank, int digit) {
 
 }  // namespace
 
-void SortByRank(std::span<SortEntry> entries) {
+void SortByRank(std::span<SortEntry> entries, std::vector<SortEntry>& spare) {
   if (entries.size() < 2) {
     return;
   }
@@ -33,9 +33,11 @@ void SortByRank(std::span<SortEntry> entries) {
       ++counts[digit][Digit(entry.rank, digit)];
     }
   }
-  std::vector<SortEntry> scratch(entries.size());
+  if (spare.size() < entries.size()) {
+    spare.resize(entries.size());
+  }
   std::span<SortEntry> from = entries;
-  std::span<SortEntry> to = scratch;
+  std::span<SortEntry> to = std::span(spare).first(entries.size());
   for (int digit = 0; digit < kRankDigits; ++digit) {
     std::array<std::size_t, kDigitValues>& places = counts[digit];
     if (places[Digit(from.front().rank, digit)] == entries.size()) {

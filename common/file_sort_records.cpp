@@ -144,13 +144,14 @@ class KeyOfRecords {
 // Sorts the entries by `key`, ties in no particular order: a radix sort of the ranks, then a sort
 // of each run of equal ranks (text keys longer than 8 bytes) on the rest of the key.
 // Pre: key.orders_totally().
-void SortByKey(std::span<SortEntry> entries, const KeyOfRecords& key) {
+void SortByKey(std::span<SortEntry> entries, const KeyOfRecords& key,
+               std::vector<SortEntry>& spare) {
   const auto before = [&](const SortEntry& a, const SortEntry& b) { return key.Before(a, b); };
   if (entries.size() < kRadixSortLeast) {
     std::sort(entries.begin(), entries.end(), before);
     return;
   }
-  SortByRank(entries);
+  SortByRank(entries, spare);
   if (key.descending()) {
     std::reverse(entries.begin(), entries.end());
   }
@@ -163,52 +164,50 @@ void SortByKey(std::span<SortEntry> entries, const KeyOfRecords& key) {
   }
 }
 
-// Which entries have a key equal to that of another entry, by entry index.
+// Which places of the entries sorted by key hold a key that another entry has too, kept as the
+// count of such places before each place, so that a stretch of places is asked about at once.
 class Ties {
  public:
-  // From the entries sorted by `key` (SortByKey).
-  Ties(std::span<const SortEntry> sorted, const KeyOfRecords& key) {
-    std::int32_t most_index = 0;
-    for (const SortEntry& entry : sorted) {
-      most_index = std::max(most_index, entry.index);
-    }
-    tied_.assign(static_cast<std::size_t>(most_index) + 1, 0);
-    for (std::size_t k = 1; k < sorted.size(); ++k) {
-      if (!key.Before(sorted[k - 1], sorted[k])) {
-        tied_[static_cast<std::size_t>(sorted[k - 1].index)] = 1;
-        tied_[static_cast<std::size_t>(sorted[k].index)] = 1;
-        any_ = true;
-      }
+  // From the entries sorted by `key` (SortByKey); the counts are kept in `tied_before`.
+  Ties(std::span<const SortEntry> sorted, const KeyOfRecords& key,
+       std::vector<std::int32_t>& tied_before)
+      : tied_before_(tied_before) {
+    tied_before.resize(sorted.size() + 1);
+    tied_before[0] = 0;
+    bool tied_with_previous = false;
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+      const bool tied_with_next = k + 1 < sorted.size() && !key.Before(sorted[k], sorted[k + 1]);
+      tied_before[k + 1] = tied_before[k] + ((tied_with_previous || tied_with_next) ? 1 : 0);
+      tied_with_previous = tied_with_next;
     }
   }
 
-  bool any() const { return any_; }
-  // True when any of the entries from `first` up to `last` is tied.
-  bool AnyAmong(const SortEntry* first, const SortEntry* last) const {
-    return std::any_of(first, last, [&](const SortEntry& entry) {
-      return tied_[static_cast<std::size_t>(entry.index)] != 0;
-    });
+  bool any() const { return tied_before_.back() != 0; }
+  // True when any of places `first` to `last` of the sorted entries holds a tied key.
+  bool AnyAmong(std::int32_t first, std::int32_t last) const {
+    return tied_before_[static_cast<std::size_t>(last) + 1] !=
+           tied_before_[static_cast<std::size_t>(first)];
   }
 
  private:
-  std::vector<std::uint8_t> tied_;
-  bool any_ = false;
+  const std::vector<std::int32_t>& tied_before_;
 };
 
 // True when a sample of the entries (every kSampleStep-th) holds two equal keys: then equal keys
 // are common, and the quicksort takes nearly all its steps however the parts without them are
-// sorted.
-bool TiesAreCommon(std::span<const SortEntry> entries, const KeyOfRecords& key) {
+// sorted. The sample is sorted in scratch.sorted.
+bool TiesAreCommon(std::span<const SortEntry> entries, const KeyOfRecords& key,
+                   SortScratch& scratch) {
   if (entries.size() < kSampleLeast) {
     return false;
   }
-  std::vector<SortEntry> sample;
-  sample.reserve(entries.size() / kSampleStep + 1);
+  std::vector<SortEntry>& sample = scratch.sorted;
+  sample.clear();
   for (std::size_t i = 0; i < entries.size(); i += kSampleStep) {
     sample.push_back(entries[i]);
   }
-  SortByKey(sample, key);
-  return Ties(sample, key).any();
+  SortByKey(sample, key, scratch.spare);
+  return Ties(sample, key, scratch.tied_before).any();
 }
 
 // The quicksort of entries lo to hi on one key. Comparing two entries answers as comparing their
@@ -216,13 +215,14 @@ bool TiesAreCommon(std::span<const SortEntry> entries, const KeyOfRecords& key) 
 // entries end in the arrangement that the quicksort of the records themselves would give them.
 // The smaller part is sorted by recursion and the larger one by the loop, which keeps the depth
 // logarithmic; the parts are disjoint, so the order of their sorting does not change the result.
-// Each part holds the entries that end in its places. A part none of whose entries is among
-// `ties` (when given) holds keys that no other entry has, whose places are the same in every
-// sorted arrangement: it ends as the same places of `sorted`, the entries sorted by key.
+// Each part holds the entries that end in its places, so its keys are those of the same places of
+// `sorted`, the entries sorted by key. A part none of whose places is among `ties` (when given)
+// holds keys that no other entry has, whose places are the same in every sorted arrangement: it
+// ends as those places of `sorted`.
 void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecords& key,
                const Ties* ties, const SortEntry* sorted) {
   while (lo < hi) {
-    if (ties != nullptr && !ties->AnyAmong(e + lo, e + hi + 1)) {
+    if (ties != nullptr && !ties->AnyAmong(lo, hi)) {
       std::copy(sorted + lo, sorted + hi + 1, e + lo);
       return;
     }
@@ -264,24 +264,118 @@ void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecord
   }
 }
 
+// The quicksort's arrangement of the entries on one key, given the same entries sorted by it in
+// scratch.sorted: when no two keys are equal that is the arrangement, and otherwise the quicksort
+// runs, with the parts it comes to that hold no tied entry taken from that sort.
+void ArrangeSorted(std::span<SortEntry> entries, const KeyOfRecords& key, SortScratch& scratch) {
+  const Ties ties(scratch.sorted, key, scratch.tied_before);
+  if (!ties.any()) {
+    std::copy(scratch.sorted.begin(), scratch.sorted.end(), entries.begin());
+    return;
+  }
+  Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1, key, &ties,
+            scratch.sorted.data());
+}
+
 // The quicksort's arrangement of the entries on one key. Only the order of equal keys depends on
 // the quicksort's steps, so where they are rare the entries are first sorted by SortByKey, which
-// takes far fewer: when no two keys are equal that is the arrangement, and otherwise the
-// quicksort runs, with the parts it comes to that hold no tied entry taken from that sort.
-void ArrangeByKey(std::span<SortEntry> entries, const KeyOfRecords& key) {
-  const auto hi = static_cast<std::int32_t>(entries.size()) - 1;
-  if (!key.orders_totally() || TiesAreCommon(entries, key)) {
-    Quicksort(entries.data(), 0, hi, key, nullptr, nullptr);
+// takes far fewer, and arranged from that sort (ArrangeSorted).
+void ArrangeByKey(std::span<SortEntry> entries, const KeyOfRecords& key, SortScratch& scratch) {
+  if (!key.orders_totally() || TiesAreCommon(entries, key, scratch)) {
+    Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1, key, nullptr,
+              nullptr);
     return;
   }
-  std::vector<SortEntry> sorted(entries.begin(), entries.end());
-  SortByKey(sorted, key);
-  const Ties ties(sorted, key);
-  if (!ties.any()) {
-    std::copy(sorted.begin(), sorted.end(), entries.begin());
-    return;
+  scratch.sorted.assign(entries.begin(), entries.end());
+  SortByKey(scratch.sorted, key, scratch.spare);
+  ArrangeSorted(entries, key, scratch);
+}
+
+// Merges the stretches a and b, each in order by `key`, into `out`; returns the end of the merge.
+SortEntry* MergeTwo(const SortEntry* a, const SortEntry* a_end, const SortEntry* b,
+                    const SortEntry* b_end, SortEntry* out, const KeyOfRecords& key) {
+  while (a != a_end && b != b_end) {
+    const bool take_b = key.Before(*b, *a);
+    *out++ = take_b ? *b : *a;
+    a += take_b ? 0 : 1;
+    b += take_b ? 1 : 0;
   }
-  Quicksort(entries.data(), 0, hi, key, &ties, sorted.data());
+  out = std::copy(a, a_end, out);
+  return std::copy(b, b_end, out);
+}
+
+// Sets scratch.sorted to the entries sorted by `key` by merging their pieces, neighbours two at a
+// time. False, with scratch.sorted of no use, when the starts do not divide the entries into
+// pieces from the first one on or a piece is out of order.
+bool MergePieces(std::span<const SortEntry> entries, std::span<const std::size_t> piece_starts,
+                 const KeyOfRecords& key, SortScratch& scratch) {
+  const std::size_t count = entries.size();
+  std::vector<std::size_t>& bounds = scratch.bounds;
+  bounds.assign(piece_starts.begin(), piece_starts.end());
+  bounds.push_back(count);
+  if (bounds.front() != 0 || !std::is_sorted(bounds.begin(), bounds.end())) {
+    return false;
+  }
+  const auto out_of_order = [&](const SortEntry& a, const SortEntry& b) {
+    return key.Before(b, a);
+  };
+  for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+    const SortEntry* last = entries.data() + bounds[k + 1];
+    if (std::adjacent_find(entries.data() + bounds[k], last, out_of_order) != last) {
+      return false;
+    }
+  }
+  scratch.sorted.resize(count);
+  scratch.spare.resize(count);
+  // The first pass reads the entries and writes scratch.sorted; each further one writes the
+  // other array.
+  const SortEntry* from = entries.data();
+  SortEntry* to = scratch.sorted.data();
+  SortEntry* other = scratch.spare.data();
+  do {
+    const std::size_t pieces = bounds.size() - 1;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < pieces; k += 2) {
+      const std::size_t begin = bounds[k];
+      const std::size_t middle = bounds[k + 1];
+      const std::size_t end = k + 2 <= pieces ? bounds[k + 2] : middle;
+      MergeTwo(from + begin, from + middle, from + middle, from + end, to + begin, key);
+      bounds[kept++] = begin;
+    }
+    bounds[kept++] = count;
+    bounds.resize(kept);
+    from = to;
+    std::swap(to, other);
+  } while (bounds.size() > 2);
+  if (from != scratch.sorted.data()) {
+    std::swap(scratch.sorted, scratch.spare);
+  }
+  return true;
+}
+
+// Sorts every group of neighbours with equal bytes of keys[0] on keys[1] and on.
+void OrderTiesOnNextKeys(std::span<SortEntry> entries, const std::uint8_t* records,
+                         int record_len_bytes, std::span<const SortKey> keys,
+                         SortScratch& scratch) {
+  const SortKey& key = keys.front();
+  const auto width = static_cast<std::size_t>(KeyWidth(key.length_or_type));
+  auto field = [&](std::size_t position) {
+    return records + static_cast<std::ptrdiff_t>(entries[position].index) * record_len_bytes +
+           key.offset;
+  };
+  std::size_t start = 0;
+  for (std::size_t position = 1; position <= entries.size(); ++position) {
+    if (position < entries.size() && std::memcmp(field(position), field(start), width) == 0) {
+      continue;
+    }
+    if (position - start > 1) {
+      std::span<SortEntry> group = entries.subspan(start, position - start);
+      RankEntries(group, records, record_len_bytes, keys[1]);
+      OrderEntriesByKeys(group, records, record_len_bytes, keys.subspan(1), scratch);
+      RankEntries(group, records, record_len_bytes, key);
+    }
+    start = position;
+  }
 }
 
 // Entries 0 to count - 1 naming records 0 to count - 1, ranked by `key`.
@@ -333,34 +427,34 @@ void RankEntries(std::span<SortEntry> entries, const std::uint8_t* records, int 
 }
 
 void OrderEntriesByKeys(std::span<SortEntry> entries, const std::uint8_t* records,
-                        int record_len_bytes, std::span<const SortKey> keys) {
+                        int record_len_bytes, std::span<const SortKey> keys, SortScratch& scratch) {
   if (entries.size() < 2 || keys.empty()) {
     return;
   }
-  const SortKey& key = keys.front();
   if (entries.size() <= kMaxSortCount) {
-    ArrangeByKey(entries, KeyOfRecords(records, record_len_bytes, key));
+    ArrangeByKey(entries, KeyOfRecords(records, record_len_bytes, keys.front()), scratch);
   }
-  if (keys.size() == 1) {
+  if (keys.size() > 1) {
+    OrderTiesOnNextKeys(entries, records, record_len_bytes, keys, scratch);
+  }
+}
+
+void OrderPiecesByKeys(std::span<SortEntry> entries, std::span<const std::size_t> piece_starts,
+                       const std::uint8_t* records, int record_len_bytes,
+                       std::span<const SortKey> keys, SortScratch& scratch) {
+  if (entries.size() < 2 || keys.empty()) {
     return;
   }
-  const auto width = static_cast<std::size_t>(KeyWidth(key.length_or_type));
-  auto field = [&](std::size_t position) {
-    return records + static_cast<std::ptrdiff_t>(entries[position].index) * record_len_bytes +
-           key.offset;
-  };
-  std::size_t start = 0;
-  for (std::size_t position = 1; position <= entries.size(); ++position) {
-    if (position < entries.size() && std::memcmp(field(position), field(start), width) == 0) {
-      continue;
+  if (entries.size() <= kMaxSortCount) {
+    const KeyOfRecords key(records, record_len_bytes, keys.front());
+    if (key.orders_totally() && MergePieces(entries, piece_starts, key, scratch)) {
+      ArrangeSorted(entries, key, scratch);
+    } else {
+      ArrangeByKey(entries, key, scratch);
     }
-    if (position - start > 1) {
-      std::span<SortEntry> group = entries.subspan(start, position - start);
-      RankEntries(group, records, record_len_bytes, keys[1]);
-      OrderEntriesByKeys(group, records, record_len_bytes, keys.subspan(1));
-      RankEntries(group, records, record_len_bytes, key);
-    }
-    start = position;
+  }
+  if (keys.size() > 1) {
+    OrderTiesOnNextKeys(entries, records, record_len_bytes, keys, scratch);
   }
 }
 
@@ -372,7 +466,8 @@ void SortRecords(std::uint8_t* records, std::int32_t count, int record_len_bytes
   const SortKey key = {static_cast<std::int16_t>(key_offset), static_cast<std::int16_t>(key_type),
                        static_cast<std::int16_t>(descending ? 1 : 0)};
   std::vector<SortEntry> entries = EntriesInPlace(records, record_len_bytes, count, key);
-  OrderEntriesByKeys(entries, records, record_len_bytes, std::span(&key, 1));
+  SortScratch scratch;
+  OrderEntriesByKeys(entries, records, record_len_bytes, std::span(&key, 1), scratch);
   MoveRecords(records, record_len_bytes, entries);
 }
 
@@ -382,7 +477,8 @@ void SortRecordsByKeys(std::uint8_t* records, int record_len_bytes, std::int32_t
     return;
   }
   std::vector<SortEntry> entries = EntriesInPlace(records, record_len_bytes, count, keys.front());
-  OrderEntriesByKeys(entries, records, record_len_bytes, keys);
+  SortScratch scratch;
+  OrderEntriesByKeys(entries, records, record_len_bytes, keys, scratch);
   MoveRecords(records, record_len_bytes, entries);
 }
 

@@ -48,12 +48,16 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Name-like keys, or DIR file names (a letter, seven digits and an extension: 12 bytes).
+enum class Keys { kNames, kFileNames };
+
 struct Case {
   const char* name;
   int records;
   int record_len_bytes;
   int key_offset;
   int key_len_bytes;
+  Keys keys = Keys::kNames;
 };
 
 // Up to 32,767 records fit one chunk and are sorted in memory; more go through run files.
@@ -64,6 +68,8 @@ constexpr Case kCases[] = {
     {"4,000,000 x 32 B, run files", 4000000, 32, 2, 30},
     {"8,000,000 x 32 B, run files", 8000000, 32, 2, 30},
     {"200,000 x 400 B, run files", 200000, 400, 0, 25},
+    {"100,000 x 12 B, run files", 100000, 12, 0, 12, Keys::kFileNames},
+    {"32,000 x 32 B, in memory", 32000, 32, 2, 30},
 };
 
 // Name-like keys: a few words of capitals with blanks, padded with blanks; many share a
@@ -76,6 +82,16 @@ void MakeKey(std::mt19937& random, char* key, int width) {
                  ? ' '
                  : static_cast<char>('A' + random() % (i < 2 ? 6 : 26));
   }
+}
+
+// File names such as "K1234567.ZIP", drawn at random from 1.6 x 10^8: among 100,000 of them
+// some thirty pairs are equal.
+void MakeFileName(std::mt19937& random, char* key) {
+  key[0] = static_cast<char>('A' + random() % 16);
+  for (int i = 1; i < 8; ++i) {
+    key[i] = static_cast<char>('0' + random() % 10);
+  }
+  std::memcpy(key + 8, ".ZIP", 4);
 }
 
 // Appends pieces to a file with one write each.
@@ -109,7 +125,11 @@ std::vector<char> WriteInputs(const Case& c) {
     for (std::size_t b = 0; b < record_len; ++b) {
       record[b] = static_cast<char>('a' + b % 26);
     }
-    MakeKey(random, record + c.key_offset, c.key_len_bytes);
+    if (c.keys == Keys::kFileNames) {
+      MakeFileName(random, record + c.key_offset);
+    } else {
+      MakeKey(random, record + c.key_offset, c.key_len_bytes);
+    }
     ok = data_file.Write(record, record_len);
     char number[16];
     std::snprintf(number, sizeof number, "|%08d\n", i + 1);
@@ -295,7 +315,7 @@ int main(int argc, char** argv) {
       medians.push_back(Median(t));
     }
     const double n = c.records;
-    std::printf("%-28s %8.3f %8.3f %8.3f %8.3f %8.3f | %6.2f %6.2f %6.2f %6.2f | %8.2f\n", c.name,
+    std::printf("%-28s %8.4f %8.4f %8.4f %8.4f %8.4f | %6.2f %6.2f %6.2f %6.2f | %8.2f\n", c.name,
                 medians[0], medians[1], medians[2], medians[3], medians[4], medians[0] / medians[1],
                 medians[0] / medians[2], medians[0] / medians[3], medians[0] / medians[4],
                 medians[0] * 1e9 / (n * std::log2(n)));
