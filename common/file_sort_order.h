@@ -25,10 +25,15 @@ static_assert(sizeof(SortEntry) == 16);
 // The working arrays of the sorts below, kept by a caller that sorts again and again so that
 // they are allocated once and not for every sort.
 struct SortScratch {
-  std::vector<SortEntry> sorted;  // the entries sorted by key
-  std::vector<SortEntry> spare;   // the second array of the radix sort and of the merges
-  std::vector<std::int32_t> tied_before;
-  std::vector<std::size_t> bounds;
+  std::vector<SortEntry> sorted;           // the entries sorted by key
+  std::vector<SortEntry> spare;            // the second array of the radix sort and of the merges
+  std::vector<std::int32_t> tied_before;   // by place in `sorted`: tied places before it
+  std::vector<std::uint32_t> first_place;  // by place in `sorted`: the first of its key
+  std::vector<std::uint32_t> place_of;     // by entry index: the first place of its key
+  std::vector<std::uint64_t> numbers;      // what the quicksort sorts for the entries
+  std::vector<std::uint32_t> left;         // places the quicksort's partition exchanges
+  std::vector<std::uint32_t> right;
+  std::vector<std::size_t> bounds;  // of the pieces being merged
 };
 
 // Sets the rank of every entry from the key `key` of the record it names.

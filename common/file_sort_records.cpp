@@ -165,32 +165,44 @@ void SortByKey(std::span<SortEntry> entries, const KeyOfRecords& key,
 }
 
 // Which places of the entries sorted by key hold a key that another entry has too, kept as the
-// count of such places before each place, so that a stretch of places is asked about at once.
+// count of such places before each place, so that a stretch of places is asked about at once;
+// and the first place of the key at each place.
 class Ties {
  public:
-  // From the entries sorted by `key` (SortByKey); the counts are kept in `tied_before`.
-  Ties(std::span<const SortEntry> sorted, const KeyOfRecords& key,
-       std::vector<std::int32_t>& tied_before)
-      : tied_before_(tied_before) {
-    tied_before.resize(sorted.size() + 1);
-    tied_before[0] = 0;
+  // From the entries sorted by `key` (SortByKey); the numbers are kept in the scratch arrays.
+  Ties(std::span<const SortEntry> sorted, const KeyOfRecords& key, SortScratch& scratch)
+      : tied_before_(scratch.tied_before), first_place_(scratch.first_place) {
+    const std::size_t count = sorted.size();
+    tied_before_.resize(count + 1);
+    first_place_.resize(count);
+    tied_before_[0] = 0;
     bool tied_with_previous = false;
-    for (std::size_t k = 0; k < sorted.size(); ++k) {
-      const bool tied_with_next = k + 1 < sorted.size() && !key.Before(sorted[k], sorted[k + 1]);
-      tied_before[k + 1] = tied_before[k] + ((tied_with_previous || tied_with_next) ? 1 : 0);
+    std::uint32_t first_place = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const bool tied_with_next = k + 1 < count && !key.Before(sorted[k], sorted[k + 1]);
+      tied_before_[k + 1] = tied_before_[k] + ((tied_with_previous || tied_with_next) ? 1 : 0);
+      if (!tied_with_previous) {
+        first_place = static_cast<std::uint32_t>(k);
+      }
+      first_place_[k] = first_place;
       tied_with_previous = tied_with_next;
     }
   }
 
   bool any() const { return tied_before_.back() != 0; }
+  // True when place `place` of the sorted entries holds a tied key.
+  bool AtPlace(std::size_t place) const { return tied_before_[place + 1] != tied_before_[place]; }
   // True when any of places `first` to `last` of the sorted entries holds a tied key.
   bool AnyAmong(std::int32_t first, std::int32_t last) const {
     return tied_before_[static_cast<std::size_t>(last) + 1] !=
            tied_before_[static_cast<std::size_t>(first)];
   }
+  // The first place of the sorted entries that holds the key at `place`.
+  std::uint32_t FirstPlace(std::size_t place) const { return first_place_[place]; }
 
  private:
-  const std::vector<std::int32_t>& tied_before_;
+  std::vector<std::int32_t>& tied_before_;
+  std::vector<std::uint32_t>& first_place_;
 };
 
 // True when a sample of the entries (every kSampleStep-th) holds two equal keys: then equal keys
@@ -207,57 +219,129 @@ bool TiesAreCommon(std::span<const SortEntry> entries, const KeyOfRecords& key,
     sample.push_back(entries[i]);
   }
   SortByKey(sample, key, scratch.spare);
-  return Ties(sample, key, scratch.tied_before).any();
+  return Ties(sample, key, scratch).any();
 }
 
-// The quicksort of entries lo to hi on one key. Comparing two entries answers as comparing their
-// records' keys does, and exchanging two entries stands for exchanging their records, so the
-// entries end in the arrangement that the quicksort of the records themselves would give them.
-// The smaller part is sorted by recursion and the larger one by the loop, which keeps the depth
-// logarithmic; the parts are disjoint, so the order of their sorting does not change the result.
-// Each part holds the entries that end in its places, so its keys are those of the same places of
-// `sorted`, the entries sorted by key. A part none of whose places is among `ties` (when given)
-// holds keys that no other entry has, whose places are the same in every sorted arrangement: it
-// ends as those places of `sorted`.
-void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecords& key,
-               const Ties* ties, const SortEntry* sorted) {
+// The quicksort of elements lo to hi, ordered by `before`. Comparing two elements answers as
+// comparing their records' keys does, and exchanging two elements stands for exchanging their
+// records, so the elements end in the arrangement that the quicksort of the records themselves
+// would give them. The smaller part is sorted by recursion and the larger one by the loop, which
+// keeps the depth logarithmic; the parts are disjoint, so the order of their sorting does not
+// change the result. Each part holds the elements that end in its places, so its keys are those
+// of the same places of the elements sorted by key. A part none of whose places is among `ties`
+// (when given) holds keys that no other element has, whose places are the same in every sorted
+// arrangement: it is left as it is, for the caller to fill from a sort of another kind.
+// The quicksort's partition of elements lo to hi around the value of the middle one: i moves up
+// past elements before the pivot and j down past elements after it, the two elements where both
+// stop are exchanged, until i and j meet. Sets i and j to where they end.
+template <typename Element, typename Before>
+void Partition(Element* e, std::int32_t lo, std::int32_t hi, const Before& before, std::int32_t& i,
+               std::int32_t& j) {
+  i = lo;
+  j = hi;
+  // Comparing with a copy of the pivot answers as comparing with the element itself wherever
+  // the exchanges move it.
+  const Element pivot = e[(lo + hi) / 2];
+  do {
+    while (i < hi && before(e[i], pivot)) {
+      ++i;
+    }
+    while (j > lo && before(pivot, e[j])) {
+      --j;
+    }
+    if (i > j) {
+      break;
+    }
+    if (i == j) {
+      ++i;
+      --j;
+    } else {
+      std::swap(e[i], e[j]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+}
+
+// Partition for numbers whose upper 32 bits are the key, found without a branch on any
+// comparison, which on keys in no order would go wrong half the time. Partition ends as the k-th
+// element from the left that is not before the pivot exchanged with the k-th from the right that
+// is not after it, for as long as the first lies left of the second: a scan never passes an
+// element that it would stop at, and the exchanges only change places both scans have passed.
+// Its stops at hi and lo never act, as the pivot, or an element exchanged past it, stops each
+// scan first. One pass lists those elements' places in `left` and `right` (hi - lo + 2 numbers
+// each), then the exchanges follow the lists.
+void PartitionByUpperHalf(std::uint64_t* e, std::int32_t lo, std::int32_t hi, std::uint32_t* left,
+                          std::uint32_t* right, std::int32_t& i_end, std::int32_t& j_end) {
+  const std::int32_t middle = (lo + hi) / 2;
+  const auto pivot = static_cast<std::int64_t>(e[middle] >> 32);
+  std::size_t lefts = 0;
+  std::size_t rights = 0;
+  for (std::int32_t q = lo; q <= hi; ++q) {
+    const auto value = static_cast<std::int64_t>(e[q] >> 32);
+    left[lefts] = static_cast<std::uint32_t>(q);
+    right[rights] = static_cast<std::uint32_t>(q);
+    // 1 each, less 1 when the value is before (after) the pivot: the sign of the difference.
+    lefts += static_cast<std::size_t>(1 + ((value - pivot) >> 63));
+    rights += static_cast<std::size_t>(1 + ((pivot - value) >> 63));
+  }
+  // right[rights - 1 - k] is the k-th from the right, counting from 0.
+  std::size_t swaps = 0;
+  while (swaps < lefts && swaps < rights && left[swaps] < right[rights - 1 - swaps]) {
+    std::swap(e[left[swaps]], e[right[rights - 1 - swaps]]);
+    ++swaps;
+  }
+  if (swaps == 0) {
+    // Both scans stopped at the pivot.
+    i_end = middle + 1;
+    j_end = middle - 1;
+    return;
+  }
+  const auto last_left = static_cast<std::int32_t>(left[swaps - 1]);
+  const auto last_right = static_cast<std::int32_t>(right[rights - swaps]);
+  if (last_right - last_left < 2) {
+    i_end = last_left + 1;
+    j_end = last_right - 1;
+    return;
+  }
+  // One more round of scans, which stop at the next such element or at the one exchanged last.
+  const std::int32_t i =
+      swaps < lefts ? std::min(static_cast<std::int32_t>(left[swaps]), last_right) : last_right;
+  const std::int32_t j =
+      swaps < rights ? std::max(static_cast<std::int32_t>(right[rights - 1 - swaps]), last_left)
+                     : last_left;
+  i_end = i == j ? i + 1 : i;
+  j_end = i == j ? j - 1 : j;
+}
+
+// The quicksort of elements lo to hi, each partition made by `partition` (e, lo, hi, i, j), which
+// is Partition or one that leaves the same arrangement. Comparing two elements answers as
+// comparing their records' keys does, and exchanging two elements stands for exchanging their
+// records, so the elements end in the arrangement that the quicksort of the records themselves
+// would give them. The smaller part is sorted by recursion and the larger one by the loop, which
+// keeps the depth logarithmic; the parts are disjoint, so the order of their sorting does not
+// change the result. Each part holds the elements that end in its places, so its keys are those
+// of the same places of the elements sorted by key. A part none of whose places is among `ties`
+// (when given) holds keys that no other element has, whose places are the same in every sorted
+// arrangement: it is left as it is, for the caller to fill from a sort of another kind.
+template <typename Element, typename Partitioner>
+void Quicksort(Element* e, std::int32_t lo, std::int32_t hi, const Partitioner& partition,
+               const Ties* ties) {
   while (lo < hi) {
     if (ties != nullptr && !ties->AnyAmong(lo, hi)) {
-      std::copy(sorted + lo, sorted + hi + 1, e + lo);
       return;
     }
-    std::int32_t i = lo;
-    std::int32_t j = hi;
-    // The pivot is the middle element; comparing with a copy of it answers as comparing with
-    // the element itself wherever the exchanges move it.
-    const SortEntry pivot = e[(lo + hi) / 2];
-    do {
-      while (i < hi && key.Before(e[i], pivot)) {
-        ++i;
-      }
-      while (j > lo && key.Before(pivot, e[j])) {
-        --j;
-      }
-      if (i > j) {
-        break;
-      }
-      if (i == j) {
-        ++i;
-        --j;
-      } else {
-        std::swap(e[i], e[j]);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
+    std::int32_t i = 0;
+    std::int32_t j = 0;
+    partition(e, lo, hi, i, j);
     if (j - lo < hi - i) {
       if (lo < j) {
-        Quicksort(e, lo, j, key, ties, sorted);
+        Quicksort(e, lo, j, partition, ties);
       }
       lo = i;
     } else {
       if (i < hi) {
-        Quicksort(e, i, hi, key, ties, sorted);
+        Quicksort(e, i, hi, partition, ties);
       }
       hi = j;
     }
@@ -266,15 +350,47 @@ void Quicksort(SortEntry* e, std::int32_t lo, std::int32_t hi, const KeyOfRecord
 
 // The quicksort's arrangement of the entries on one key, given the same entries sorted by it in
 // scratch.sorted: when no two keys are equal that is the arrangement, and otherwise the quicksort
-// runs, with the parts it comes to that hold no tied entry taken from that sort.
+// runs, and the places that hold no tied key are taken from that sort. The quicksort runs on
+// numbers that stand for the entries: above, the first place of the entry's key in the sorted
+// entries, which compares as the keys do; below, the entry's index.
 void ArrangeSorted(std::span<SortEntry> entries, const KeyOfRecords& key, SortScratch& scratch) {
-  const Ties ties(scratch.sorted, key, scratch.tied_before);
+  const std::vector<SortEntry>& sorted = scratch.sorted;
+  const Ties ties(sorted, key, scratch);
   if (!ties.any()) {
-    std::copy(scratch.sorted.begin(), scratch.sorted.end(), entries.begin());
+    std::copy(sorted.begin(), sorted.end(), entries.begin());
     return;
   }
-  Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1, key, &ties,
-            scratch.sorted.data());
+  const std::size_t count = entries.size();
+  std::int32_t most_index = 0;
+  for (const SortEntry& entry : entries) {
+    most_index = std::max(most_index, entry.index);
+  }
+  std::vector<std::uint32_t>& place_of = scratch.place_of;
+  place_of.resize(static_cast<std::size_t>(most_index) + 1);
+  for (std::size_t k = 0; k < count; ++k) {
+    place_of[static_cast<std::size_t>(sorted[k].index)] = ties.FirstPlace(k);
+  }
+  std::vector<std::uint64_t>& numbers = scratch.numbers;
+  numbers.resize(count);
+  for (std::size_t q = 0; q < count; ++q) {
+    const auto index = static_cast<std::size_t>(entries[q].index);
+    numbers[q] = static_cast<std::uint64_t>(place_of[index]) << 32 | index;
+  }
+  scratch.left.resize(count + 1);
+  scratch.right.resize(count + 1);
+  const auto partition = [&](std::uint64_t* e, std::int32_t lo, std::int32_t hi, std::int32_t& i,
+                             std::int32_t& j) {
+    PartitionByUpperHalf(e, lo, hi, scratch.left.data(), scratch.right.data(), i, j);
+  };
+  Quicksort(numbers.data(), 0, static_cast<std::int32_t>(count) - 1, partition, &ties);
+  // A tied place holds the entry that the quicksort put there: the same key as the sorted entry
+  // of that place, and so the same ranks, under another index.
+  for (std::size_t k = 0; k < count; ++k) {
+    entries[k] = sorted[k];
+    if (ties.AtPlace(k)) {
+      entries[k].index = static_cast<std::int32_t>(numbers[k] & 0xFFFFFFFFu);
+    }
+  }
 }
 
 // The quicksort's arrangement of the entries on one key. Only the order of equal keys depends on
@@ -282,8 +398,10 @@ void ArrangeSorted(std::span<SortEntry> entries, const KeyOfRecords& key, SortSc
 // takes far fewer, and arranged from that sort (ArrangeSorted).
 void ArrangeByKey(std::span<SortEntry> entries, const KeyOfRecords& key, SortScratch& scratch) {
   if (!key.orders_totally() || TiesAreCommon(entries, key, scratch)) {
-    Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1, key, nullptr,
-              nullptr);
+    const auto before = [&](const SortEntry& a, const SortEntry& b) { return key.Before(a, b); };
+    const auto partition = [&](SortEntry* e, std::int32_t lo, std::int32_t hi, std::int32_t& i,
+                               std::int32_t& j) { Partition(e, lo, hi, before, i, j); };
+    Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1, partition, nullptr);
     return;
   }
   scratch.sorted.assign(entries.begin(), entries.end());
