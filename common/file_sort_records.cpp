@@ -190,6 +190,8 @@ class Ties {
   }
 
   bool any() const { return tied_before_.back() != 0; }
+  // How many places hold a tied key.
+  std::size_t count() const { return static_cast<std::size_t>(tied_before_.back()); }
   // True when place `place` of the sorted entries holds a tied key.
   bool AtPlace(std::size_t place) const { return tied_before_[place + 1] != tied_before_[place]; }
   // True when any of places `first` to `last` of the sorted entries holds a tied key.
@@ -376,13 +378,23 @@ void ArrangeSorted(std::span<SortEntry> entries, const KeyOfRecords& key, SortSc
     const auto index = static_cast<std::size_t>(entries[q].index);
     numbers[q] = static_cast<std::uint64_t>(place_of[index]) << 32 | index;
   }
-  scratch.left.resize(count + 1);
-  scratch.right.resize(count + 1);
-  const auto partition = [&](std::uint64_t* e, std::int32_t lo, std::int32_t hi, std::int32_t& i,
-                             std::int32_t& j) {
-    PartitionByUpperHalf(e, lo, hi, scratch.left.data(), scratch.right.data(), i, j);
-  };
-  Quicksort(numbers.data(), 0, static_cast<std::int32_t>(count) - 1, partition, &ties);
+  // Where most keys are tied, the parts soon hold few distinct keys, whose comparisons the
+  // processor foresees; elsewhere they go either way, and the partition without branches wins.
+  const auto last = static_cast<std::int32_t>(count) - 1;
+  if (2 * ties.count() < count) {
+    scratch.left.resize(count + 1);
+    scratch.right.resize(count + 1);
+    const auto partition = [&](std::uint64_t* e, std::int32_t lo, std::int32_t hi, std::int32_t& i,
+                               std::int32_t& j) {
+      PartitionByUpperHalf(e, lo, hi, scratch.left.data(), scratch.right.data(), i, j);
+    };
+    Quicksort(numbers.data(), 0, last, partition, &ties);
+  } else {
+    const auto before = [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; };
+    const auto partition = [&](std::uint64_t* e, std::int32_t lo, std::int32_t hi, std::int32_t& i,
+                               std::int32_t& j) { Partition(e, lo, hi, before, i, j); };
+    Quicksort(numbers.data(), 0, last, partition, &ties);
+  }
   // A tied place holds the entry that the quicksort put there: the same key as the sorted entry
   // of that place, and so the same ranks, under another index.
   for (std::size_t k = 0; k < count; ++k) {
