@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/file_sort_order.h"
 #include "common/file_sort_slots.h"
 #include "common/files.h"
 #include "common/text.h"
@@ -490,6 +491,115 @@ TEST(SortRecordsTest, FewTiesAmongDistinctKeysEndAsThePlainQuicksortLeavesThem) 
         SortRecords(records.data(), count, kRecordLen, 0, c.key_type, descending);
         ASSERT_EQ(records, expected)
             << c.name << (descending ? ", descending" : "") << ", round " << round;
+      }
+    }
+  }
+}
+
+// The merge buffer's order: entries that lie in pieces each already in order on the first key,
+// arranged from a merge of the pieces, end exactly as the sort of all of them leaves them,
+// whatever the ties, the number of pieces, the arrays left from an earlier sort, and a piece that
+// is not in order after all.
+TEST(OrderPiecesByKeysTest, ArrangesEntriesAsTheSortOfAllOfThemDoes) {
+  struct Case {
+    const char* name;
+    std::vector<SortKey> keys;  // in records of 24 bytes: the first key at 0, an int16 at 16
+    int count;
+    std::int64_t spread;  // distinct values of the first key
+    int pieces;
+  };
+  const Case cases[] = {
+      {"text of 12, few ties, 5 pieces", {{0, 12, 0}}, 25000, 100000000, 5},
+      {"text of 12, no ties, descending, 2 pieces", {{0, 12, 1}}, 6000, 1000000000000, 2},
+      {"text of 16 alike in the first 12, many ties, 3 pieces", {{0, 16, 0}}, 3000, 40, 3},
+      {"int16, ties everywhere, descending, 17 pieces", {{0, kKeyInt16, 1}}, 4000, 7, 17},
+      {"int32, then int16 among its ties, 4 pieces",
+       {{0, kKeyInt32, 0}, {16, kKeyInt16, 1}},
+       3000,
+       300,
+       4},
+      {"double, compared by value, 3 pieces", {{0, kKeyDouble, 0}}, 2000, 50, 3},
+      {"few entries, one piece", {{0, 12, 0}}, 100, 30, 1},
+      {"more than 32,767 entries, 2 pieces", {{0, kKeyInt32, 0}}, 33000, 1000, 2},
+  };
+  constexpr int kRecordLen = 24;
+  std::mt19937 random(31);
+  SortScratch kept;  // carried from sort to sort, as the merge keeps it
+  for (const Case& c : cases) {
+    const SortKey& first_key = c.keys.front();
+    const std::vector<SortKey> first_only = {first_key};
+    for (int round = 0; round < 8; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      Bytes records(static_cast<std::size_t>(c.count) * kRecordLen);
+      for (int i = 0; i < c.count; ++i) {
+        std::uint8_t* record = &records[static_cast<std::size_t>(i) * kRecordLen];
+        const auto value =
+            static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(c.spread));
+        const auto centred = static_cast<int>(value - c.spread / 2);
+        switch (first_key.length_or_type) {
+          case kKeyInt16:
+            PutInt16(record, centred);
+            break;
+          case kKeyInt32:
+            PutInt32(record, centred * 70000);
+            break;
+          case kKeyDouble: {
+            const double real = centred / 8.0;
+            std::memcpy(record, &real, 8);
+            break;
+          }
+          default: {
+            char text[17];
+            if (first_key.length_or_type == 16) {
+              std::snprintf(text, sizeof text, "SAMEHEADSAME%04d", static_cast<int>(value));
+            } else {
+              std::snprintf(text, sizeof text, "%012lld", static_cast<long long>(value));
+            }
+            std::memcpy(record, text, static_cast<std::size_t>(first_key.length_or_type));
+          }
+        }
+        PutInt16(record + 16, static_cast<int>(random() % 5));
+        PutInt32(record + 20, i);
+      }
+      // Pieces from random starts, each put in order on the first key (ties in any order); in
+      // some rounds one piece is left as it came.
+      std::vector<std::size_t> starts = {0};
+      for (int k = 1; k < c.pieces; ++k) {
+        starts.push_back(random() % static_cast<unsigned>(c.count + 1));
+      }
+      std::sort(starts.begin(), starts.end());
+      const std::size_t unsorted_piece = round % 4 == 3 ? random() % starts.size() : starts.size();
+      for (std::size_t k = 0; k < starts.size(); ++k) {
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : c.count;
+        if (k == unsorted_piece) {
+          continue;
+        }
+        std::vector<Bytes> piece;
+        for (std::size_t i = starts[k]; i < end; ++i) {
+          piece.emplace_back(records.begin() + static_cast<std::ptrdiff_t>(i * kRecordLen),
+                             records.begin() + static_cast<std::ptrdiff_t>((i + 1) * kRecordLen));
+        }
+        std::sort(piece.begin(), piece.end(), [&](const Bytes& a, const Bytes& b) {
+          return ReferenceCompare(a.data(), b.data(), first_only, false) < 0;
+        });
+        for (std::size_t i = starts[k]; i < end; ++i) {
+          std::copy(piece[i - starts[k]].begin(), piece[i - starts[k]].end(),
+                    records.begin() + static_cast<std::ptrdiff_t>(i * kRecordLen));
+        }
+      }
+      std::vector<SortEntry> entries(static_cast<std::size_t>(c.count));
+      for (int i = 0; i < c.count; ++i) {
+        entries[static_cast<std::size_t>(i)].index = i;
+      }
+      RankEntries(entries, records.data(), kRecordLen, first_key);
+      std::vector<SortEntry> expected = entries;
+      SortScratch fresh;
+      OrderEntriesByKeys(expected, records.data(), kRecordLen, c.keys, fresh);
+      OrderPiecesByKeys(entries, starts, records.data(), kRecordLen, c.keys, kept);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        ASSERT_EQ(entries[i].index, expected[i].index) << "position " << i;
+        ASSERT_EQ(entries[i].rank, expected[i].rank) << "position " << i;
+        ASSERT_EQ(entries[i].next_rank, expected[i].next_rank) << "position " << i;
       }
     }
   }
