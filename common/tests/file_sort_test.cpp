@@ -906,7 +906,8 @@ TEST_F(FileSortTest, RandomSortsMatchAnIndependentSort) {
 // the refills and the quicksort of the buffer). These indexes, given as their FNV-1a hashes,
 // are what the engine has always written for these files, so that sorting the same file again
 // lists its ties as before; the cases go through many runs, refills near the ends of the runs, a
-// remainder chunk, several keys, case folding and a given range.
+// remainder chunk, several keys, case folding and a given range, and through keys with no ties,
+// a few and many.
 TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
   struct Case {
     const char* name;
@@ -919,6 +920,8 @@ TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
     std::int32_t first;  // 0: the whole file
     std::int32_t last;
     std::uint64_t index_hash;
+    bool digits =
+        false;  // text keys as the value's decimal digits, so that wide spreads tie little
   };
   const Case cases[] = {
       {"text key, few values, 9 chunks",
@@ -962,6 +965,50 @@ TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
        0,
        0,
        0xb9da0c200f6a8719},
+      {"file names of 12 bytes, few ties, 4 chunks",
+       40000,
+       12,
+       {{0, 12, 0}},
+       false,
+       10000000,
+       4,
+       0,
+       0,
+       0xf1ff44db974f7f21,
+       true},
+      {"no ties, descending, 3 chunks",
+       30000,
+       16,
+       {{2, 12, 1}},
+       false,
+       2000000000,
+       3,
+       0,
+       0,
+       0x38f32a80fe5fa692,
+       true},
+      {"names of 30 bytes, many ties, 2 chunks",
+       32000,
+       32,
+       {{2, 30, 0}},
+       true,
+       30000,
+       2,
+       0,
+       0,
+       0x05f79a74701223d6,
+       true},
+      {"file names, a few hundred values, 3 chunks",
+       30000,
+       12,
+       {{0, 12, 0}},
+       false,
+       500,
+       3,
+       0,
+       0,
+       0xd814796bba0d2e02,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -983,6 +1030,11 @@ TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
           const int centred = value - c.spread / 2;
           const double real = centred / 8.0;
           std::memcpy(field, &real, 8);
+        } else if (c.digits) {
+          unsigned rest = static_cast<unsigned>(value);
+          for (int b = key.length_or_type - 1; b >= 0; --b, rest /= 10) {
+            field[b] = static_cast<std::uint8_t>('0' + rest % 10);
+          }
         } else {
           for (int b = 0; b < key.length_or_type; ++b) {
             field[b] = static_cast<std::uint8_t>("aBbA"[(value >> b) & 3]);
