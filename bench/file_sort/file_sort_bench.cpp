@@ -91,7 +91,7 @@ void MakeFileName(std::mt19937& random, char* key) {
   for (int i = 1; i < 8; ++i) {
     key[i] = static_cast<char>('0' + random() % 10);
   }
-  std::memcpy(key + 8, ".ZIP", 4);
+  std::copy_n(".ZIP", 4, key + 8);
 }
 
 // Appends pieces to a file with one write each.

@@ -504,23 +504,23 @@ TEST(OrderPiecesByKeysTest, ArrangesEntriesAsTheSortOfAllOfThemDoes) {
   struct Case {
     const char* name;
     std::vector<SortKey> keys;  // in records of 24 bytes: the first key at 0, an int16 at 16
+    std::int64_t spread;        // distinct values of the first key
     int count;
-    std::int64_t spread;  // distinct values of the first key
     int pieces;
   };
   const Case cases[] = {
-      {"text of 12, few ties, 5 pieces", {{0, 12, 0}}, 25000, 100000000, 5},
-      {"text of 12, no ties, descending, 2 pieces", {{0, 12, 1}}, 6000, 1000000000000, 2},
-      {"text of 16 alike in the first 12, many ties, 3 pieces", {{0, 16, 0}}, 3000, 40, 3},
-      {"int16, ties everywhere, descending, 17 pieces", {{0, kKeyInt16, 1}}, 4000, 7, 17},
+      {"text of 12, few ties, 5 pieces", {{0, 12, 0}}, 100000000, 25000, 5},
+      {"text of 12, no ties, descending, 2 pieces", {{0, 12, 1}}, 1000000000000, 6000, 2},
+      {"text of 16 alike in the first 12, many ties, 3 pieces", {{0, 16, 0}}, 40, 3000, 3},
+      {"int16, ties everywhere, descending, 17 pieces", {{0, kKeyInt16, 1}}, 7, 4000, 17},
       {"int32, then int16 among its ties, 4 pieces",
        {{0, kKeyInt32, 0}, {16, kKeyInt16, 1}},
-       3000,
        300,
+       3000,
        4},
-      {"double, compared by value, 3 pieces", {{0, kKeyDouble, 0}}, 2000, 50, 3},
-      {"few entries, one piece", {{0, 12, 0}}, 100, 30, 1},
-      {"more than 32,767 entries, 2 pieces", {{0, kKeyInt32, 0}}, 33000, 1000, 2},
+      {"double, compared by value, 3 pieces", {{0, kKeyDouble, 0}}, 50, 2000, 3},
+      {"few entries, one piece", {{0, 12, 0}}, 30, 100, 1},
+      {"more than 32,767 entries, 2 pieces", {{0, kKeyInt32, 0}}, 1000, 33000, 2},
   };
   constexpr int kRecordLen = 24;
   std::mt19937 random(31);
@@ -915,13 +915,12 @@ TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
     int record_len;
     std::vector<SortKey> keys;
     bool fold_case;
-    int spread;  // distinct values of each key
+    bool digits;  // text keys as the value's decimal digits, so that wide spreads tie little
+    int spread;   // distinct values of each key
     std::int64_t chunks;
     std::int32_t first;  // 0: the whole file
     std::int32_t last;
     std::uint64_t index_hash;
-    bool digits =
-        false;  // text keys as the value's decimal digits, so that wide spreads tie little
   };
   const Case cases[] = {
       {"text key, few values, 9 chunks",
@@ -929,6 +928,7 @@ TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
        20,
        {{3, 12, 0}},
        true,
+       false,
        7,
        9,
        0,
@@ -939,16 +939,28 @@ TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
        24,
        {{0, kKeyInt16, 1}, {4, 3, 0}, {8, kKeyDouble, 0}},
        false,
+       false,
        5,
        17,
        0,
        0,
        0xef9a1fe2bef0c760},
-      {"given range, 6 chunks", 4000, 16, {{2, 6, 1}}, false, 20, 6, 500, 3700, 0xbf5d8085d968d2df},
+      {"given range, 6 chunks",
+       4000,
+       16,
+       {{2, 6, 1}},
+       false,
+       false,
+       20,
+       6,
+       500,
+       3700,
+       0xbf5d8085d968d2df},
       {"more than 32,767 records in the default budget",
        70000,
        8,
        {{0, kKeyInt32, 0}},
+       false,
        false,
        300,
        1,
@@ -960,6 +972,7 @@ TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
        4,
        {{0, 1, 0}},
        false,
+       false,
        3,
        40,
        0,
@@ -970,45 +983,45 @@ TEST_F(FileSortTest, RunFileSortsListTiesAsTheyAlwaysHave) {
        12,
        {{0, 12, 0}},
        false,
+       true,
        10000000,
        4,
        0,
        0,
-       0xf1ff44db974f7f21,
-       true},
+       0xf1ff44db974f7f21},
       {"no ties, descending, 3 chunks",
        30000,
        16,
        {{2, 12, 1}},
        false,
+       true,
        2000000000,
        3,
        0,
        0,
-       0x38f32a80fe5fa692,
-       true},
+       0x38f32a80fe5fa692},
       {"names of 30 bytes, many ties, 2 chunks",
        32000,
        32,
        {{2, 30, 0}},
        true,
+       true,
        30000,
        2,
        0,
        0,
-       0x05f79a74701223d6,
-       true},
+       0x05f79a74701223d6},
       {"file names, a few hundred values, 3 chunks",
        30000,
        12,
        {{0, 12, 0}},
        false,
+       true,
        500,
        3,
        0,
        0,
-       0xd814796bba0d2e02,
-       true},
+       0xd814796bba0d2e02},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
