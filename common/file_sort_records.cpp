@@ -550,6 +550,20 @@ void MoveRecords(std::uint8_t* records, int record_len_bytes, std::vector<SortEn
 void RankEntries(std::span<SortEntry> entries, const std::uint8_t* records, int record_len_bytes,
                  const SortKey& key) {
   const KeyOfRecords of(records, record_len_bytes, key);
+  if (key.length_or_type >= 12) {
+    // The common text key, both ranks read whole: its first 8 bytes and the 4 after them as
+    // big-endian numbers, as Rank and NextRank make them.
+    for (SortEntry& entry : entries) {
+      const std::uint8_t* field = of.Key(entry.index);
+      std::uint64_t rank = 0;
+      std::uint32_t next_rank = 0;
+      std::memcpy(&rank, field, sizeof rank);
+      std::memcpy(&next_rank, field + 8, sizeof next_rank);
+      entry.rank = __builtin_bswap64(rank);
+      entry.next_rank = __builtin_bswap32(next_rank);
+    }
+    return;
+  }
   for (SortEntry& entry : entries) {
     entry.rank = of.Rank(entry.index);
     entry.next_rank = of.NextRank(entry.index);
