@@ -67,6 +67,24 @@ bool SlotLayout::FitsRecord(int record_len_bytes) const {
   return true;
 }
 
+namespace {
+
+// Copies `width` bytes; a field of 8 to 32 bytes as two fixed-size copies that overlap in the
+// middle, which compile to a few moves instead of a call.
+void CopyField(std::uint8_t* out, const std::uint8_t* in, int width) {
+  if (width >= 8 && width <= 16) {
+    std::memcpy(out, in, 8);
+    std::memcpy(out + width - 8, in + width - 8, 8);
+  } else if (width > 16 && width <= 32) {
+    std::memcpy(out, in, 16);
+    std::memcpy(out + width - 16, in + width - 16, 16);
+  } else {
+    std::memcpy(out, in, static_cast<std::size_t>(width));
+  }
+}
+
+}  // namespace
+
 void SlotLayout::FillFromKeySpan(const std::uint8_t* key_span, std::int32_t record_number,
                                  std::int16_t run_number, std::uint8_t* slot) const {
   for (std::size_t k = 0; k < record_keys_.size(); ++k) {
@@ -76,7 +94,7 @@ void SlotLayout::FillFromKeySpan(const std::uint8_t* key_span, std::int32_t reco
     if (width == 0) {
       continue;
     }
-    std::memcpy(out, key_span + (key.offset - key_span_offset_), width);
+    CopyField(out, key_span + (key.offset - key_span_offset_), width);
     if (fold_case_ && key.length_or_type > 0) {
       for (int i = 0; i < width; ++i) {
         if (out[i] >= 'a' && out[i] <= 'z') {
