@@ -421,17 +421,38 @@ void ArrangeByKey(std::span<SortEntry> entries, const KeyOfRecords& key, SortScr
   ArrangeSorted(entries, key, scratch);
 }
 
-// Merges the stretches a and b, each in order by `key`, into `out`; returns the end of the merge.
-SortEntry* MergeTwo(const SortEntry* a, const SortEntry* a_end, const SortEntry* b,
-                    const SortEntry* b_end, SortEntry* out, const KeyOfRecords& key) {
-  while (a != a_end && b != b_end) {
-    const bool take_b = key.Before(*b, *a);
-    *out++ = take_b ? *b : *a;
-    a += take_b ? 0 : 1;
-    b += take_b ? 1 : 0;
+// Merges the stretches a and b, each in order by `key`, into `out`, from both ends at once: the
+// front takes the first of the two first entries (of equal keys, a's), the back the last of the
+// two last ones (of equal keys, b's), each for half of the entries. Both halves are those of the
+// merge from the front alone, and the two chains of comparisons, each waiting on its last step,
+// overlap. Which entry comes next goes either way, so it is taken without a branch on it.
+void MergeTwo(const SortEntry* a, const SortEntry* a_end, const SortEntry* b,
+              const SortEntry* b_end, SortEntry* out, const KeyOfRecords& key) {
+  const SortEntry* const a_begin = a;
+  const SortEntry* const b_begin = b;
+  const auto count = static_cast<std::size_t>((a_end - a) + (b_end - b));
+  SortEntry* out_back = out + count;
+  const SortEntry* a_back = a_end;
+  const SortEntry* b_back = b_end;
+  const auto front_step = [&] {
+    const std::size_t take_b = a == a_end || (b != b_end && key.Before(*b, *a)) ? 1 : 0;
+    const SortEntry* const next[2] = {a, b};
+    *out++ = *next[take_b];
+    a += 1 - take_b;
+    b += take_b;
+  };
+  for (std::size_t k = 0; k < count / 2; ++k) {
+    front_step();
+    const std::size_t take_a =
+        b_back == b_begin || (a_back != a_begin && key.Before(b_back[-1], a_back[-1])) ? 1 : 0;
+    const SortEntry* const last[2] = {b_back - 1, a_back - 1};
+    *--out_back = *last[take_a];
+    a_back -= take_a;
+    b_back -= 1 - take_a;
   }
-  out = std::copy(a, a_end, out);
-  return std::copy(b, b_end, out);
+  if (count % 2 != 0) {
+    front_step();
+  }
 }
 
 // Sets scratch.sorted to the entries sorted by `key` by merging their pieces, neighbours two at a
