@@ -7,9 +7,10 @@
 // The memory budget is the setting BRMK_SORT_MEMORY (bytes; default kDefaultSortMemoryBytes);
 // the engine keeps kSortReserveBytes of it in reserve, and the slots of a chunk, and later those
 // of the merge buffer in the same block, take at most the rest. The working space besides is
-// fixed: the entries that order the slots (16 bytes a slot, at most 512 KB), the tags of one run
-// file (at most 192 KB) and a block of the index being written (32 KB), and 256 KB more for
-// reading the data file where it cannot be mapped. The data file is read in place through a
+// fixed: the entries that order the slots (16 bytes a slot, at most 512 KB), the working arrays
+// of the in-memory sorts (at most 60 bytes a slot, some 2 MB), the tags of one run file (at most
+// 192 KB) and a block of the index being written (32 KB), and 256 KB more for reading the data
+// file where it cannot be mapped. The data file is read in place through a
 // read-only mapping of the records being sorted; its pages are shared with the page cache and
 // are not part of the budget. Run files "FileSort.<n>" are made in the current directory while
 // a sort runs, registered as transient files (transient_files.h) so that a signal that ends the

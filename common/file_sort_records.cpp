@@ -445,7 +445,9 @@ void MergeTwo(const SortEntry* a, const SortEntry* a_end, const SortEntry* b,
     front_step();
     const std::size_t take_a =
         b_back == b_begin || (a_back != a_begin && key.Before(b_back[-1], a_back[-1])) ? 1 : 0;
-    const SortEntry* const last[2] = {b_back - 1, a_back - 1};
+    // A stretch taken up to its beginning is never chosen; its pointer stays at the beginning.
+    const SortEntry* const last[2] = {b_back - (b_back != b_begin ? 1 : 0),
+                                      a_back - (a_back != a_begin ? 1 : 0)};
     *--out_back = *last[take_a];
     a_back -= take_a;
     b_back -= 1 - take_a;
