@@ -24,6 +24,8 @@ constexpr std::size_t kRadixSortLeast = 256;
 // this many entries or more.
 constexpr std::size_t kSampleStep = 8;
 constexpr std::size_t kSampleLeast = 2048;
+// Equal keys are common when more than one in this many entries of the sample is tied in it.
+constexpr std::size_t kCommonTiesShare = 16;
 
 template <typename T>
 int Order(T a, T b) {
@@ -207,9 +209,10 @@ class Ties {
   std::vector<std::uint32_t>& first_place_;
 };
 
-// True when a sample of the entries (every kSampleStep-th) holds two equal keys: then equal keys
-// are common, and the quicksort takes nearly all its steps however the parts without them are
-// sorted. The sample is sorted in scratch.sorted.
+// True when a sample of the entries (every kSampleStep-th) shows equal keys to be common: then the
+// quicksort takes nearly all its steps however the parts without them are sorted. A few ties
+// leave most parts without them, and a sample that meets one pair of them among thousands
+// still counts them as rare. The sample is sorted in scratch.sorted.
 bool TiesAreCommon(std::span<const SortEntry> entries, const KeyOfRecords& key,
                    SortScratch& scratch) {
   if (entries.size() < kSampleLeast) {
@@ -221,18 +224,9 @@ bool TiesAreCommon(std::span<const SortEntry> entries, const KeyOfRecords& key,
     sample.push_back(entries[i]);
   }
   SortByKey(sample, key, scratch.spare);
-  return Ties(sample, key, scratch).any();
+  return Ties(sample, key, scratch).count() * kCommonTiesShare > sample.size();
 }
 
-// The quicksort of elements lo to hi, ordered by `before`. Comparing two elements answers as
-// comparing their records' keys does, and exchanging two elements stands for exchanging their
-// records, so the elements end in the arrangement that the quicksort of the records themselves
-// would give them. The smaller part is sorted by recursion and the larger one by the loop, which
-// keeps the depth logarithmic; the parts are disjoint, so the order of their sorting does not
-// change the result. Each part holds the elements that end in its places, so its keys are those
-// of the same places of the elements sorted by key. A part none of whose places is among `ties`
-// (when given) holds keys that no other element has, whose places are the same in every sorted
-// arrangement: it is left as it is, for the caller to fill from a sort of another kind.
 // The quicksort's partition of elements lo to hi around the value of the middle one: i moves up
 // past elements before the pivot and j down past elements after it, the two elements where both
 // stop are exchanged, until i and j meet. Sets i and j to where they end.
