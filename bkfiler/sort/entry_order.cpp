@@ -34,19 +34,26 @@ class EngineIndexFile {
 
 int BuildKeys(const DirFile& dir, int method, EntryReader& reader,
               std::vector<std::uint8_t>& keys) {
-  const auto key_bytes = static_cast<std::size_t>(KeyRecordBytes(method));
-  keys.assign(dir.entries.size() * key_bytes, 0);
+  // The first bytes of every entry, copied one after another in one pass.
+  std::vector<ByteRange> heads(dir.entries.size());
+  std::size_t head_bytes = 0;
   for (std::size_t i = 0; i < dir.entries.size(); ++i) {
     const DirEntry& entry = dir.entries[i];
-    std::string_view head;
-    if (entry.start > 0) {
-      const std::int64_t head_end =
-          std::min(entry.end, entry.start + static_cast<std::int64_t>(kKeySourceBytes) - 1);
-      if (const int error = reader.Read(entry.start, head_end, head); error != kOk) {
-        return error;
-      }
-    }
-    PutSortKey(head, method, keys.data() + i * key_bytes);
+    heads[i] = reader.RangeOf(
+        entry.start,
+        std::min(entry.end, entry.start + static_cast<std::int64_t>(kKeySourceBytes) - 1));
+    head_bytes += heads[i].bytes;
+  }
+  std::vector<std::uint8_t> head_text(head_bytes);
+  if (const int error = reader.Copy(heads, head_text.data()); error != kOk) {
+    return error;
+  }
+  const auto key_bytes = static_cast<std::size_t>(KeyRecordBytes(method));
+  keys.assign(dir.entries.size() * key_bytes, 0);
+  const char* head = reinterpret_cast<const char*>(head_text.data());
+  for (std::size_t i = 0; i < heads.size(); ++i) {
+    PutSortKey(std::string_view(head, heads[i].bytes), method, keys.data() + i * key_bytes);
+    head += heads[i].bytes;
   }
   return kOk;
 }

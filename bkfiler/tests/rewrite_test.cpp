@@ -29,6 +29,16 @@ class RewriteTest : public test::DirFileFixture {
     EntryReader reader(dir_.handle, dir_.length_bytes);
     return WriteSortedDir(dir_, order, reader, failed);
   }
+  // Backs the loaded DIR file up as a load does, in two steps.
+  DosError Backup(bool& reading_failed) {
+    DirBackup backup;
+    DosError error = backup.Begin(kDirPath, dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK");
+    if (error == kOk) {
+      error = backup.Complete();
+    }
+    reading_failed = backup.reading_failed();
+    return error;
+  }
 };
 
 const std::string kHeader = "\r\n  The files\r\n";
@@ -88,20 +98,17 @@ TEST_F(RewriteTest, TheBackupIsACopyAndAFailedOneKeepsTheOldBackup) {
   Load(kHeader + kA + kB);
   EXPECT_EQ(BackupPath(kDirPath), "C:\\FILES\\MAIN.BAK");
   bool reading_failed = true;
-  ASSERT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
-            kOk);
+  ASSERT_EQ(Backup(reading_failed), kOk);
   EXPECT_FALSE(reading_failed);
   EXPECT_EQ(ReadHostFile("c/FILES/MAIN.BAK"), kHeader + kA + kB);
 
   WriteHostFile("c/FILES/MAIN.BAK", "old backup");
   InjectFault("read", kDeviceError);
-  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
-            kDeviceError);
+  EXPECT_EQ(Backup(reading_failed), kDeviceError);
   ClearFaults();
   EXPECT_TRUE(reading_failed);
   InjectFault("write", kDiskFull);
-  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
-            kDiskFull);
+  EXPECT_EQ(Backup(reading_failed), kDiskFull);
   ClearFaults();
   EXPECT_FALSE(reading_failed);
   EXPECT_EQ(ReadHostFile("c/FILES/MAIN.BAK"), "old backup");
