@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bkfiler/dirdata/dir_lines.h"
+#include "bkfiler/dirdata/entry_blocks.h"
 #include "bkfiler/dirdata/sibling_path.h"
 #include "common/work_file.h"
 
@@ -12,9 +13,8 @@ namespace brmk::bkfiler {
 
 namespace {
 
-// The entries are copied into blocks of this many bytes, each filled in one pass over the DIR
-// file and written with one write.
-constexpr std::size_t kGatherBlockBytes = 256 * 1024;
+// How many rows of the entry index ahead of the one read the order asks for.
+constexpr std::size_t kRowsAhead = 16;
 
 bool IsWritten(const DirEntry& entry) {
   return entry.start > 0 && entry.action != kDeleteAction && entry.action != kMoveAction;
@@ -25,52 +25,26 @@ bool IsWritten(const DirEntry& entry) {
 // to write `file`.
 DosError CopyEntries(std::span<const ByteRange> ranges, EntryReader& reader, WorkFile& file,
                      bool& reading_failed) {
-  std::vector<std::uint8_t> block(kGatherBlockBytes);
-  std::vector<ByteRange> pieces;
-  std::vector<std::size_t> entry_ends;  // where in the block each entry that ends in it ends
-  std::size_t next = 0;                 // the next entry to copy
-  std::size_t next_copied = 0;          // its bytes copied already (one longer than the room)
-  while (next < ranges.size()) {
-    pieces.clear();
-    entry_ends.clear();
-    std::size_t filled = 0;
-    while (next < ranges.size() && filled < block.size()) {
-      const ByteRange& entry = ranges[next];
-      const std::size_t left = entry.bytes - next_copied;
-      const std::size_t taken = std::min(left, block.size() - filled);
-      pieces.push_back({entry.offset + static_cast<std::int64_t>(next_copied), taken});
-      filled += taken;
-      next_copied += taken;
-      if (taken == left) {
-        entry_ends.push_back(filled);
-        ++next;
-        next_copied = 0;
-      }
-    }
-    if (const DosError error = reader.Copy(pieces, block.data()); error != kOk) {
-      reading_failed = true;
-      return error;
-    }
-    std::size_t appended = 0;
-    for (const std::size_t end : entry_ends) {
-      if (block[end - 1] == '\n') {
-        continue;
-      }
-      if (const DosError error = file.Append(block.data() + appended, end - appended);
-          error != kOk) {
-        return error;
-      }
-      if (const DosError error = file.Append(kLineEnd.data(), kLineEnd.size()); error != kOk) {
-        return error;
-      }
-      appended = end;
-    }
-    if (const DosError error = file.Append(block.data() + appended, filled - appended);
-        error != kOk) {
-      return error;
-    }
-  }
-  return kOk;
+  const std::vector<EntryBlock> blocks = PlanEntryBlocks(ranges);
+  return CopyEntryBlocks(
+      blocks, reader,
+      [&](const EntryBlock& block, const std::uint8_t* bytes) {
+        std::size_t appended = 0;
+        for (const std::size_t end : block.entry_ends) {
+          if (bytes[end - 1] == '\n') {
+            continue;
+          }
+          if (const DosError error = file.Append(bytes + appended, end - appended); error != kOk) {
+            return error;
+          }
+          if (const DosError error = file.Append(kLineEnd.data(), kLineEnd.size()); error != kOk) {
+            return error;
+          }
+          appended = end;
+        }
+        return file.Append(bytes + appended, block.bytes - appended);
+      },
+      reading_failed);
 }
 
 }  // namespace
@@ -98,8 +72,12 @@ DosError WriteSortedDir(DirFile& dir, const std::vector<std::int32_t>& entry_ord
   }
   std::vector<ByteRange> ranges;
   ranges.reserve(entry_order.size());
-  for (const std::int32_t number : entry_order) {
-    const DirEntry& entry = dir.entries[static_cast<std::size_t>(number - 1)];
+  for (std::size_t i = 0; i < entry_order.size(); ++i) {
+    // The rows are met in sorted order, scattered over the index: each is asked for ahead.
+    if (i + kRowsAhead < entry_order.size()) {
+      __builtin_prefetch(&dir.entries[static_cast<std::size_t>(entry_order[i + kRowsAhead] - 1)]);
+    }
+    const DirEntry& entry = dir.entries[static_cast<std::size_t>(entry_order[i] - 1)];
     const ByteRange range = reader.RangeOf(entry.start, entry.end);
     if (IsWritten(entry) && range.bytes > 0) {
       ranges.push_back(range);
