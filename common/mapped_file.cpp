@@ -1,5 +1,7 @@
 #include "common/mapped_file.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -102,6 +104,10 @@ DosError MappedFile::MapOrRead(FileHandle handle) {
   }
   if (mapping_.Map(handle, 0, length_bytes_) == kOk) {
     bytes_ = mapping_.data();
+    // The pages are entered into the mapping at once instead of one fault at a time as they are
+    // met. Only a request: where it is refused, or the file is shorter, the reads fault them in.
+    static_cast<void>(madvise(const_cast<std::uint8_t*>(bytes_),
+                              static_cast<std::size_t>(length_bytes_), MADV_POPULATE_READ));
     return kOk;
   }
   // No mapping here: the whole file read once.

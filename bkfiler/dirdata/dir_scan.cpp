@@ -10,29 +10,28 @@ namespace brmk::bkfiler {
 
 namespace {
 
-constexpr std::size_t kScanBlockBytes = 256 * 1024;
+constexpr std::int64_t kScanBlockBytes = 256 * 1024;
 
-}  // namespace
-
-DosError ReadInBlocks(FileHandle handle, std::int64_t length_bytes, const BlockTaker& take,
-                      bool& read_failed) {
-  read_failed = false;
-  std::vector<char> block(static_cast<std::size_t>(
-      std::clamp<std::int64_t>(length_bytes, 0, static_cast<std::int64_t>(kScanBlockBytes))));
-  for (std::int64_t position = 0; position < length_bytes;) {
-    const auto count =
-        static_cast<std::size_t>(std::min<std::int64_t>(length_bytes - position, kScanBlockBytes));
-    if (const DosError error = ReadBytesAt(handle, position, block.data(), count); error != kOk) {
-      read_failed = true;
+// Hands the bytes of `file` to `scanner` a block at a time, then finishes it. Returns the file
+// routines' error number.
+DosError ScanMapped(const MappedFile& file, DirScanner& scanner) {
+  std::vector<std::uint8_t> block(
+      static_cast<std::size_t>(std::clamp<std::int64_t>(file.length_bytes(), 0, kScanBlockBytes)));
+  for (std::int64_t position = 0; position < file.length_bytes();) {
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(file.length_bytes() - position, kScanBlockBytes));
+    const ByteRange range{position, count};
+    if (const DosError error = file.CopyRanges({&range, 1}, block.data()); error != kOk) {
       return error;
     }
-    if (const DosError error = take(std::string_view(block.data(), count)); error != kOk) {
-      return error;
-    }
+    scanner.Take(std::string_view(reinterpret_cast<const char*>(block.data()), count));
     position += static_cast<std::int64_t>(count);
   }
+  scanner.Finish();
   return kOk;
 }
+
+}  // namespace
 
 DirScanner::DirScanner(std::int64_t length_bytes, bool collect_names, DirScan& scan)
     : left_bytes_(length_bytes), collect_names_(collect_names), scan_(scan) {
@@ -92,21 +91,39 @@ void DirScanner::EndLine(std::string_view head) {
   }
 }
 
+DirScanThread::~DirScanThread() {
+  static_cast<void>(Wait());
+}
+
+DosError DirScanThread::Start(FileHandle handle, std::int64_t length_bytes, bool collect_names,
+                              DirScan& scan) {
+  scanner_.emplace(length_bytes, collect_names, scan);
+  error_ = file_.Open(handle, length_bytes);
+  if (error_ == kOk) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  return error_;
+}
+
+DosError DirScanThread::Wait() {
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+  return error_;
+}
+
+void DirScanThread::Run() {
+  error_ = ScanMapped(file_, *scanner_);
+}
+
 DosError ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names,
                      DirScan& scan) {
   DirScanner scanner(length_bytes, collect_names, scan);
-  bool read_failed = false;
-  const DosError error = ReadInBlocks(
-      handle, length_bytes,
-      [&](std::string_view block) {
-        scanner.Take(block);
-        return kOk;
-      },
-      read_failed);
-  if (error == kOk) {
-    scanner.Finish();
+  MappedFile file;
+  if (const DosError error = file.Open(handle, length_bytes); error != kOk) {
+    return error;
   }
-  return error;
+  return ScanMapped(file, scanner);
 }
 
 }  // namespace brmk::bkfiler

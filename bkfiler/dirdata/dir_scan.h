@@ -3,14 +3,16 @@
 // their names.
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
 #include "bkfiler/dirdata/dir_lines.h"
 #include "common/files.h"
+#include "common/mapped_file.h"
 
 namespace brmk::bkfiler {
 
@@ -21,14 +23,6 @@ struct DirScan {
   // The first 12 characters of every file line (when asked for).
   std::unordered_set<std::string> names;
 };
-
-// Takes the next block read; returns kOk, or an error number that ends the pass.
-using BlockTaker = std::function<DosError(std::string_view block)>;
-
-// Reads the first `length_bytes` bytes of an open file in blocks, in order, and hands each to
-// `take`. Returns the first error: of a read (with `read_failed` set) or of `take`.
-DosError ReadInBlocks(FileHandle handle, std::int64_t length_bytes, const BlockTaker& take,
-                      bool& read_failed);
 
 // Finds the lines of the first `length_bytes` bytes of a file given in order, a block at a time
 // (the bytes past them are passed over): a line ends after its LF (a CR in front of the LF
@@ -58,6 +52,32 @@ class DirScanner {
   std::int64_t line_start_ = 1;
   std::size_t line_length_ = 0;
   char line_head_[kFileLineTestBytes] = {};
+};
+
+// The scan of the first `length_bytes` bytes of an open file with a DirScanner, on a thread of
+// its own, so that the load can copy the file meanwhile. The file is mapped (or, where it
+// cannot be, read into memory) when the scan starts; the thread reads nothing but the mapping.
+class DirScanThread {
+ public:
+  DirScanThread() = default;
+  DirScanThread(const DirScanThread&) = delete;
+  DirScanThread& operator=(const DirScanThread&) = delete;
+  // Waits for the scan.
+  ~DirScanThread();
+
+  // Starts the scan into `scan`, which is not to be used until Wait returns. Returns the file
+  // routines' error number of mapping the file (the scan has then not started).
+  DosError Start(FileHandle handle, std::int64_t length_bytes, bool collect_names, DirScan& scan);
+  // Waits for the scan. Returns its error number (62 for a file cut shorter meanwhile).
+  DosError Wait();
+
+ private:
+  void Run();
+
+  MappedFile file_;
+  std::optional<DirScanner> scanner_;
+  std::thread thread_;
+  DosError error_ = kOk;
 };
 
 // Scans the first `length_bytes` bytes of an open file with a DirScanner. Returns the file

@@ -1,7 +1,6 @@
 #include "bkfiler/dirdata/load_dir.h"
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "bkfiler/dirdata/backup_copy.h"
@@ -41,21 +40,25 @@ void ShowMissingFile(const LoadRequest& request) {
   WaitTicks(kMissingFilePauseTicks);
 }
 
-// The backup of a file longer than 36 bytes, when backups are on, with the scan of the file by
-// `scan` in between its two steps, so that the file is read while the disk writes its copy.
-// Returns the scan's error; `backed_up` is false when the backup failed (the failure has been
-// shown).
-DosError BackUpAndScan(const LoadRequest& request, FileHandle handle, std::int64_t length_bytes,
-                       const std::function<DosError()>& scan, bool& backed_up) {
+// The scan of the first `text_length` bytes of the DIR file into `scan` and, of a file longer
+// than 36 bytes when backups are on, its backup: the file is scanned on a thread of its own
+// while it is copied, and the disk writes the copy meanwhile. Returns the scan's error;
+// `backed_up` is false when the backup failed (the failure has been shown).
+DosError ScanAndBackUp(const LoadRequest& request, FileHandle handle, std::int64_t length_bytes,
+                       std::int64_t text_length, DirScan& scan, bool& backed_up) {
   backed_up = true;
   if (!Program().settings.backup_before_editing || length_bytes < kSmallestBackedUpBytes) {
-    return scan();
+    return ScanDirFile(handle, text_length, request.include_from_disk, scan);
   }
   const std::string backup_path = BackupPath(request.dir_file);
   PrintCentred("Backing up " + Quoted(request.dir_file) + "...", 8, 7, 9, 64);
+  DirScanThread scanning;
+  DosError scan_error = scanning.Start(handle, text_length, request.include_from_disk, scan);
   DirBackup backup;
   DosError error = backup.Begin(request.dir_file, handle, length_bytes, backup_path);
-  const DosError scan_error = error == kOk ? scan() : kOk;
+  if (scan_error == kOk) {
+    scan_error = scanning.Wait();
+  }
   if (error == kOk) {
     error = backup.Complete();
   }
@@ -113,10 +116,7 @@ LoadResult LoadDirFile(const LoadRequest& request, DirFile& dir) {
   DirScan scan;
   if (error == kOk) {
     bool backed_up = true;
-    error = BackUpAndScan(
-        request, handle, length_bytes,
-        [&] { return ScanDirFile(handle, text_length, request.include_from_disk, scan); },
-        backed_up);
+    error = ScanAndBackUp(request, handle, length_bytes, text_length, scan, backed_up);
     if (!backed_up) {
       return refuse({false, kExitProgram});
     }
