@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "common/errors.h"
@@ -100,7 +101,11 @@ DosError DirScanThread::Start(FileHandle handle, std::int64_t length_bytes, bool
   scanner_.emplace(length_bytes, collect_names, scan);
   error_ = file_.Open(handle, length_bytes);
   if (error_ == kOk) {
-    thread_ = std::thread([this] { Run(); });
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      Run();  // no thread to be had: the scan is made here and now
+    }
   }
   return error_;
 }

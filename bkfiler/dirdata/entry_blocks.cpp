@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace brmk::bkfiler {
@@ -119,11 +120,15 @@ DosError CopyEntryBlocks(std::span<const EntryBlock> blocks, EntryReader& reader
   }
   std::thread filler;
   if (blocks.size() > 1) {
-    filler = std::thread([&] { pipe.FillFrom(1); });
+    try {
+      filler = std::thread([&] { pipe.FillFrom(1); });
+    } catch (const std::system_error&) {
+      // No thread to be had: every block is filled here, in turn.
+    }
   }
   DosError error = kOk;
   for (std::size_t block = 0; block < blocks.size() && error == kOk; ++block) {
-    error = pipe.AwaitFilled(block);
+    error = block == 0 || filler.joinable() ? pipe.AwaitFilled(block) : pipe.Fill(block);
     if (error != kOk) {
       reading_failed = true;
       break;
