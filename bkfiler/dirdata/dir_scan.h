@@ -3,7 +3,6 @@
 // their names.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -31,8 +30,10 @@ struct DirScan {
 // too.
 class DirScanner {
  public:
-  // Starts `scan` afresh; `collect_names` collects the names of the file lines.
-  DirScanner(std::int64_t length_bytes, bool collect_names, DirScan& scan);
+  // Starts `scan` afresh; `collect_names` collects the names of the file lines. The first byte
+  // given is at position `first_position` of the file (one that starts a line).
+  DirScanner(std::int64_t length_bytes, bool collect_names, DirScan& scan,
+             std::int64_t first_position = 1);
 
   void Take(std::string_view block);
   // Counts a last line without a line end. Pre: called once, after the last block.
@@ -49,13 +50,13 @@ class DirScanner {
   DirScan& scan_;
   // The line being read: its position, its length so far, and its first bytes (those that
   // decide whether it is a file line), kept while it runs across blocks.
-  std::int64_t line_start_ = 1;
+  std::int64_t line_start_;
   std::size_t line_length_ = 0;
   char line_head_[kFileLineTestBytes] = {};
 };
 
-// The scan of the first `length_bytes` bytes of an open file with a DirScanner, on a thread of
-// its own, so that the load can copy the file meanwhile. The file is mapped (or, where it
+// The scan of the first `length_bytes` bytes of an open file, as ScanDirFile makes it, on a
+// thread of its own, so that the load can copy the file meanwhile. The file is mapped (or, where it
 // cannot be, read into memory) when the scan starts; the thread reads nothing but the mapping.
 // Meanwhile the caller reads no mapping: the guard against a file cut shorter serves one thread
 // at a time.
@@ -77,13 +78,15 @@ class DirScanThread {
   void Run();
 
   MappedFile file_;
-  std::optional<DirScanner> scanner_;
+  bool collect_names_ = false;
+  DirScan* scan_ = nullptr;
   std::thread thread_;
   DosError error_ = kOk;
 };
 
-// Scans the first `length_bytes` bytes of an open file with a DirScanner. Returns the file
-// routines' error number.
+// Scans the first `length_bytes` bytes of an open file with a DirScanner, reading them through
+// a mapping; a long file is scanned in two parts side by side, split at a line end, whose scans
+// are joined. Returns the file routines' error number (62 for a file cut shorter meanwhile).
 DosError ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names,
                      DirScan& scan);
 
