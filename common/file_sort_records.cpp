@@ -344,6 +344,14 @@ void Quicksort(Element* e, std::int32_t lo, std::int32_t hi, const Partitioner& 
   }
 }
 
+// The quicksort of the entries on `key` itself, all its steps taken.
+void QuicksortByKey(std::span<SortEntry> entries, const KeyOfRecords& key) {
+  const auto before = [&](const SortEntry& a, const SortEntry& b) { return key.Before(a, b); };
+  const auto partition = [&](SortEntry* e, std::int32_t lo, std::int32_t hi, std::int32_t& i,
+                             std::int32_t& j) { Partition(e, lo, hi, before, i, j); };
+  Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1, partition, nullptr);
+}
+
 // The quicksort's arrangement of the entries on one key, given the same entries sorted by it in
 // scratch.sorted: when no two keys are equal that is the arrangement, and otherwise the quicksort
 // runs, and the places that hold no tied key are taken from that sort. The quicksort runs on
@@ -404,10 +412,7 @@ void ArrangeSorted(std::span<SortEntry> entries, const KeyOfRecords& key, SortSc
 // takes far fewer, and arranged from that sort (ArrangeSorted).
 void ArrangeByKey(std::span<SortEntry> entries, const KeyOfRecords& key, SortScratch& scratch) {
   if (!key.orders_totally() || TiesAreCommon(entries, key, scratch)) {
-    const auto before = [&](const SortEntry& a, const SortEntry& b) { return key.Before(a, b); };
-    const auto partition = [&](SortEntry* e, std::int32_t lo, std::int32_t hi, std::int32_t& i,
-                               std::int32_t& j) { Partition(e, lo, hi, before, i, j); };
-    Quicksort(entries.data(), 0, static_cast<std::int32_t>(entries.size()) - 1, partition, nullptr);
+    QuicksortByKey(entries, key);
     return;
   }
   scratch.sorted.assign(entries.begin(), entries.end());
@@ -451,27 +456,35 @@ void MergeTwo(const SortEntry* a, const SortEntry* a_end, const SortEntry* b,
   }
 }
 
-// Sets scratch.sorted to the entries sorted by `key` by merging their pieces, neighbours two at a
-// time. False, with scratch.sorted of no use, when the starts do not divide the entries into
-// pieces from the first one on or a piece is out of order.
-bool MergePieces(std::span<const SortEntry> entries, std::span<const std::size_t> piece_starts,
-                 const KeyOfRecords& key, SortScratch& scratch) {
-  const std::size_t count = entries.size();
+// True when `piece_starts` divide the entries into pieces from the first one on, each in order by
+// `key`; the pieces' bounds are then in scratch.bounds, and `equal_neighbours` counts the entries
+// with the same key as the one before them in their piece.
+bool PiecesInOrder(std::span<const SortEntry> entries, std::span<const std::size_t> piece_starts,
+                   const KeyOfRecords& key, SortScratch& scratch, std::size_t& equal_neighbours) {
   std::vector<std::size_t>& bounds = scratch.bounds;
   bounds.assign(piece_starts.begin(), piece_starts.end());
-  bounds.push_back(count);
+  bounds.push_back(entries.size());
   if (bounds.front() != 0 || !std::is_sorted(bounds.begin(), bounds.end())) {
     return false;
   }
-  const auto out_of_order = [&](const SortEntry& a, const SortEntry& b) {
-    return key.Before(b, a);
-  };
+  equal_neighbours = 0;
   for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
-    const SortEntry* last = entries.data() + bounds[k + 1];
-    if (std::adjacent_find(entries.data() + bounds[k], last, out_of_order) != last) {
-      return false;
+    for (std::size_t i = bounds[k] + 1; i < bounds[k + 1]; ++i) {
+      if (key.Before(entries[i], entries[i - 1])) {
+        return false;
+      }
+      equal_neighbours += key.Before(entries[i - 1], entries[i]) ? 0 : 1;
     }
   }
+  return true;
+}
+
+// Sets scratch.sorted to the entries sorted by `key` by merging their pieces, neighbours two at a
+// time. Pre: PiecesInOrder.
+void MergePieces(std::span<const SortEntry> entries, const KeyOfRecords& key,
+                 SortScratch& scratch) {
+  const std::size_t count = entries.size();
+  std::vector<std::size_t>& bounds = scratch.bounds;
   scratch.sorted.resize(count);
   scratch.spare.resize(count);
   // The first pass reads the entries and writes scratch.sorted; each further one writes the
@@ -497,7 +510,6 @@ bool MergePieces(std::span<const SortEntry> entries, std::span<const std::size_t
   if (from != scratch.sorted.data()) {
     std::swap(scratch.sorted, scratch.spare);
   }
-  return true;
 }
 
 // Sorts every group of neighbours with equal bytes of keys[0] on keys[1] and on.
@@ -608,10 +620,16 @@ void OrderPiecesByKeys(std::span<SortEntry> entries, std::span<const std::size_t
   }
   if (entries.size() <= kMaxSortCount) {
     const KeyOfRecords key(records, record_len_bytes, keys.front());
-    if (key.orders_totally() && MergePieces(entries, piece_starts, key, scratch)) {
-      ArrangeSorted(entries, key, scratch);
-    } else {
+    std::size_t equal_neighbours = 0;
+    if (!key.orders_totally() ||
+        !PiecesInOrder(entries, piece_starts, key, scratch, equal_neighbours)) {
       ArrangeByKey(entries, key, scratch);
+    } else if (equal_neighbours * kCommonTiesShare > entries.size()) {
+      // Equal keys are common: the quicksort takes nearly all its steps anyway.
+      QuicksortByKey(entries, key);
+    } else {
+      MergePieces(entries, key, scratch);
+      ArrangeSorted(entries, key, scratch);
     }
   }
   if (keys.size() > 1) {
