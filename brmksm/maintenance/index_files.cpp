@@ -61,11 +61,32 @@ void IndexSource::AddUsers(const std::uint8_t* records, std::size_t count,
   }
 }
 
+IndexSource IndexSource::InOrder(std::span<const std::int32_t> numbers) const {
+  IndexSource ordered;
+  ordered.sort_records_.resize(numbers.size() * kSortRecordBytes);
+  ordered.aliases_.resize(numbers.size() * kAliasBytes);
+  std::uint8_t* sort_record = ordered.sort_records_.data();
+  std::uint8_t* alias = ordered.aliases_.data();
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const auto from = static_cast<std::size_t>(numbers[i] - 1);
+    PutInt16(sort_record, static_cast<std::int32_t>(i + 1));
+    std::copy_n(sort_records_.data() + from * kSortRecordBytes + 2, kSortKeyBytes, sort_record + 2);
+    std::copy_n(aliases_.data() + from * kAliasBytes, kAliasBytes, alias);
+    sort_record += kSortRecordBytes;
+    alias += kAliasBytes;
+  }
+  return ordered;
+}
+
 DosError ReadIndexSource(const std::string& users_dos_path, IndexSource& source) {
   MappedFile users;
   if (DosError error = users.Open(users_dos_path); error != kOk) {
     return error;
   }
+  return ReadIndexSource(users, source);
+}
+
+DosError ReadIndexSource(const MappedFile& users, IndexSource& source) {
   source.Reserve(static_cast<std::size_t>(users.RecordCount(kRecordBytes)));
   return ReadRecordParts(users, kRecordBytes, {.offset = 0, .bytes = IndexSource::kUserPartBytes},
                          [&](const std::uint8_t* parts, std::size_t, std::size_t count) {
@@ -90,12 +111,27 @@ FileReplacement AliasIndexReplacement(const MaintenanceFiles& files) {
   return ReplacementOf(files.AliasIndex());
 }
 
+OperationEnd CreateUserIndexFiles(const MaintenanceFiles& files,
+                                  std::vector<WorkFile>& letter_files) {
+  const std::vector<FileReplacement> replacements = UserIndexReplacements(files);
+  letter_files.clear();
+  letter_files.resize(replacements.size());
+  for (std::size_t l = 0; l < replacements.size(); ++l) {
+    if (DosError error = letter_files[l].Create(replacements[l]); error != kOk) {
+      OperationEnd failed = FailedOn(letter_files[l], error);
+      letter_files.clear();
+      return failed;
+    }
+  }
+  return {};
+}
+
 OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
                                  const UserIndexProgress& progress,
                                  std::vector<WorkFile>& letter_files) {
-  letter_files.clear();
   const std::int64_t count = source.count();
   if (count > kMaxUserRecords) {
+    letter_files.clear();
     return {.kind = OperationEnd::kTooManyUsers};
   }
   const std::vector<std::uint8_t>& work = source.sort_records();
@@ -106,21 +142,21 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSourc
   std::vector<std::int32_t> order;
   if (count > 0) {
     if (OperationEnd sorted = SortedOrder(files, work, order); !sorted.ok()) {
+      letter_files.clear();
       return sorted;
     }
   }
   if (progress.writing) {
     progress.writing();
   }
-  const std::vector<FileReplacement> replacements = UserIndexReplacements(files);
-  letter_files.resize(replacements.size());
   std::size_t next = 0;  // the position in the sorted order where the next letter starts
-  for (std::size_t l = 0; l < replacements.size(); ++l) {
+  std::vector<std::uint8_t> entries;
+  for (std::size_t l = 0; l < letter_files.size(); ++l) {
     const char letter = static_cast<char>('A' + l);
     if (progress.letter) {
       progress.letter(letter);
     }
-    std::vector<std::uint8_t> entries;
+    entries.clear();
     // Names beginning with a byte that is not a capital letter are in no file; they are passed
     // over wherever the sorted order has them.
     for (; next < order.size(); ++next) {
@@ -136,7 +172,7 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSourc
       entries.insert(entries.end(), record, record + 2 + kNameBytes);
     }
     WorkFile& file = letter_files[l];
-    if (DosError error = StartWorkFile(file, replacements[l], entries); error != kOk) {
+    if (DosError error = file.Append(entries.data(), entries.size()); error != kOk) {
       OperationEnd failed = FailedOn(file, error);
       letter_files.clear();
       return failed;
@@ -145,28 +181,34 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSourc
   return {};
 }
 
-OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const IndexSource& source,
+OperationEnd CreateAliasIndexFile(const MaintenanceFiles& files, WorkFile& index_file) {
+  if (DosError error = index_file.Create(AliasIndexReplacement(files)); error != kOk) {
+    return FailedOn(index_file, error);
+  }
+  return {};
+}
+
+OperationEnd BuildAliasIndex(const IndexSource& source,
                              const std::function<void(std::int64_t count)>& count,
                              WorkFile& index_file) {
   const std::int64_t user_count = source.count();
   if (user_count > kMaxUserRecords) {
+    index_file.Abandon();
     return {.kind = OperationEnd::kTooManyUsers};
   }
-  DosError error = index_file.Create(AliasIndexReplacement(files));
-  std::array<std::uint8_t, kIndexEntryBytes> entry{};
-  for (std::int64_t i = 1; error == kOk && i <= user_count; ++i) {
-    std::copy_n(source.aliases().data() + (i - 1) * IndexSource::kAliasBytes, kNameBytes,
-                entry.begin());
-    PutInt16(entry.data() + kNameBytes, static_cast<std::int32_t>(i));
-    error = index_file.Append(entry.data(), entry.size());
-    if (error == kOk && i % kProgressStep == 0 && count) {
+  std::vector<std::uint8_t> entries(static_cast<std::size_t>(user_count) * kIndexEntryBytes);
+  for (std::int64_t i = 1; i <= user_count; ++i) {
+    std::uint8_t* entry = entries.data() + static_cast<std::size_t>(i - 1) * kIndexEntryBytes;
+    std::copy_n(source.aliases().data() + (i - 1) * IndexSource::kAliasBytes, kNameBytes, entry);
+    PutInt16(entry + kNameBytes, static_cast<std::int32_t>(i));
+    if (i % kProgressStep == 0 && count) {
       count(i);
     }
   }
-  if (error == kOk) {
-    error = index_file.Flush();
+  if (DosError error = index_file.Append(entries.data(), entries.size()); error != kOk) {
+    return FailedOn(index_file, error);
   }
-  return error == kOk ? OperationEnd{} : FailedOn(index_file, error);
+  return {};
 }
 
 OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
@@ -184,6 +226,9 @@ OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
     return begun;
   }
   std::vector<WorkFile> letter_files;
+  if (OperationEnd created = CreateUserIndexFiles(files, letter_files); !created.ok()) {
+    return created;
+  }
   if (OperationEnd built = BuildUserIndexFiles(files, source, progress, letter_files);
       !built.ok()) {
     return built;
@@ -203,7 +248,10 @@ OperationEnd RebuildAliasIndex(const MaintenanceFiles& files,
     return FailedOn(error, files.users);
   }
   WorkFile index_file;
-  if (OperationEnd built = BuildAliasIndex(files, source, count, index_file); !built.ok()) {
+  if (OperationEnd created = CreateAliasIndexFile(files, index_file); !created.ok()) {
+    return created;
+  }
+  if (OperationEnd built = BuildAliasIndex(source, count, index_file); !built.ok()) {
     return built;
   }
   if (DosError error = index_file.Commit(); error != kOk) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ class IndexSource {
   // another that begin as user records do: whole user records, or their first kUserPartBytes.
   void AddUsers(const std::uint8_t* records, std::size_t count, std::size_t record_bytes);
 
+  // The source of the same users in the order `numbers` (their record numbers, from 1): what
+  // AddUsers of their records, one after another in that order, would have made.
+  // Pre: every number lies from 1 to count().
+  IndexSource InOrder(std::span<const std::int32_t> numbers) const;
+
   std::int64_t count() const { return static_cast<std::int64_t>(aliases_.size() / kAliasBytes); }
   const std::vector<std::uint8_t>& sort_records() const { return sort_records_; }
   const std::vector<std::uint8_t>& aliases() const { return aliases_; }
@@ -59,20 +65,29 @@ class IndexSource {
   std::vector<std::uint8_t> aliases_;
 };
 
-// Reads the index source of the whole records of the user file at `users_dos_path`.
+// Reads the index source of the whole records of the user file at `users_dos_path`, or of the
+// user file `users` opened already.
 [[nodiscard]] DosError ReadIndexSource(const std::string& users_dos_path, IndexSource& source);
+[[nodiscard]] DosError ReadIndexSource(const MappedFile& users, IndexSource& source);
 
-// Builds the 26 user index files of `source` into `letter_files`, written and flushed but not
-// finished (FinishWorkFiles finishes them with the rest of a rewrite); the names are sorted by
-// FileSort through the scratch files. More than 32,767 users are refused before any file is
-// made. On a failure no work file remains.
+// Creates the work files of the 26 user index files, empty, into `letter_files` ("A" first),
+// for BuildUserIndexFiles. On a failure no work file remains.
+OperationEnd CreateUserIndexFiles(const MaintenanceFiles& files,
+                                  std::vector<WorkFile>& letter_files);
+// Writes the 26 user index files of `source` into `letter_files`, made by CreateUserIndexFiles,
+// but does not finish them (FinishWorkFiles writes them out and syncs them with the rest of a
+// rewrite); the names are sorted by FileSort through the scratch files. More than 32,767 users
+// are refused before any is written. On a failure or a refusal no work file remains.
 OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
                                  const UserIndexProgress& progress,
                                  std::vector<WorkFile>& letter_files);
 
-// Builds the alias name index of `source` into `index_file`, written and flushed but not
-// finished; `count` is told after every 100th user. More than 32,767 users are refused.
-OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const IndexSource& source,
+// Creates the work file of the alias name index into `index_file`, for BuildAliasIndex.
+OperationEnd CreateAliasIndexFile(const MaintenanceFiles& files, WorkFile& index_file);
+// Writes the alias name index of `source` into `index_file`, made by CreateAliasIndexFile, but
+// does not finish it; `count` is told after every 100th user. More than 32,767 users are
+// refused.
+OperationEnd BuildAliasIndex(const IndexSource& source,
                              const std::function<void(std::int64_t count)>& count,
                              WorkFile& index_file);
 

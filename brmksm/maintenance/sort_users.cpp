@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "brmksm/maintenance/block_writer.h"
 #include "brmksm/maintenance/call_dates.h"
 #include "brmksm/maintenance/sorted_order.h"
 #include "brmksm/records/users_record.h"
 #include "common/file_sort.h"
 #include "common/replacement_journal.h"
+#include "common/side_task.h"
 
 namespace brmk::brmksm {
 
@@ -93,6 +95,21 @@ OperationEnd OrderOfUsers(const MaintenanceFiles& files, const MappedFile& users
                            static_cast<std::int16_t>(key_bytes), count, order);
 }
 
+// What the index files need before the new order is known: the index source of the users as
+// they are, and the work files of the alias name index and the user index files, made empty.
+OperationEnd PrepareIndexFiles(const MaintenanceFiles& files, const MappedFile& users,
+                               IndexSource& source, WorkFile& alias_file,
+                               std::vector<WorkFile>& letter_files) {
+  if (DosError error = ReadIndexSource(users, source); error != kOk) {
+    return FailedOn(error, files.users);
+  }
+  if (OperationEnd created = CreateAliasIndexFile(files, alias_file); !created.ok()) {
+    return created;
+  }
+  auto r = CreateUserIndexFiles(files, letter_files);
+  return r;
+}
+
 // The record numbers of the sorted user file: record 1 first, then every other record in key
 // order.
 std::vector<std::int32_t> SortedRecordNumbers(const std::vector<std::int32_t>& order) {
@@ -158,9 +175,24 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
     return begun;
   }
 
+  // While the users are put in order, what the index files need before the order is known (the
+  // index source of the users as they are, the work files made empty) is made on a thread of
+  // its own.
+  IndexSource source_now;
+  WorkFile alias_file;
+  std::vector<WorkFile> letter_files;
+  OperationEnd prepared;
   std::vector<std::int32_t> order;
-  if (OperationEnd sorted = OrderOfUsers(files, users, choice, order); !sorted.ok()) {
-    return sorted;
+  OperationEnd sorted;
+  {
+    const SideTask prepare(
+        [&] { prepared = PrepareIndexFiles(files, users, source_now, alias_file, letter_files); });
+    sorted = OrderOfUsers(files, users, choice, order);
+  }
+  for (const OperationEnd* end : {&sorted, &prepared}) {
+    if (!end->ok()) {
+      return *end;
+    }
   }
   if (progress.writing) {
     progress.writing();
@@ -169,36 +201,36 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
   if (DosError error = backup_file.CreateCopyOf(backup, files.users); error != kOk) {
     return FailedOn(backup_file, error);
   }
-  // The sorted user file, and the index source of its records as they are written.
-  IndexSource source;
-  source.Reserve(static_cast<std::size_t>(count));
+  // The sorted user file is gathered, written and finished on threads of its own while the
+  // index files are made here.
+  const std::vector<std::int32_t> numbers = SortedRecordNumbers(order);
   WorkFile users_file;
-  if (DosError error = WriteRecordsInOrder(users_file, new_users, users, kRecordBytes,
-                                           SortedRecordNumbers(order),
-                                           [&](std::uint8_t* records, std::size_t, std::size_t n) {
-                                             source.AddUsers(records, n, kRecordBytes);
-                                           });
+  BlockWriter users_writer;
+  if (DosError error =
+          StartRecordsInOrder(users_file, new_users, users, kRecordBytes, numbers, users_writer);
       error != kOk) {
     return FailedOn(users_file, error);
   }
-  WorkFile alias_file;
-  if (OperationEnd built = BuildAliasIndex(files, source, progress.alias_count, alias_file);
-      !built.ok()) {
+  const IndexSource source = source_now.InOrder(numbers);
+  if (OperationEnd built = BuildAliasIndex(source, progress.alias_count, alias_file); !built.ok()) {
     return built;
   }
   if (progress.between_indexes) {
     progress.between_indexes();
   }
-  std::vector<WorkFile> letter_files;
   if (OperationEnd built = BuildUserIndexFiles(files, source, progress.index, letter_files);
       !built.ok()) {
     return built;
   }
-  std::vector<WorkFile*> commit = {&backup_file, &users_file, &alias_file};
+  std::vector<WorkFile*> commit = {&alias_file};
   AddWorkFiles(letter_files, commit);
   if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
     return finished;
   }
+  if (DosError error = users_writer.Wait(); error != kOk) {
+    return FailedOn(users_file, error);
+  }
+  commit.insert(commit.begin(), {&backup_file, &users_file});
   return CommitRewrite(journal, commit);
 }
 
