@@ -7,6 +7,7 @@
 #include "brmksm/records/users_record.h"
 #include "common/files.h"
 #include "common/replacement_journal.h"
+#include "common/side_task.h"
 #include "common/text.h"
 
 namespace brmk::brmksm {
@@ -61,21 +62,24 @@ void IndexSource::AddUsers(const std::uint8_t* records, std::size_t count,
   }
 }
 
-IndexSource IndexSource::InOrder(std::span<const std::int32_t> numbers) const {
-  IndexSource ordered;
-  ordered.sort_records_.resize(numbers.size() * kSortRecordBytes);
-  ordered.aliases_.resize(numbers.size() * kAliasBytes);
-  std::uint8_t* sort_record = ordered.sort_records_.data();
-  std::uint8_t* alias = ordered.aliases_.data();
+void IndexSource::Resize(std::size_t count) {
+  sort_records_.resize(count * kSortRecordBytes);
+  aliases_.resize(count * kAliasBytes);
+}
+
+void IndexSource::TakeInOrder(const IndexSource& from, std::span<const std::int32_t> numbers) {
+  Resize(numbers.size());
+  std::uint8_t* sort_record = sort_records_.data();
+  std::uint8_t* alias = aliases_.data();
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    const auto from = static_cast<std::size_t>(numbers[i] - 1);
+    const auto at = static_cast<std::size_t>(numbers[i] - 1);
     PutInt16(sort_record, static_cast<std::int32_t>(i + 1));
-    std::copy_n(sort_records_.data() + from * kSortRecordBytes + 2, kSortKeyBytes, sort_record + 2);
-    std::copy_n(aliases_.data() + from * kAliasBytes, kAliasBytes, alias);
+    std::copy_n(from.sort_records_.data() + at * kSortRecordBytes + 2, kSortKeyBytes,
+                sort_record + 2);
+    std::copy_n(from.aliases_.data() + at * kAliasBytes, kAliasBytes, alias);
     sort_record += kSortRecordBytes;
     alias += kAliasBytes;
   }
-  return ordered;
 }
 
 DosError ReadIndexSource(const std::string& users_dos_path, IndexSource& source) {
@@ -213,10 +217,6 @@ OperationEnd BuildAliasIndex(const IndexSource& source,
 
 OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
                                    const UserIndexProgress& progress) {
-  IndexSource source;
-  if (DosError error = ReadIndexSource(files.users, source); error != kOk) {
-    return FailedOn(error, files.users);
-  }
   std::vector<FileReplacement> planned = UserIndexReplacements(files);
   for (const FileReplacement& scratch : UserIndexScratchFiles(files)) {
     planned.push_back(scratch);
@@ -225,8 +225,19 @@ OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
   if (OperationEnd begun = BeginRewrite(journal, planned); !begun.ok()) {
     return begun;
   }
+  // The work files are made on a thread of their own while the user file is read.
+  IndexSource source;
+  DosError read = kOk;
   std::vector<WorkFile> letter_files;
-  if (OperationEnd created = CreateUserIndexFiles(files, letter_files); !created.ok()) {
+  OperationEnd created;
+  {
+    const SideTask create([&] { created = CreateUserIndexFiles(files, letter_files); });
+    read = ReadIndexSource(files.users, source);
+  }
+  if (read != kOk) {
+    return FailedOn(read, files.users);
+  }
+  if (!created.ok()) {
     return created;
   }
   if (OperationEnd built = BuildUserIndexFiles(files, source, progress, letter_files);

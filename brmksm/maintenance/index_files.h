@@ -46,10 +46,13 @@ class IndexSource {
   // another that begin as user records do: whole user records, or their first kUserPartBytes.
   void AddUsers(const std::uint8_t* records, std::size_t count, std::size_t record_bytes);
 
-  // The source of the same users in the order `numbers` (their record numbers, from 1): what
+  // Makes this hold `count` users, all zero, ready to be set by TakeInOrder: memory made ready
+  // on another thread beforehand, so that TakeInOrder does no more than copy.
+  void Resize(std::size_t count);
+  // Sets this to the users of `from` in the order `numbers` (their record numbers, from 1): what
   // AddUsers of their records, one after another in that order, would have made.
-  // Pre: every number lies from 1 to count().
-  IndexSource InOrder(std::span<const std::int32_t> numbers) const;
+  // Pre: every number lies from 1 to from.count(); `from` is not this.
+  void TakeInOrder(const IndexSource& from, std::span<const std::int32_t> numbers);
 
   std::int64_t count() const { return static_cast<std::int64_t>(aliases_.size() / kAliasBytes); }
   const std::vector<std::uint8_t>& sort_records() const { return sort_records_; }

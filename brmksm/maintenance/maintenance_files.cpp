@@ -125,8 +125,9 @@ DosError ReadWholeFileBytes(const std::string& dos_path, std::vector<std::uint8_
 
 namespace {
 
-std::size_t RecordsPerBlock(std::size_t record_len_bytes) {
-  return std::max<std::size_t>(1, kPassBlockBytes / record_len_bytes);
+std::size_t RecordsPerBlock(std::size_t record_len_bytes,
+                            std::size_t block_bytes = kPassBlockBytes) {
+  return std::max<std::size_t>(1, block_bytes / record_len_bytes);
 }
 
 }  // namespace
@@ -135,7 +136,7 @@ DosError ReadRecordParts(const MappedFile& source, std::size_t record_len_bytes,
                          const std::function<DosError(const std::uint8_t* parts, std::size_t first,
                                                       std::size_t count)>& each) {
   const auto count = static_cast<std::size_t>(source.RecordCount(record_len_bytes));
-  const std::size_t per_block = RecordsPerBlock(part.bytes);
+  const std::size_t per_block = RecordsPerBlock(part.bytes, kPartsBlockBytes);
   std::vector<std::uint8_t> block(std::min(count, per_block) * part.bytes);
   for (std::size_t first = 0; first < count; first += per_block) {
     const std::size_t records = std::min(per_block, count - first);

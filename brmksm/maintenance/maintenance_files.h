@@ -102,6 +102,9 @@ OperationEnd RewriteFile(const FileReplacement& names, const std::vector<std::ui
 // records, at least one): large enough to be written in few steps, small enough to stay in the
 // processor's cache between being gathered and being written.
 inline constexpr std::size_t kPassBlockBytes = 1024 * 1024;
+// The parts of records that a pass reads are told in blocks of this many bytes: they are looked
+// at and dropped at once, so a smaller block, used again and again, does as well.
+inline constexpr std::size_t kPartsBlockBytes = 128 * 1024;
 
 // Where a pass over a file of records looks: `bytes` bytes from byte `offset` on of each record.
 struct RecordPart {

@@ -9,6 +9,7 @@
 #include "brmksm/records/users_record.h"
 #include "common/files.h"
 #include "common/replacement_journal.h"
+#include "common/side_task.h"
 #include "common/sig_files.h"
 #include "common/text.h"
 
@@ -200,6 +201,16 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
     outcome.end = begun;
     return outcome;
   }
+  // The work files of the index files are made on a thread of their own during the passes.
+  WorkFile alias_file;
+  std::vector<WorkFile> letter_files;
+  OperationEnd index_files_made;
+  SideTask make_index_files([&] {
+    index_files_made = CreateAliasIndexFile(files, alias_file);
+    if (index_files_made.ok()) {
+      index_files_made = CreateUserIndexFiles(files, letter_files);
+    }
+  });
   std::vector<WorkFile> work(planned.size());
   // The new files are written, and finished, each on a thread of its own while the next is made.
   std::vector<BlockWriter> writers(planned.size());
@@ -267,9 +278,9 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
   }
 
   Tell(progress, PackPass::kAliasIndex);
-  WorkFile alias_file;
-  if (OperationEnd created = CreateAliasIndexFile(files, alias_file); !created.ok()) {
-    outcome.end = created;
+  make_index_files.Wait();
+  if (!index_files_made.ok()) {
+    outcome.end = index_files_made;
     return outcome;
   }
   if (OperationEnd built = BuildAliasIndex(source, progress.count, alias_file); !built.ok()) {
@@ -278,11 +289,6 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
   }
   commit.push_back(&alias_file);
   Tell(progress, PackPass::kUserIndex);
-  std::vector<WorkFile> letter_files;
-  if (OperationEnd created = CreateUserIndexFiles(files, letter_files); !created.ok()) {
-    outcome.end = created;
-    return outcome;
-  }
   if (OperationEnd built = BuildUserIndexFiles(files, source, progress.index, letter_files);
       !built.ok()) {
     outcome.end = built;

@@ -43,13 +43,15 @@ DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const Ma
   key_bytes = key.form == SortKeyForm::kName ? kNameBytes : sizeof(CallDateKey);
   const RecordPart field_part{.offset = static_cast<std::size_t>(key.offset),
                               .bytes = key.form == SortKeyForm::kName ? kNameBytes : kDateBytes};
-  // Keys are made a few thousand at a time into one small buffer and appended in one piece.
-  constexpr std::size_t kKeysPerPiece = 2048;
-  std::vector<std::uint8_t> keys(kKeysPerPiece * key_bytes);
+  // Keys are made some thousands at a time into one buffer, used again and again, and appended
+  // in one piece of at least a work file's block, which goes to the file straight.
+  const std::size_t keys_per_piece =
+      std::max(kPartsBlockBytes, kWorkFileBlockBytes) / key_bytes + 1;
+  std::vector<std::uint8_t> keys(keys_per_piece * key_bytes);
   auto append_keys = [&](const std::uint8_t* fields, std::size_t, std::size_t count) {
     DosError error = kOk;
-    for (std::size_t done = 0; error == kOk && done < count; done += kKeysPerPiece) {
-      const std::size_t piece = std::min(kKeysPerPiece, count - done);
+    for (std::size_t done = 0; error == kOk && done < count; done += keys_per_piece) {
+      const std::size_t piece = std::min(keys_per_piece, count - done);
       for (std::size_t i = 0; i < piece; ++i) {
         const auto* field = reinterpret_cast<const char*>(fields + (done + i) * field_part.bytes);
         std::uint8_t* out = keys.data() + i * key_bytes;
@@ -96,13 +98,15 @@ OperationEnd OrderOfUsers(const MaintenanceFiles& files, const MappedFile& users
 }
 
 // What the index files need before the new order is known: the index source of the users as
-// they are, and the work files of the alias name index and the user index files, made empty.
+// they are, room for it in the new order, and the work files of the alias name index and the
+// user index files, made empty.
 OperationEnd PrepareIndexFiles(const MaintenanceFiles& files, const MappedFile& users,
-                               IndexSource& source, WorkFile& alias_file,
-                               std::vector<WorkFile>& letter_files) {
+                               IndexSource& source, IndexSource& sorted_source,
+                               WorkFile& alias_file, std::vector<WorkFile>& letter_files) {
   if (DosError error = ReadIndexSource(users, source); error != kOk) {
     return FailedOn(error, files.users);
   }
+  sorted_source.Resize(static_cast<std::size_t>(source.count()));
   if (OperationEnd created = CreateAliasIndexFile(files, alias_file); !created.ok()) {
     return created;
   }
@@ -179,14 +183,16 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
   // index source of the users as they are, the work files made empty) is made on a thread of
   // its own.
   IndexSource source_now;
+  IndexSource source;
   WorkFile alias_file;
   std::vector<WorkFile> letter_files;
   OperationEnd prepared;
   std::vector<std::int32_t> order;
   OperationEnd sorted;
   {
-    const SideTask prepare(
-        [&] { prepared = PrepareIndexFiles(files, users, source_now, alias_file, letter_files); });
+    const SideTask prepare([&] {
+      prepared = PrepareIndexFiles(files, users, source_now, source, alias_file, letter_files);
+    });
     sorted = OrderOfUsers(files, users, choice, order);
   }
   for (const OperationEnd* end : {&sorted, &prepared}) {
@@ -211,7 +217,7 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
       error != kOk) {
     return FailedOn(users_file, error);
   }
-  const IndexSource source = source_now.InOrder(numbers);
+  source.TakeInOrder(source_now, numbers);
   if (OperationEnd built = BuildAliasIndex(source, progress.alias_count, alias_file); !built.ok()) {
     return built;
   }
