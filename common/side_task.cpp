@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <atomic>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -10,10 +12,16 @@ namespace brmk {
 
 bool StartThread(std::thread& thread, std::function<void()> work) {
   cpu_set_t allowed;
-  const bool placed = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
+  const bool known = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
+  // The thread waits until its starter has placed it, so that it cannot take the placement back
+  // before it has been made.
+  auto placed = std::make_shared<std::atomic<bool>>(false);
   try {
-    thread = std::thread([work = std::move(work), allowed, placed] {
-      if (placed) {
+    thread = std::thread([work = std::move(work), allowed, known, placed] {
+      while (!placed->load(std::memory_order_acquire)) {
+        sched_yield();
+      }
+      if (known) {
         // Started elsewhere: from now on any processor the program may use will do.
         static_cast<void>(pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed));
       }
@@ -23,12 +31,13 @@ bool StartThread(std::thread& thread, std::function<void()> work) {
     return false;
   }
   const int here = sched_getcpu();
-  if (placed && here >= 0 && CPU_ISSET(here, &allowed) && CPU_COUNT(&allowed) > 1) {
+  if (known && here >= 0 && CPU_ISSET(here, &allowed) && CPU_COUNT(&allowed) > 1) {
     cpu_set_t elsewhere = allowed;
     CPU_CLR(here, &elsewhere);
     // Only a hint: where it is refused, the thread runs wherever the system puts it.
     static_cast<void>(pthread_setaffinity_np(thread.native_handle(), sizeof elsewhere, &elsewhere));
   }
+  placed->store(true, std::memory_order_release);
   return true;
 }
 

@@ -109,14 +109,11 @@ void BlockWriter::Run() {
     std::pair<std::size_t, std::size_t> next;
     {
       std::unique_lock<std::mutex> hold(lock_);
-      changed_.wait(hold, [this] { return give_up_ || end_ || !full_.empty(); });
-      if (give_up_) {
-        return;
+      changed_.wait(hold, [this] { return stopped() || end_ || !full_.empty(); });
+      if (stopped()) {
+        return;  // given up, or a failed append abandoned the work file already
       }
       if (full_.empty()) {
-        if (error_ != kOk) {
-          return;  // a failed append abandoned the work file already
-        }
         break;  // the end, and every block written
       }
       next = full_.front();

@@ -55,8 +55,8 @@ class BlockWriter {
   // and is abandoned), or 0.
   [[nodiscard]] DosError Wait();
   // Stops making and writing (after the block being appended, if any) and waits for both
-  // threads. The file is not finished: it is left to its owner, who abandons it. For a rewrite
-  // that fails elsewhere.
+  // threads. The file is left to its owner, who abandons it: unless its finishing had begun, it
+  // is not finished. For a rewrite that fails elsewhere.
   void GiveUp();
 
  private:

@@ -200,17 +200,24 @@ OperationEnd BuildAliasIndex(const IndexSource& source,
     index_file.Abandon();
     return {.kind = OperationEnd::kTooManyUsers};
   }
-  std::vector<std::uint8_t> entries(static_cast<std::size_t>(user_count) * kIndexEntryBytes);
-  for (std::int64_t i = 1; i <= user_count; ++i) {
-    std::uint8_t* entry = entries.data() + static_cast<std::size_t>(i - 1) * kIndexEntryBytes;
-    std::copy_n(source.aliases().data() + (i - 1) * IndexSource::kAliasBytes, kNameBytes, entry);
-    PutInt16(entry + kNameBytes, static_cast<std::int32_t>(i));
-    if (i % kProgressStep == 0 && count) {
-      count(i);
+  // The entries are made some thousands at a time into one buffer, used again and again, and
+  // appended in pieces of at least a work file's block, which go to the file straight.
+  constexpr std::int64_t kEntriesPerPiece = kWorkFileBlockBytes / kIndexEntryBytes + 1;
+  std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min(user_count, kEntriesPerPiece)) *
+                                  kIndexEntryBytes);
+  for (std::int64_t first = 1; first <= user_count; first += kEntriesPerPiece) {
+    const std::int64_t last = std::min(user_count, first + kEntriesPerPiece - 1);
+    std::uint8_t* entry = piece.data();
+    for (std::int64_t i = first; i <= last; ++i, entry += kIndexEntryBytes) {
+      std::copy_n(source.aliases().data() + (i - 1) * IndexSource::kAliasBytes, kNameBytes, entry);
+      PutInt16(entry + kNameBytes, static_cast<std::int32_t>(i));
+      if (i % kProgressStep == 0 && count) {
+        count(i);
+      }
     }
-  }
-  if (DosError error = index_file.Append(entries.data(), entries.size()); error != kOk) {
-    return FailedOn(index_file, error);
+    if (DosError error = index_file.Append(piece.data(), entry - piece.data()); error != kOk) {
+      return FailedOn(index_file, error);
+    }
   }
   return {};
 }

@@ -135,17 +135,24 @@ std::size_t RecordsPerBlock(std::size_t record_len_bytes,
 DosError ReadRecordParts(const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
                          const std::function<DosError(const std::uint8_t* parts, std::size_t first,
                                                       std::size_t count)>& each) {
-  const auto count = static_cast<std::size_t>(source.RecordCount(record_len_bytes));
+  return ReadRecordParts(source, record_len_bytes, part, 0,
+                         static_cast<std::size_t>(source.RecordCount(record_len_bytes)), each);
+}
+
+DosError ReadRecordParts(const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
+                         std::size_t first, std::size_t count,
+                         const std::function<DosError(const std::uint8_t* parts, std::size_t first,
+                                                      std::size_t count)>& each) {
   const std::size_t per_block = RecordsPerBlock(part.bytes, kPartsBlockBytes);
   std::vector<std::uint8_t> block(std::min(count, per_block) * part.bytes);
-  for (std::size_t first = 0; first < count; first += per_block) {
-    const std::size_t records = std::min(per_block, count - first);
-    if (DosError error = source.CopyFields(record_len_bytes, first, records, part.offset,
+  for (std::size_t done = 0; done < count; done += per_block) {
+    const std::size_t records = std::min(per_block, count - done);
+    if (DosError error = source.CopyFields(record_len_bytes, first + done, records, part.offset,
                                            part.bytes, block.data());
         error != kOk) {
       return error;
     }
-    if (DosError error = each(block.data(), first, records); error != kOk) {
+    if (DosError error = each(block.data(), first + done, records); error != kOk) {
       return error;
     }
   }

@@ -119,6 +119,13 @@ struct RecordPart {
     const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
     const std::function<DosError(const std::uint8_t* parts, std::size_t first, std::size_t count)>&
         each);
+// The same for the `count` whole records from index `first` (from 0) on only.
+// Pre: they lie within the file.
+[[nodiscard]] DosError ReadRecordParts(
+    const MappedFile& source, std::size_t record_len_bytes, RecordPart part, std::size_t first,
+    std::size_t count,
+    const std::function<DosError(const std::uint8_t* parts, std::size_t first, std::size_t count)>&
+        each);
 // Writes the records numbered `numbers` of `source` (as MappedFile::GatherRecords, a number
 // outside the file giving an all-zero record) into the work file `file`, created as `names`.
 // They are gathered here a block at a time, and `each` is told of every block before it is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "brmksm/maintenance/block_writer.h"
 #include "brmksm/maintenance/call_dates.h"
@@ -36,40 +37,60 @@ std::string SortIndexPath(const MaintenanceFiles& files) {
   return files.users + ".ndx";
 }
 
+// The keys of a key that is not the field as stored are made on this many threads at once,
+// each for its share of the users.
+constexpr std::size_t kKeyThreads = 3;
+
+// Makes the keys of the `count` users from index `first` on into `out`, `key_bytes` each.
+DosError MakeKeys(const MappedFile& users, const UserSortKey& key, std::size_t key_bytes,
+                  std::size_t first, std::size_t count, std::uint8_t* out) {
+  const RecordPart field_part{.offset = static_cast<std::size_t>(key.offset),
+                              .bytes = key.form == SortKeyForm::kName ? kNameBytes : kDateBytes};
+  auto make = [&](const std::uint8_t* fields, std::size_t from, std::size_t n) {
+    std::uint8_t* keys = out + (from - first) * key_bytes;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto* field = reinterpret_cast<const char*>(fields + i * field_part.bytes);
+      if (key.form == SortKeyForm::kName) {
+        const NameKey name_key = NameSortKey({field, field_part.bytes});
+        std::copy(name_key.begin(), name_key.end(), keys + i * key_bytes);
+      } else {
+        const CallDateKey date_key = KeyOfCallDate({field, field_part.bytes});
+        std::copy(date_key.begin(), date_key.end(), keys + i * key_bytes);
+      }
+    }
+    return kOk;
+  };
+  return ReadRecordParts(users, kRecordBytes, field_part, first, count, make);
+}
+
 // Writes the key file of a key that is not the field as stored: one record of `key_bytes` per
-// user, in record order.
+// user, in record order. The keys are made side by side, each thread a share, and written in one
+// piece.
 DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const MappedFile& users,
                       const UserSortKey& key, std::size_t& key_bytes) {
   key_bytes = key.form == SortKeyForm::kName ? kNameBytes : sizeof(CallDateKey);
-  const RecordPart field_part{.offset = static_cast<std::size_t>(key.offset),
-                              .bytes = key.form == SortKeyForm::kName ? kNameBytes : kDateBytes};
-  // Keys are made some thousands at a time into one buffer, used again and again, and appended
-  // in one piece of at least a work file's block, which goes to the file straight.
-  const std::size_t keys_per_piece =
-      std::max(kPartsBlockBytes, kWorkFileBlockBytes) / key_bytes + 1;
-  std::vector<std::uint8_t> keys(keys_per_piece * key_bytes);
-  auto append_keys = [&](const std::uint8_t* fields, std::size_t, std::size_t count) {
-    DosError error = kOk;
-    for (std::size_t done = 0; error == kOk && done < count; done += keys_per_piece) {
-      const std::size_t piece = std::min(keys_per_piece, count - done);
-      for (std::size_t i = 0; i < piece; ++i) {
-        const auto* field = reinterpret_cast<const char*>(fields + (done + i) * field_part.bytes);
-        std::uint8_t* out = keys.data() + i * key_bytes;
-        if (key.form == SortKeyForm::kName) {
-          const NameKey name_key = NameSortKey({field, field_part.bytes});
-          std::copy(name_key.begin(), name_key.end(), out);
-        } else {
-          const CallDateKey date_key = KeyOfCallDate({field, field_part.bytes});
-          std::copy(date_key.begin(), date_key.end(), out);
-        }
-      }
-      error = key_file.Append(keys.data(), piece * key_bytes);
+  const auto count = static_cast<std::size_t>(users.RecordCount(kRecordBytes));
+  std::vector<std::uint8_t> keys(count * key_bytes);
+  const std::size_t share = (count + kKeyThreads - 1) / kKeyThreads;
+  std::array<DosError, kKeyThreads> errors{};
+  {
+    std::vector<std::unique_ptr<SideTask>> others;
+    for (std::size_t t = 1; t < kKeyThreads && t * share < count; ++t) {
+      others.push_back(std::make_unique<SideTask>([&, t] {
+        errors[t] = MakeKeys(users, key, key_bytes, t * share, std::min(share, count - t * share),
+                             keys.data() + t * share * key_bytes);
+      }));
     }
-    return error;
-  };
+    errors[0] = MakeKeys(users, key, key_bytes, 0, std::min(share, count), keys.data());
+  }
+  for (const DosError error : errors) {
+    if (error != kOk) {
+      return error;
+    }
+  }
   DosError error = key_file.Create(names);
   if (error == kOk) {
-    error = ReadRecordParts(users, kRecordBytes, field_part, append_keys);
+    error = key_file.Append(keys.data(), keys.size());
   }
   return error == kOk ? key_file.Finish() : error;
 }
@@ -97,21 +118,13 @@ OperationEnd OrderOfUsers(const MaintenanceFiles& files, const MappedFile& users
                            static_cast<std::int16_t>(key_bytes), count, order);
 }
 
-// What the index files need before the new order is known: the index source of the users as
-// they are, room for it in the new order, and the work files of the alias name index and the
-// user index files, made empty.
-OperationEnd PrepareIndexFiles(const MaintenanceFiles& files, const MappedFile& users,
-                               IndexSource& source, IndexSource& sorted_source,
-                               WorkFile& alias_file, std::vector<WorkFile>& letter_files) {
-  if (DosError error = ReadIndexSource(users, source); error != kOk) {
-    return FailedOn(error, files.users);
-  }
-  sorted_source.Resize(static_cast<std::size_t>(source.count()));
+// The work files of the alias name index and the user index files, made empty.
+OperationEnd CreateIndexFiles(const MaintenanceFiles& files, WorkFile& alias_file,
+                              std::vector<WorkFile>& letter_files) {
   if (OperationEnd created = CreateAliasIndexFile(files, alias_file); !created.ok()) {
     return created;
   }
-  auto r = CreateUserIndexFiles(files, letter_files);
-  return r;
+  return CreateUserIndexFiles(files, letter_files);
 }
 
 // The record numbers of the sorted user file: record 1 first, then every other record in key
@@ -179,26 +192,34 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
     return begun;
   }
 
-  // While the users are put in order, what the index files need before the order is known (the
-  // index source of the users as they are, the work files made empty) is made on a thread of
-  // its own.
+  // While the users are put in order, what the index files need before the order is known is
+  // made on threads of their own: the index source of the users as they are, with room for it
+  // in the new order, and the work files, empty.
   IndexSource source_now;
   IndexSource source;
+  DosError read = kOk;
   WorkFile alias_file;
   std::vector<WorkFile> letter_files;
-  OperationEnd prepared;
+  OperationEnd created;
   std::vector<std::int32_t> order;
   OperationEnd sorted;
   {
-    const SideTask prepare([&] {
-      prepared = PrepareIndexFiles(files, users, source_now, source, alias_file, letter_files);
+    const SideTask read_source([&] {
+      read = ReadIndexSource(users, source_now);
+      source.Resize(static_cast<std::size_t>(count));
     });
+    const SideTask create_files(
+        [&] { created = CreateIndexFiles(files, alias_file, letter_files); });
     sorted = OrderOfUsers(files, users, choice, order);
   }
-  for (const OperationEnd* end : {&sorted, &prepared}) {
-    if (!end->ok()) {
-      return *end;
-    }
+  if (!sorted.ok()) {
+    return sorted;
+  }
+  if (read != kOk) {
+    return FailedOn(read, files.users);
+  }
+  if (!created.ok()) {
+    return created;
   }
   if (progress.writing) {
     progress.writing();
