@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <atomic>
 #include <memory>
@@ -9,6 +10,22 @@
 #include <utility>
 
 namespace brmk {
+
+namespace {
+
+// Signals sent to the process (an ending signal, a resized terminal) are left to the threads
+// that were there before, which handle them as they always have; a new thread takes only those
+// that its own faults raise (a read of a mapping cut shorter among them).
+void LeaveProcessSignals() {
+  sigset_t process_signals;
+  sigfillset(&process_signals);
+  for (const int own : {SIGBUS, SIGSEGV, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
+    sigdelset(&process_signals, own);
+  }
+  pthread_sigmask(SIG_BLOCK, &process_signals, nullptr);
+}
+
+}  // namespace
 
 bool StartThread(std::thread& thread, std::function<void()> work) {
   cpu_set_t allowed;
@@ -18,6 +35,7 @@ bool StartThread(std::thread& thread, std::function<void()> work) {
   auto placed = std::make_shared<std::atomic<bool>>(false);
   try {
     thread = std::thread([work = std::move(work), allowed, known, placed] {
+      LeaveProcessSignals();
       while (!placed->load(std::memory_order_acquire)) {
         sched_yield();
       }

@@ -6,7 +6,9 @@
 //
 // A new thread is started on another processor than the caller's where the program may use
 // more than one: the caller is busy, and a thread queued behind it would wait for the end of
-// its time slice before it ran at all. Once running, the thread may go anywhere again.
+// its time slice before it ran at all. Once running, the thread may go anywhere again. It takes
+// no signal sent to the process (those that end the program among them): the threads that were
+// there before handle them as they always have.
 
 #include <functional>
 #include <thread>

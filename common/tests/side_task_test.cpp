@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <atomic>
 #include <thread>
@@ -35,17 +36,23 @@ TEST(SideTask, RunsApartAndIsDoneOnceWaitedFor) {
   EXPECT_EQ(count, 7);
 }
 
-TEST(SideTask, AThreadStartedElsewhereMayThenRunAnywhereTheProgramMay) {
+TEST(SideTask, AThreadMayRunAnywhereTheProgramMayAndTakesOnlyItsOwnSignals) {
   cpu_set_t program{};
   ASSERT_EQ(sched_getaffinity(0, sizeof program, &program), 0);
   cpu_set_t seen{};
+  sigset_t blocked{};
   std::thread thread;
   ASSERT_TRUE(StartThread(thread, [&] {
     // Once running it is no longer kept off its starter's processor.
     ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof seen, &seen), 0);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &blocked), 0);
   }));
   thread.join();
   EXPECT_TRUE(CPU_EQUAL(&seen, &program));
+  for (const int sent : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGWINCH}) {
+    EXPECT_EQ(sigismember(&blocked, sent), 1) << sent;
+  }
+  EXPECT_EQ(sigismember(&blocked, SIGBUS), 0);
 }
 
 }  // namespace
