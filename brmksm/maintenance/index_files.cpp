@@ -192,6 +192,14 @@ OperationEnd CreateAliasIndexFile(const MaintenanceFiles& files, WorkFile& index
   return {};
 }
 
+OperationEnd CreateIndexFiles(const MaintenanceFiles& files, WorkFile& alias_file,
+                              std::vector<WorkFile>& letter_files) {
+  if (OperationEnd created = CreateAliasIndexFile(files, alias_file); !created.ok()) {
+    return created;
+  }
+  return CreateUserIndexFiles(files, letter_files);
+}
+
 OperationEnd BuildAliasIndex(const IndexSource& source,
                              const std::function<void(std::int64_t count)>& count,
                              WorkFile& index_file) {

@@ -87,6 +87,9 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSourc
 
 // Creates the work file of the alias name index into `index_file`, for BuildAliasIndex.
 OperationEnd CreateAliasIndexFile(const MaintenanceFiles& files, WorkFile& index_file);
+// Both: the work files of the alias name index and of the user index files, made empty.
+OperationEnd CreateIndexFiles(const MaintenanceFiles& files, WorkFile& alias_file,
+                              std::vector<WorkFile>& letter_files);
 // Writes the alias name index of `source` into `index_file`, made by CreateAliasIndexFile, but
 // does not finish it; `count` is told after every 100th user. More than 32,767 users are
 // refused.

@@ -205,12 +205,8 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
   WorkFile alias_file;
   std::vector<WorkFile> letter_files;
   OperationEnd index_files_made;
-  SideTask make_index_files([&] {
-    index_files_made = CreateAliasIndexFile(files, alias_file);
-    if (index_files_made.ok()) {
-      index_files_made = CreateUserIndexFiles(files, letter_files);
-    }
-  });
+  SideTask make_index_files(
+      [&] { index_files_made = CreateIndexFiles(files, alias_file, letter_files); });
   std::vector<WorkFile> work(planned.size());
   // The new files are written, and finished, each on a thread of its own while the next is made.
   std::vector<BlockWriter> writers(planned.size());

@@ -118,15 +118,6 @@ OperationEnd OrderOfUsers(const MaintenanceFiles& files, const MappedFile& users
                            static_cast<std::int16_t>(key_bytes), count, order);
 }
 
-// The work files of the alias name index and the user index files, made empty.
-OperationEnd CreateIndexFiles(const MaintenanceFiles& files, WorkFile& alias_file,
-                              std::vector<WorkFile>& letter_files) {
-  if (OperationEnd created = CreateAliasIndexFile(files, alias_file); !created.ok()) {
-    return created;
-  }
-  return CreateUserIndexFiles(files, letter_files);
-}
-
 // The record numbers of the sorted user file: record 1 first, then every other record in key
 // order.
 std::vector<std::int32_t> SortedRecordNumbers(const std::vector<std::int32_t>& order) {
