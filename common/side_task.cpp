@@ -59,9 +59,8 @@ bool StartThread(std::thread& thread, std::function<void()> work) {
   return true;
 }
 
-SideTask::SideTask(std::function<void()> work) {
-  std::function<void()> copy = work;
-  if (!StartThread(thread_, std::move(copy))) {
+SideTask::SideTask(const std::function<void()>& work) {
+  if (!StartThread(thread_, work)) {
     work();
   }
 }

@@ -22,7 +22,7 @@ namespace brmk {
 class SideTask {
  public:
   // Starts `work`; where no thread can be started, does it at once, on the caller's thread.
-  explicit SideTask(std::function<void()> work);
+  explicit SideTask(const std::function<void()>& work);
   SideTask(const SideTask&) = delete;
   SideTask& operator=(const SideTask&) = delete;
   // Wait.

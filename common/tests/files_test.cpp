@@ -508,6 +508,7 @@ TEST_F(FilesTest, ThreadsUseTheRoutinesAtOnceEachWithItsOwnFilesAndLastError) {
   constexpr int kRounds = 40;
   std::vector<int> wrong(kThreads, 0);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&wrong, t] {
       for (int round = 0; round < kRounds; ++round) {
@@ -542,6 +543,7 @@ TEST_F(FilesTest, FaultsCountEveryCallOfEveryThread) {
   InjectFault("write", kDiskFull, kThreads * kWrites / 2, 1);
   std::vector<int> failures(kThreads, 0);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&failures, t] {
       FileHandle handle = kNoHandle;
