@@ -130,29 +130,21 @@ OperationEnd CreateUserIndexFiles(const MaintenanceFiles& files,
   return {};
 }
 
-OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
-                                 const UserIndexProgress& progress,
-                                 std::vector<WorkFile>& letter_files) {
+OperationEnd SortUserIndex(const MaintenanceFiles& files, const IndexSource& source,
+                           std::vector<std::int32_t>& order) {
+  order.clear();
   const std::int64_t count = source.count();
   if (count > kMaxUserRecords) {
-    letter_files.clear();
     return {.kind = OperationEnd::kTooManyUsers};
   }
-  const std::vector<std::uint8_t>& work = source.sort_records();
-  if (progress.sorting) {
-    progress.sorting();
-  }
   // An empty user file has nothing to sort: its index files are empty.
-  std::vector<std::int32_t> order;
-  if (count > 0) {
-    if (OperationEnd sorted = SortedOrder(files, work, order); !sorted.ok()) {
-      letter_files.clear();
-      return sorted;
-    }
-  }
-  if (progress.writing) {
-    progress.writing();
-  }
+  return count > 0 ? SortedOrder(files, source.sort_records(), order) : OperationEnd{};
+}
+
+OperationEnd WriteUserIndexFiles(const IndexSource& source, std::span<const std::int32_t> order,
+                                 const UserIndexProgress& progress,
+                                 std::vector<WorkFile>& letter_files) {
+  const std::vector<std::uint8_t>& work = source.sort_records();
   std::size_t next = 0;  // the position in the sorted order where the next letter starts
   std::vector<std::uint8_t> entries;
   for (std::size_t l = 0; l < letter_files.size(); ++l) {
@@ -183,6 +175,27 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSourc
     }
   }
   return {};
+}
+
+OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
+                                 const UserIndexProgress& progress,
+                                 std::vector<WorkFile>& letter_files) {
+  if (source.count() > kMaxUserRecords) {
+    letter_files.clear();
+    return {.kind = OperationEnd::kTooManyUsers};
+  }
+  if (progress.sorting) {
+    progress.sorting();
+  }
+  std::vector<std::int32_t> order;
+  if (OperationEnd sorted = SortUserIndex(files, source, order); !sorted.ok()) {
+    letter_files.clear();
+    return sorted;
+  }
+  if (progress.writing) {
+    progress.writing();
+  }
+  return WriteUserIndexFiles(source, order, progress, letter_files);
 }
 
 OperationEnd CreateAliasIndexFile(const MaintenanceFiles& files, WorkFile& index_file) {

@@ -230,25 +230,46 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
     return FailedOn(users_file, error);
   }
   source.TakeInOrder(source_now, numbers);
+  // The names of the user index files are sorted on a thread of their own while the alias name
+  // index is made, and the alias name index is synced while the user index files are written.
+  std::vector<std::int32_t> index_order;
+  OperationEnd index_sorted;
+  SideTask sort_index([&] { index_sorted = SortUserIndex(files, source, index_order); });
   if (OperationEnd built = BuildAliasIndex(source, progress.alias_count, alias_file); !built.ok()) {
     return built;
   }
+  DosError alias_finished = kOk;
+  SideTask finish_alias([&] { alias_finished = alias_file.Finish(); });
   if (progress.between_indexes) {
     progress.between_indexes();
   }
-  if (OperationEnd built = BuildUserIndexFiles(files, source, progress.index, letter_files);
-      !built.ok()) {
-    return built;
+  if (progress.index.sorting) {
+    progress.index.sorting();
   }
-  std::vector<WorkFile*> commit = {&alias_file};
+  sort_index.Wait();
+  if (!index_sorted.ok()) {
+    return index_sorted;
+  }
+  if (progress.index.writing) {
+    progress.index.writing();
+  }
+  if (OperationEnd written = WriteUserIndexFiles(source, index_order, progress.index, letter_files);
+      !written.ok()) {
+    return written;
+  }
+  std::vector<WorkFile*> commit;
   AddWorkFiles(letter_files, commit);
   if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
     return finished;
   }
+  finish_alias.Wait();
+  if (alias_finished != kOk) {
+    return FailedOn(alias_file, alias_finished);
+  }
   if (DosError error = users_writer.Wait(); error != kOk) {
     return FailedOn(users_file, error);
   }
-  commit.insert(commit.begin(), {&backup_file, &users_file});
+  commit.insert(commit.begin(), {&backup_file, &users_file, &alias_file});
   return CommitRewrite(journal, commit);
 }
 
