@@ -3,6 +3,8 @@
 // visit its records in any order (a sort writing them out in key order, a pack carrying the
 // records that its users point at) without first copying the whole file into memory of the
 // program's own. Where the file system cannot map the file it is read into memory once instead.
+// A file the caller holds open can be mapped the same way, for passes over byte ranges of any
+// length (the entries of a text file, gathered in a new order).
 //
 // The bytes are only reached through copies into the caller's memory, each run under
 // ReadMappedBytes: a file that another program cuts shorter meanwhile gives error 62, as a read
@@ -20,11 +22,22 @@
 
 namespace brmk {
 
+// `bytes` bytes of a file from byte `offset` (from 0) on.
+struct ByteRange {
+  std::int64_t offset = 0;
+  std::size_t bytes = 0;
+};
+
 class MappedFile {
  public:
   // Opens the file at `dos_path` read-only (shared) and maps it; 53 when it does not exist.
   // Pre: nothing is open yet.
   [[nodiscard]] DosError Open(std::string_view dos_path);
+  // Maps the first `length_bytes` bytes of the file open as `handle`, which stays the caller's:
+  // it must stay open while this is used. Bytes that lie past the file's end count as a file
+  // cut shorter (62 when they are reached, or at once where the file is read into memory).
+  // Pre: nothing is open yet; length_bytes >= 0.
+  [[nodiscard]] DosError Open(FileHandle handle, std::int64_t length_bytes);
 
   std::int64_t length_bytes() const { return length_bytes_; }
   // Whole records of `record_len_bytes` in the file (a part record at its end left out).
@@ -43,8 +56,16 @@ class MappedFile {
   [[nodiscard]] DosError GatherRecords(std::size_t record_len_bytes,
                                        std::span<const std::int32_t> numbers,
                                        std::uint8_t* out) const;
+  // Copies the bytes of `ranges` one after another into `out`, in the order given; the file is
+  // read ahead of the copy, so that ranges scattered over it cost little more than one pass.
+  // Pre: the ranges lie within the first length_bytes() bytes.
+  [[nodiscard]] DosError CopyRanges(std::span<const ByteRange> ranges, std::uint8_t* out) const;
 
  private:
+  // Maps the first length_bytes_ bytes of the file open as `handle`, or reads them into memory
+  // where it cannot.
+  DosError MapOrRead(FileHandle handle);
+
   OwnedFile file_;
   FileMapping mapping_;
   std::vector<std::uint8_t> read_;  // the bytes, where the file could not be mapped

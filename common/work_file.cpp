@@ -1,5 +1,9 @@
 #include "common/work_file.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -10,6 +14,30 @@
 #include "common/transient_files.h"
 
 namespace brmk {
+
+namespace {
+
+// The bytes of `count` from byte `offset` of descriptor `from` on that the kernel copied to the
+// end of descriptor `to`: fewer when it stopped (at the source's end, on a failure, or between
+// files it cannot copy between), then tried no further.
+std::int64_t CopyInKernel(int from, std::int64_t offset, int to, std::int64_t count) {
+  std::int64_t done = 0;
+  while (done < count && from >= 0 && to >= 0) {
+    loff_t at = offset + done;
+    const ssize_t copied =
+        copy_file_range(from, &at, to, nullptr, static_cast<std::size_t>(count - done), 0);
+    if (copied < 0 && errno == EINTR) {
+      continue;
+    }
+    if (copied <= 0) {
+      break;
+    }
+    done += copied;
+  }
+  return done;
+}
+
+}  // namespace
 
 WorkFile::WorkFile(WorkFile&& other) noexcept {
   *this = std::move(other);
@@ -133,6 +161,67 @@ DosError WorkFile::Append(const void* bytes, std::size_t count) {
     collected_.insert(collected_.end(), first, first + count);
   }
   length_bytes_ += static_cast<std::int64_t>(count);
+  return kOk;
+}
+
+DosError WorkFile::AppendCopy(std::string_view source_dos_path, FileHandle source,
+                              std::int64_t offset, std::int64_t count) {
+  if (state_ != State::kOpen) {
+    return error_ != kOk ? error_ : kBadFileHandle;
+  }
+  if (DosError error = WriteCollected(); error != kOk) {
+    return error;
+  }
+  std::vector<std::byte> block;  // made only when the kernel does not copy
+  bool in_kernel = true;
+  while (count > 0) {
+    const std::int64_t piece = std::min(count, kWorkFileWriteBackBytes);
+    std::int64_t copied = 0;
+    if (in_kernel) {
+      if (DosError fault = TakeInjectedFault("read")) {
+        return Failed(SetLastFileError(fault), std::string(source_dos_path));
+      }
+      if (DosError fault = TakeInjectedFault("write")) {
+        return Failed(SetLastFileError(fault), names_.work_dos_path);
+      }
+      copied = CopyInKernel(HostDescriptor(source), offset, HostDescriptor(file_.handle()), piece);
+      length_bytes_ += copied;
+      if (DosError error = WroteOut(copied); error != kOk) {
+        return error;
+      }
+      in_kernel = copied == piece;
+    }
+    if (copied < piece) {
+      // The file routines tell which file a failure concerns, and why.
+      if (DosError error =
+              CopyThroughMemory(source_dos_path, source, offset + copied, piece - copied, block);
+          error != kOk) {
+        return error;
+      }
+    }
+    offset += piece;
+    count -= piece;
+  }
+  return kOk;
+}
+
+DosError WorkFile::CopyThroughMemory(std::string_view source_dos_path, FileHandle source,
+                                     std::int64_t offset, std::int64_t count,
+                                     std::vector<std::byte>& block) {
+  block.resize(kWorkFileBlockBytes);
+  while (count > 0) {
+    const auto bytes =
+        static_cast<std::size_t>(std::min(count, static_cast<std::int64_t>(kWorkFileBlockBytes)));
+    if (DosError error = ReadBytesAt(source, offset, block.data(), bytes); error != kOk) {
+      return Failed(error, std::string(source_dos_path));
+    }
+    if (DosError error = Write(block.data(), bytes); error != kOk) {
+      return error;
+    }
+    length_bytes_ += static_cast<std::int64_t>(bytes);
+    offset += static_cast<std::int64_t>(bytes);
+    count -= static_cast<std::int64_t>(bytes);
+  }
   return kOk;
 }
 
@@ -262,7 +351,11 @@ DosError WorkFile::Write(const void* bytes, std::size_t count) {
   if (DosError error = WriteBytes(file_.handle(), bytes, count); error != kOk) {
     return Failed(error, names_.work_dos_path);
   }
-  unwritten_out_bytes_ += static_cast<std::int64_t>(count);
+  return WroteOut(static_cast<std::int64_t>(count));
+}
+
+DosError WorkFile::WroteOut(std::int64_t count) {
+  unwritten_out_bytes_ += count;
   if (!names_.target_dos_path.empty() && unwritten_out_bytes_ >= kWorkFileWriteBackBytes) {
     unwritten_out_bytes_ = 0;
     if (DosError error = StartWritingBack(file_.handle()); error != kOk) {

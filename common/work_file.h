@@ -23,10 +23,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/dos_path.h"
 #include "common/errors.h"
+#include "common/files.h"
 #include "common/owned_file.h"
 
 namespace brmk {
@@ -66,6 +68,15 @@ class WorkFile {
   [[nodiscard]] DosError CreateCopyOf(FileReplacement names, std::string_view original_dos_path);
   // Appends `count` bytes. They are collected and written a block at a time.
   [[nodiscard]] DosError Append(const void* bytes, std::size_t count);
+  // Appends `count` bytes of the open file `source` (at `source_dos_path`) from byte `offset`
+  // on, leaving its position as it was. The kernel copies them from file to file without
+  // passing them through this program's memory where the file systems allow it; elsewhere, and
+  // for the rest of a copy the kernel stopped, they are read and written a block at a time.
+  // Each block counts as a read of the source and a write of the work file for fault injection.
+  // A failure to read the source (62 when it is shorter) abandons the work file as a failed
+  // write does, and failed_dos_path() names the source.
+  [[nodiscard]] DosError AppendCopy(std::string_view source_dos_path, FileHandle source,
+                                    std::int64_t offset, std::int64_t count);
   // Writes what is collected and starts writing the file to the disk, without waiting: a
   // rewrite of several files flushes each when it is written and finishes them all at the end,
   // so that the disk writes them together. Appending may go on afterwards.
@@ -115,6 +126,13 @@ class WorkFile {
   DosError CloseWritten();
   // Writes `count` bytes at the end of the file, and starts writing out what has gathered.
   DosError Write(const void* bytes, std::size_t count);
+  // Counts `count` bytes written at the end of the file, and starts writing out what has
+  // gathered.
+  DosError WroteOut(std::int64_t count);
+  // Appends `count` bytes of `source` from `offset` on through `block` (read, then written).
+  DosError CopyThroughMemory(std::string_view source_dos_path, FileHandle source,
+                             std::int64_t offset, std::int64_t count,
+                             std::vector<std::byte>& block);
   // Records the first failure, and the file it concerns, and abandons the work file.
   DosError Failed(DosError error, const std::string& dos_path);
 

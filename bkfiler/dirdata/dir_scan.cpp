@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "common/errors.h"
@@ -10,32 +12,107 @@ namespace brmk::bkfiler {
 
 namespace {
 
-constexpr std::size_t kScanBlockBytes = 256 * 1024;
+constexpr std::int64_t kScanBlockBytes = 256 * 1024;
+// Files of this many bytes or more are scanned in two parts side by side.
+constexpr std::int64_t kSplitScanBytes = 4 * 1024 * 1024;
+// How far past the middle of the file the line end that splits it is looked for.
+constexpr std::int64_t kSplitSearchBytes = 64 * 1024;
 
-}  // namespace
-
-DosError ReadInBlocks(FileHandle handle, std::int64_t length_bytes, const BlockTaker& take,
-                      bool& read_failed) {
-  read_failed = false;
-  std::vector<char> block(static_cast<std::size_t>(
-      std::clamp<std::int64_t>(length_bytes, 0, static_cast<std::int64_t>(kScanBlockBytes))));
-  for (std::int64_t position = 0; position < length_bytes;) {
+// Hands bytes `first` (from 0) to `end` of `file` to `scanner` a block at a time, then finishes
+// it. The copies out of the mapping are made one at a time under `copying`: the guard against
+// a file cut shorter serves one thread at a time. Returns the file routines' error number.
+DosError ScanPart(const MappedFile& file, std::int64_t first, std::int64_t end, DirScanner& scanner,
+                  std::mutex& copying) {
+  std::vector<std::uint8_t> block(
+      static_cast<std::size_t>(std::clamp<std::int64_t>(end - first, 0, kScanBlockBytes)));
+  for (std::int64_t position = first; position < end;) {
     const auto count =
-        static_cast<std::size_t>(std::min<std::int64_t>(length_bytes - position, kScanBlockBytes));
-    if (const DosError error = ReadBytesAt(handle, position, block.data(), count); error != kOk) {
-      read_failed = true;
+        static_cast<std::size_t>(std::min<std::int64_t>(end - position, kScanBlockBytes));
+    const ByteRange range{position, count};
+    DosError error = kOk;
+    {
+      const std::lock_guard lock(copying);
+      error = file.CopyRanges({&range, 1}, block.data());
+    }
+    if (error != kOk) {
       return error;
     }
-    if (const DosError error = take(std::string_view(block.data(), count)); error != kOk) {
-      return error;
-    }
+    scanner.Take(std::string_view(reinterpret_cast<const char*>(block.data()), count));
     position += static_cast<std::int64_t>(count);
+  }
+  scanner.Finish();
+  return kOk;
+}
+
+// Where the second part of a split scan of `file` begins (from 0): just after the first line
+// end past the middle; 0 when the file is not split (short, or no line end near the middle).
+DosError SplitPoint(const MappedFile& file, std::int64_t& split) {
+  split = 0;
+  if (file.length_bytes() < kSplitScanBytes) {
+    return kOk;
+  }
+  const ByteRange search{file.length_bytes() / 2,
+                         static_cast<std::size_t>(std::min(
+                             kSplitSearchBytes, file.length_bytes() - file.length_bytes() / 2))};
+  std::vector<std::uint8_t> bytes(search.bytes);
+  if (const DosError error = file.CopyRanges({&search, 1}, bytes.data()); error != kOk) {
+    return error;
+  }
+  const void* line_feed = std::memchr(bytes.data(), '\n', bytes.size());
+  if (line_feed != nullptr) {
+    split = search.offset + (static_cast<const std::uint8_t*>(line_feed) - bytes.data()) + 1;
   }
   return kOk;
 }
 
-DirScanner::DirScanner(std::int64_t length_bytes, bool collect_names, DirScan& scan)
-    : left_bytes_(length_bytes), collect_names_(collect_names), scan_(scan) {
+// The scan of all of `file` into `scan`. Returns the file routines' error number.
+DosError ScanMapped(const MappedFile& file, bool collect_names, DirScan& scan) {
+  std::mutex copying;
+  std::int64_t split = 0;
+  if (const DosError error = SplitPoint(file, split); error != kOk) {
+    return error;
+  }
+  const std::int64_t first_end = split > 0 ? split : file.length_bytes();
+  DirScanner first(first_end, collect_names, scan);
+  if (split == 0) {
+    return ScanPart(file, 0, first_end, first, copying);
+  }
+  DirScan second_scan;
+  DirScanner second(file.length_bytes() - split, collect_names, second_scan, split + 1);
+  DosError second_error = kOk;
+  const auto scan_second = [&] {
+    second_error = ScanPart(file, split, file.length_bytes(), second, copying);
+  };
+  std::thread helper;
+  try {
+    helper = std::thread(scan_second);
+  } catch (const std::system_error&) {
+    // No thread to be had: the second part is scanned after the first, here.
+  }
+  const DosError first_error = ScanPart(file, 0, split, first, copying);
+  if (helper.joinable()) {
+    helper.join();
+  } else {
+    scan_second();
+  }
+  if (first_error != kOk || second_error != kOk) {
+    return first_error != kOk ? first_error : second_error;
+  }
+  scan.line_count += second_scan.line_count;
+  scan.entry_starts.insert(scan.entry_starts.end(), second_scan.entry_starts.begin(),
+                           second_scan.entry_starts.end());
+  scan.names.merge(second_scan.names);
+  return kOk;
+}
+
+}  // namespace
+
+DirScanner::DirScanner(std::int64_t length_bytes, bool collect_names, DirScan& scan,
+                       std::int64_t first_position)
+    : left_bytes_(length_bytes),
+      collect_names_(collect_names),
+      scan_(scan),
+      line_start_(first_position) {
   scan_ = DirScan{};
 }
 
@@ -92,21 +169,45 @@ void DirScanner::EndLine(std::string_view head) {
   }
 }
 
+DirScanThread::~DirScanThread() {
+  static_cast<void>(Wait());
+}
+
+DosError DirScanThread::Start(FileHandle handle, std::int64_t length_bytes, bool collect_names,
+                              DirScan& scan) {
+  collect_names_ = collect_names;
+  scan_ = &scan;
+  *scan_ = DirScan{};
+  error_ = file_.Open(handle, length_bytes);
+  if (error_ == kOk) {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      Run();  // no thread to be had: the scan is made here and now
+    }
+  }
+  return error_;
+}
+
+DosError DirScanThread::Wait() {
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+  return error_;
+}
+
+void DirScanThread::Run() {
+  error_ = ScanMapped(file_, collect_names_, *scan_);
+}
+
 DosError ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names,
                      DirScan& scan) {
-  DirScanner scanner(length_bytes, collect_names, scan);
-  bool read_failed = false;
-  const DosError error = ReadInBlocks(
-      handle, length_bytes,
-      [&](std::string_view block) {
-        scanner.Take(block);
-        return kOk;
-      },
-      read_failed);
-  if (error == kOk) {
-    scanner.Finish();
+  scan = DirScan{};
+  MappedFile file;
+  if (const DosError error = file.Open(handle, length_bytes); error != kOk) {
+    return error;
   }
-  return error;
+  return ScanMapped(file, collect_names, scan);
 }
 
 }  // namespace brmk::bkfiler

@@ -3,14 +3,15 @@
 // their names.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
 #include "bkfiler/dirdata/dir_lines.h"
 #include "common/files.h"
+#include "common/mapped_file.h"
 
 namespace brmk::bkfiler {
 
@@ -22,14 +23,6 @@ struct DirScan {
   std::unordered_set<std::string> names;
 };
 
-// Takes the next block read; returns kOk, or an error number that ends the pass.
-using BlockTaker = std::function<DosError(std::string_view block)>;
-
-// Reads the first `length_bytes` bytes of an open file in blocks, in order, and hands each to
-// `take`. Returns the first error: of a read (with `read_failed` set) or of `take`.
-DosError ReadInBlocks(FileHandle handle, std::int64_t length_bytes, const BlockTaker& take,
-                      bool& read_failed);
-
 // Finds the lines of the first `length_bytes` bytes of a file given in order, a block at a time
 // (the bytes past them are passed over): a line ends after its LF (a CR in front of the LF
 // belongs to the line end); a last line without a line end counts when it is not empty.
@@ -37,8 +30,10 @@ DosError ReadInBlocks(FileHandle handle, std::int64_t length_bytes, const BlockT
 // too.
 class DirScanner {
  public:
-  // Starts `scan` afresh; `collect_names` collects the names of the file lines.
-  DirScanner(std::int64_t length_bytes, bool collect_names, DirScan& scan);
+  // Starts `scan` afresh; `collect_names` collects the names of the file lines. The first byte
+  // given is at position `first_position` of the file (one that starts a line).
+  DirScanner(std::int64_t length_bytes, bool collect_names, DirScan& scan,
+             std::int64_t first_position = 1);
 
   void Take(std::string_view block);
   // Counts a last line without a line end. Pre: called once, after the last block.
@@ -55,13 +50,43 @@ class DirScanner {
   DirScan& scan_;
   // The line being read: its position, its length so far, and its first bytes (those that
   // decide whether it is a file line), kept while it runs across blocks.
-  std::int64_t line_start_ = 1;
+  std::int64_t line_start_;
   std::size_t line_length_ = 0;
   char line_head_[kFileLineTestBytes] = {};
 };
 
-// Scans the first `length_bytes` bytes of an open file with a DirScanner. Returns the file
-// routines' error number.
+// The scan of the first `length_bytes` bytes of an open file, as ScanDirFile makes it, on a
+// thread of its own, so that the load can copy the file meanwhile. The file is mapped (or, where it
+// cannot be, read into memory) when the scan starts; the thread reads nothing but the mapping.
+// Meanwhile the caller reads no mapping: the guard against a file cut shorter serves one thread
+// at a time.
+class DirScanThread {
+ public:
+  DirScanThread() = default;
+  DirScanThread(const DirScanThread&) = delete;
+  DirScanThread& operator=(const DirScanThread&) = delete;
+  // Waits for the scan.
+  ~DirScanThread();
+
+  // Starts the scan into `scan`, which is not to be used until Wait returns. Returns the file
+  // routines' error number of mapping the file (the scan has then not started).
+  DosError Start(FileHandle handle, std::int64_t length_bytes, bool collect_names, DirScan& scan);
+  // Waits for the scan. Returns its error number (62 for a file cut shorter meanwhile).
+  DosError Wait();
+
+ private:
+  void Run();
+
+  MappedFile file_;
+  bool collect_names_ = false;
+  DirScan* scan_ = nullptr;
+  std::thread thread_;
+  DosError error_ = kOk;
+};
+
+// Scans the first `length_bytes` bytes of an open file with a DirScanner, reading them through
+// a mapping; a long file is scanned in two parts side by side, split at a line end, whose scans
+// are joined. Returns the file routines' error number (62 for a file cut shorter meanwhile).
 DosError ScanDirFile(FileHandle handle, std::int64_t length_bytes, bool collect_names,
                      DirScan& scan);
 

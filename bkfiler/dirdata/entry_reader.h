@@ -1,36 +1,35 @@
 #pragma once
-// Reads byte ranges of an open DIR file through one window, so that passes over its entries
-// (keys for the sort, the copy into the new file) cost few reads: the window holds the whole
-// file when it is at most kWholeFileWindowBytes long, else kSmallWindowBytes from the range
-// last asked for. One reader serves every pass of a save, so that the file is read once.
+// Reads the entries of an open DIR file in place, through one mapping of the file (or, where the
+// file system cannot map it, one read of it into memory), so that the passes over its entries
+// (keys for the sort, the copy into the new file) cost no copy of the whole file and no read of
+// their own. One reader serves every pass of a save, so that the file is read once. A file cut
+// shorter by another program meanwhile gives error 62.
 
 #include <cstdint>
-#include <memory>
-#include <string_view>
+#include <span>
 
 #include "common/files.h"
+#include "common/mapped_file.h"
 
 namespace brmk::bkfiler {
 
 class EntryReader {
  public:
-  static constexpr std::int64_t kWholeFileWindowBytes = 64 * 1024 * 1024;
-  static constexpr std::int64_t kSmallWindowBytes = 256 * 1024;
-
   // Pre: `handle` stays open while the reader is used; `file_length_bytes` is its length.
   EntryReader(FileHandle handle, std::int64_t file_length_bytes);
 
   // The bytes from `start` (counted from 1) through `end`, or the part of them that lies in the
-  // file; valid until the next call. Returns the file routines' error number.
-  DosError Read(std::int64_t start, std::int64_t end, std::string_view& bytes);
+  // file (none when `start` is 0).
+  ByteRange RangeOf(std::int64_t start, std::int64_t end) const;
+  // Copies the bytes of `ranges` (each from RangeOf) one after another into `out`. Returns the
+  // file routines' error number.
+  DosError Copy(std::span<const ByteRange> ranges, std::uint8_t* out);
 
  private:
   FileHandle handle_;
   std::int64_t file_length_bytes_;
-  std::unique_ptr<char[]> window_;  // not cleared first: every byte used is read into it
-  std::int64_t window_capacity_ = 0;
-  std::int64_t window_offset_ = 0;  // the file offset (from 0) of window_[0]
-  std::int64_t window_bytes_ = 0;   // bytes of window_ that hold file data
+  MappedFile file_;  // mapped on the first copy
+  bool opened_ = false;
 };
 
 }  // namespace brmk::bkfiler

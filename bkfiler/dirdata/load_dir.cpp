@@ -40,31 +40,39 @@ void ShowMissingFile(const LoadRequest& request) {
   WaitTicks(kMissingFilePauseTicks);
 }
 
-// The backup of a file longer than 36 bytes, when backups are on, made in one pass with the
-// scan of the file by `scanner`; `scanned` tells whether that pass was made. False when the
-// backup failed; the failure has been shown.
-bool BackUp(const LoadRequest& request, FileHandle handle, std::int64_t length_bytes,
-            DirScanner& scanner, bool& scanned) {
-  scanned = false;
+// The scan of the first `text_length` bytes of the DIR file into `scan` and, of a file longer
+// than 36 bytes when backups are on, its backup: the file is scanned on a thread of its own
+// while it is copied, and the disk writes the copy meanwhile. Returns the scan's error;
+// `backed_up` is false when the backup failed (the failure has been shown).
+DosError ScanAndBackUp(const LoadRequest& request, FileHandle handle, std::int64_t length_bytes,
+                       std::int64_t text_length, DirScan& scan, bool& backed_up) {
+  backed_up = true;
   if (!Program().settings.backup_before_editing || length_bytes < kSmallestBackedUpBytes) {
-    return true;
+    return ScanDirFile(handle, text_length, request.include_from_disk, scan);
   }
-  const std::string backup = BackupPath(request.dir_file);
+  const std::string backup_path = BackupPath(request.dir_file);
   PrintCentred("Backing up " + Quoted(request.dir_file) + "...", 8, 7, 9, 64);
-  bool reading_failed = false;
-  const DosError error = CopyToBackup(handle, length_bytes, backup, reading_failed,
-                                      [&](std::string_view block) { scanner.Take(block); });
-  if (error == kOk) {
-    scanner.Finish();
-    scanned = true;
-    return true;
+  DirScanThread scanning;
+  DosError scan_error = scanning.Start(handle, text_length, request.include_from_disk, scan);
+  DirBackup backup;
+  DosError error = backup.Begin(request.dir_file, handle, length_bytes, backup_path);
+  if (scan_error == kOk) {
+    scan_error = scanning.Wait();
   }
+  if (error == kOk) {
+    error = backup.Complete();
+  }
+  if (error == kOk) {
+    return scan_error;
+  }
+  backed_up = false;
   const std::string what =
-      reading_failed ? "Error " + std::to_string(error) + " reading " + std::string(1, kGrave) +
-                           request.dir_file
-                     : "Error " + std::to_string(error) + " creating/writing " + Quoted(backup);
+      backup.reading_failed()
+          ? "Error " + std::to_string(error) + " reading " + std::string(1, kGrave) +
+                request.dir_file
+          : "Error " + std::to_string(error) + " creating/writing " + Quoted(backup_path);
   ShowFileError(what, error, request.batch);
-  return false;
+  return scan_error;
 }
 
 void ShowLineLimit(bool batch) {
@@ -106,16 +114,15 @@ LoadResult LoadDirFile(const LoadRequest& request, DirFile& dir) {
     error = LengthWithoutEndOfFileMark(handle, length_bytes, text_length);
   }
   DirScan scan;
-  DirScanner scanner(text_length, request.include_from_disk, scan);
-  bool scanned = false;
-  if (error == kOk && !BackUp(request, handle, length_bytes, scanner, scanned)) {
-    return refuse({false, kExitProgram});
+  if (error == kOk) {
+    bool backed_up = true;
+    error = ScanAndBackUp(request, handle, length_bytes, text_length, scan, backed_up);
+    if (!backed_up) {
+      return refuse({false, kExitProgram});
+    }
   }
 
   PrintAt("Counting Entries...", 10, 30, 7);
-  if (error == kOk && !scanned) {
-    error = ScanDirFile(handle, text_length, request.include_from_disk, scan);
-  }
   if (error == kOk) {
     error = DropEndOfFileMark(handle, length_bytes);
   }

@@ -1,8 +1,11 @@
 #include "bkfiler/dirdata/write_sorted_dir.h"
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "bkfiler/dirdata/dir_lines.h"
+#include "bkfiler/dirdata/entry_blocks.h"
 #include "bkfiler/dirdata/sibling_path.h"
 #include "common/work_file.h"
 
@@ -10,8 +13,38 @@ namespace brmk::bkfiler {
 
 namespace {
 
+// How many rows of the entry index ahead of the one read the order asks for.
+constexpr std::size_t kRowsAhead = 16;
+
 bool IsWritten(const DirEntry& entry) {
   return entry.start > 0 && entry.action != kDeleteAction && entry.action != kMoveAction;
+}
+
+// Appends the entries of `ranges` (none empty) to `file` in order; an entry whose bytes do not
+// end in a line end gets CR LF. `reading_failed` tells a failure to read the DIR file from one
+// to write `file`.
+DosError CopyEntries(std::span<const ByteRange> ranges, EntryReader& reader, WorkFile& file,
+                     bool& reading_failed) {
+  const std::vector<EntryBlock> blocks = PlanEntryBlocks(ranges);
+  return CopyEntryBlocks(
+      blocks, reader,
+      [&](const EntryBlock& block, const std::uint8_t* bytes) {
+        std::size_t appended = 0;
+        for (const std::size_t end : block.entry_ends) {
+          if (bytes[end - 1] == '\n') {
+            continue;
+          }
+          if (const DosError error = file.Append(bytes + appended, end - appended); error != kOk) {
+            return error;
+          }
+          if (const DosError error = file.Append(kLineEnd.data(), kLineEnd.size()); error != kOk) {
+            return error;
+          }
+          appended = end;
+        }
+        return file.Append(bytes + appended, block.bytes - appended);
+      },
+      reading_failed);
 }
 
 }  // namespace
@@ -37,23 +70,22 @@ DosError WriteSortedDir(DirFile& dir, const std::vector<std::int32_t>& entry_ord
   if (const DosError error = file.Append(dir.header.data(), dir.header.size()); error != kOk) {
     return fail(error, "");
   }
-  for (const std::int32_t number : entry_order) {
-    const DirEntry& entry = dir.entries[static_cast<std::size_t>(number - 1)];
-    if (!IsWritten(entry)) {
-      continue;
+  std::vector<ByteRange> ranges;
+  ranges.reserve(entry_order.size());
+  for (std::size_t i = 0; i < entry_order.size(); ++i) {
+    // The rows are met in sorted order, scattered over the index: each is asked for ahead.
+    if (i + kRowsAhead < entry_order.size()) {
+      __builtin_prefetch(&dir.entries[static_cast<std::size_t>(entry_order[i + kRowsAhead] - 1)]);
     }
-    std::string_view bytes;
-    if (const DosError error = reader.Read(entry.start, entry.end, bytes); error != kOk) {
-      return fail(error, dir.path);
+    const DirEntry& entry = dir.entries[static_cast<std::size_t>(entry_order[i] - 1)];
+    const ByteRange range = reader.RangeOf(entry.start, entry.end);
+    if (IsWritten(entry) && range.bytes > 0) {
+      ranges.push_back(range);
     }
-    if (const DosError error = file.Append(bytes.data(), bytes.size()); error != kOk) {
-      return fail(error, "");
-    }
-    if (!bytes.empty() && bytes.back() != '\n') {
-      if (const DosError error = file.Append(kLineEnd.data(), kLineEnd.size()); error != kOk) {
-        return fail(error, "");
-      }
-    }
+  }
+  bool reading_failed = false;
+  if (const DosError error = CopyEntries(ranges, reader, file, reading_failed); error != kOk) {
+    return fail(error, reading_failed ? dir.path : "");
   }
   if (const DosError error = file.Finish(); error != kOk) {
     return fail(error, "");

@@ -14,6 +14,9 @@ namespace brmk::bkfiler {
 
 namespace {
 
+// The keys are made this many entries at a time.
+constexpr std::size_t kKeyBatchEntries = 4096;
+
 // The index that the engine writes, which a signal must not leave behind either: registered
 // while it may exist, deleted when the order has been read from it.
 class EngineIndexFile {
@@ -36,17 +39,28 @@ int BuildKeys(const DirFile& dir, int method, EntryReader& reader,
               std::vector<std::uint8_t>& keys) {
   const auto key_bytes = static_cast<std::size_t>(KeyRecordBytes(method));
   keys.assign(dir.entries.size() * key_bytes, 0);
-  for (std::size_t i = 0; i < dir.entries.size(); ++i) {
-    const DirEntry& entry = dir.entries[i];
-    std::string_view head;
-    if (entry.start > 0) {
-      const std::int64_t head_end =
-          std::min(entry.end, entry.start + static_cast<std::int64_t>(kKeySourceBytes) - 1);
-      if (const int error = reader.Read(entry.start, head_end, head); error != kOk) {
-        return error;
-      }
+  // The first bytes of the entries, copied one after another a batch at a time, so that the
+  // copies stay in the cache until their keys are made.
+  std::vector<ByteRange> heads;
+  std::vector<std::uint8_t> head_text(kKeyBatchEntries * kKeySourceBytes);
+  for (std::size_t first = 0; first < dir.entries.size(); first += kKeyBatchEntries) {
+    const std::size_t last = std::min(dir.entries.size(), first + kKeyBatchEntries);
+    heads.clear();
+    for (std::size_t i = first; i < last; ++i) {
+      const DirEntry& entry = dir.entries[i];
+      heads.push_back(reader.RangeOf(
+          entry.start,
+          std::min(entry.end, entry.start + static_cast<std::int64_t>(kKeySourceBytes) - 1)));
     }
-    PutSortKey(head, method, keys.data() + i * key_bytes);
+    if (const int error = reader.Copy(heads, head_text.data()); error != kOk) {
+      return error;
+    }
+    const char* head = reinterpret_cast<const char*>(head_text.data());
+    for (std::size_t i = first; i < last; ++i) {
+      const std::size_t bytes = heads[i - first].bytes;
+      PutSortKey(std::string_view(head, bytes), method, keys.data() + i * key_bytes);
+      head += bytes;
+    }
   }
   return kOk;
 }

@@ -29,6 +29,16 @@ class RewriteTest : public test::DirFileFixture {
     EntryReader reader(dir_.handle, dir_.length_bytes);
     return WriteSortedDir(dir_, order, reader, failed);
   }
+  // Backs the loaded DIR file up as a load does, in two steps.
+  DosError Backup(bool& reading_failed) {
+    DirBackup backup;
+    DosError error = backup.Begin(kDirPath, dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK");
+    if (error == kOk) {
+      error = backup.Complete();
+    }
+    reading_failed = backup.reading_failed();
+    return error;
+  }
 };
 
 const std::string kHeader = "\r\n  The files\r\n";
@@ -54,6 +64,48 @@ TEST_F(RewriteTest, EntriesAreWrittenInTheOrderGivenAndTheMarkedOnesLeftOut) {
   EXPECT_EQ(Dir(), kHeader + kC + "\r\n" + long_entry +
                        b::DirFileLine("A.ZIP", "1", "01-01-95", "edited") + "\r\n");
   EXPECT_FALSE(Exists("c/FILES/MAIN.$$$"));
+}
+
+// A DIR file of more than a few hundred kilobytes: entries are copied in large blocks, and an
+// entry longer than a block, or one without a line end, may fall across their edges.
+TEST_F(RewriteTest, EntriesOfALargeFileComeOutWholeWhereverTheBlocksEnd) {
+  std::vector<std::string> entries;
+  std::string very_long = b::DirFileLine("VERYLONG.ZIP", "9", "01-01-95", "long") + "\r\n";
+  while (very_long.size() < 700'000) {
+    very_long += b::DirContinuationLine("a line of the longest description there is") + "\r\n";
+  }
+  entries.push_back(very_long);
+  for (int i = 0; i < 8000; ++i) {
+    entries.push_back(b::DirFileLine("F" + std::to_string(i) + ".ZIP", "1", "01-01-95", "f") +
+                      "\r\n");
+    if (i % 3 == 0) {
+      entries.back() += b::DirContinuationLine("more") + "\n";  // a bare LF ends it too
+    }
+  }
+  entries.push_back(kC);  // no line end
+  std::string text = kHeader;
+  for (const std::string& entry : entries) {
+    text += entry;
+  }
+  Load(text);
+  ASSERT_EQ(dir_.entries.size(), entries.size());
+  // The last entry first, then every other one from the end, then the rest.
+  std::vector<std::int32_t> order;
+  std::string expected = kHeader;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (auto number = static_cast<std::int32_t>(entries.size()); number >= 1; --number) {
+      if (number % 2 == pass) {
+        order.push_back(number);
+        expected += entries[static_cast<std::size_t>(number - 1)];
+        if (expected.back() != '\n') {
+          expected += "\r\n";
+        }
+      }
+    }
+  }
+  std::string failed;
+  ASSERT_EQ(Write(order, failed), kOk);
+  EXPECT_TRUE(Dir() == expected) << Dir().size() << " bytes, expected " << expected.size();
 }
 
 TEST_F(RewriteTest, ADirFileChangedByAnotherProgramIsNotRewritten) {
@@ -88,20 +140,17 @@ TEST_F(RewriteTest, TheBackupIsACopyAndAFailedOneKeepsTheOldBackup) {
   Load(kHeader + kA + kB);
   EXPECT_EQ(BackupPath(kDirPath), "C:\\FILES\\MAIN.BAK");
   bool reading_failed = true;
-  ASSERT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
-            kOk);
+  ASSERT_EQ(Backup(reading_failed), kOk);
   EXPECT_FALSE(reading_failed);
   EXPECT_EQ(ReadHostFile("c/FILES/MAIN.BAK"), kHeader + kA + kB);
 
   WriteHostFile("c/FILES/MAIN.BAK", "old backup");
   InjectFault("read", kDeviceError);
-  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
-            kDeviceError);
+  EXPECT_EQ(Backup(reading_failed), kDeviceError);
   ClearFaults();
   EXPECT_TRUE(reading_failed);
   InjectFault("write", kDiskFull);
-  EXPECT_EQ(CopyToBackup(dir_.handle, dir_.loaded_length, "C:\\FILES\\MAIN.BAK", reading_failed),
-            kDiskFull);
+  EXPECT_EQ(Backup(reading_failed), kDiskFull);
   ClearFaults();
   EXPECT_FALSE(reading_failed);
   EXPECT_EQ(ReadHostFile("c/FILES/MAIN.BAK"), "old backup");

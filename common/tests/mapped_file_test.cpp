@@ -10,6 +10,7 @@
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/owned_file.h"
 #include "common/tests/temp_dir.h"
 
 namespace brmk {
@@ -77,6 +78,62 @@ TEST_F(MappedFileTest, AFileCutShorterWhileMappedGives62) {
   EXPECT_EQ(file.GatherRecords(kRecordBytes, numbers, out.data()), kInputPastEnd);
   std::vector<std::uint8_t> fields(static_cast<std::size_t>(records));
   EXPECT_EQ(file.CopyFields(kRecordBytes, 0, fields.size(), 0, 1, fields.data()), kInputPastEnd);
+}
+
+TEST_F(MappedFileTest, CopiesByteRangesInAnyOrderFromAFileTheCallerHoldsOpen) {
+  std::string text(300, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = static_cast<char>('a' + i % 26);
+  }
+  WriteHostFile("c/TEXT", text);
+  OwnedFile open;
+  ASSERT_EQ(OpenFile("C:\\TEXT", open, /*read_only=*/true), kOk);
+  // Scattered ranges of several lengths (one empty), then every byte from the last to the first.
+  std::vector<ByteRange> ranges = {{280, 20}, {0, 3}, {150, 0}, {26, 100}};
+  std::string expected = text.substr(280, 20) + text.substr(0, 3) + text.substr(26, 100);
+  for (std::int64_t i = 299; i >= 0; --i) {
+    ranges.push_back({i, 1});
+    expected += text[static_cast<std::size_t>(i)];
+  }
+  for (bool mapped : {true, false}) {
+    if (!mapped) {
+      InjectFault("map", kDeviceError, 0, 1);  // read into memory instead
+    }
+    MappedFile file;
+    ASSERT_EQ(file.Open(open.handle(), 300), kOk);
+    EXPECT_EQ(file.length_bytes(), 300);
+    std::string out(expected.size(), '\0');
+    ASSERT_EQ(file.CopyRanges(ranges, reinterpret_cast<std::uint8_t*>(out.data())), kOk);
+    EXPECT_EQ(out, expected) << (mapped ? "mapped" : "read");
+  }
+}
+
+TEST_F(MappedFileTest, BytesAskedForPastTheEndOfAFileHeldOpenGive62OrTheReadsError) {
+  const long page_bytes = sysconf(_SC_PAGESIZE);
+  WriteHostFile("c/TEXT", "ten bytes.");
+  OwnedFile open;
+  ASSERT_EQ(OpenFile("C:\\TEXT", open, /*read_only=*/true), kOk);
+  // Mapped, the copy of bytes past the end fails; read into memory, the open does.
+  MappedFile mapped;
+  ASSERT_EQ(mapped.Open(open.handle(), 2 * page_bytes), kOk);
+  const std::vector<ByteRange> past_end = {{0, 4}, {page_bytes + 1, 4}};
+  std::vector<std::uint8_t> out(8);
+  EXPECT_EQ(mapped.CopyRanges(past_end, out.data()), kInputPastEnd);
+  struct Row {
+    std::int64_t length_bytes;
+    const char* read_fault;  // besides the failed mapping
+    DosError error;
+  };
+  const Row rows[] = {{2 * page_bytes, nullptr, kInputPastEnd}, {10, "read", kDeviceError}};
+  for (const Row& row : rows) {
+    InjectFault("map", kDeviceError, 0, 1);
+    if (row.read_fault != nullptr) {
+      InjectFault(row.read_fault, kDeviceError, 0, 1);
+    }
+    MappedFile read;
+    EXPECT_EQ(read.Open(open.handle(), row.length_bytes), row.error) << row.length_bytes;
+    ClearFaults();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/errors.h"
 #include "common/files.h"
+#include "common/owned_file.h"
 #include "common/tests/temp_dir.h"
 #include "common/transient_files.h"
 
@@ -104,6 +105,78 @@ TEST_F(WorkFileTest, AFailureAtAnyStepLeavesTheOldFilesAndNoWorkFile) {
     }
     EXPECT_EQ(Names(), (std::set<std::string>{"USERS", "USERS.BAK"})) << row.routine << row.skip;
     EXPECT_EQ(TransientFileCount(), 0) << row.routine << row.skip;
+  }
+}
+
+// 2,600,000 bytes of an open file: a copy of most of them is made of several pieces.
+class WorkFileCopyTest : public WorkFileTest {
+ protected:
+  void SetUp() override {
+    WorkFileTest::SetUp();
+    source_.assign(2'600'000, '\0');
+    for (std::size_t i = 0; i < source_.size(); ++i) {
+      source_[i] = static_cast<char>(i * 7 % 251);
+    }
+    WriteHostFile("c/SOURCE", source_);
+    WriteHostFile("c/USERS", "old users");
+    ASSERT_EQ(OpenFile("C:\\SOURCE", open_, /*read_only=*/true), kOk);
+  }
+  // The new USERS: "head", `count` bytes of the source from byte 100 on, "tail".
+  DosError CopyAndCommit(std::int64_t count, std::string& failed_dos_path) {
+    WorkFile work;
+    static_cast<void>(
+        work.Create({.target_dos_path = "C:\\USERS", .work_dos_path = "C:\\USERS.$$$"}));
+    static_cast<void>(work.Append("head", 4));
+    static_cast<void>(work.AppendCopy("C:\\SOURCE", open_.handle(), 100, count));
+    static_cast<void>(work.Append("tail", 4));
+    length_bytes_ = work.length_bytes();
+    const DosError error = work.Commit();
+    failed_dos_path = work.failed_dos_path();
+    return error;
+  }
+
+  std::string source_;
+  OwnedFile open_;
+  std::int64_t length_bytes_ = 0;
+};
+
+TEST_F(WorkFileCopyTest, ACopyOfPartOfAnOpenFileLandsBetweenTheBytesAppended) {
+  ASSERT_EQ(SeekFile(open_.handle(), 7), kOk);
+  std::string failed;
+  ASSERT_EQ(CopyAndCommit(2'500'000, failed), kOk);
+  EXPECT_EQ(ReadHostFile("c/USERS"), "head" + source_.substr(100, 2'500'000) + "tail");
+  EXPECT_EQ(length_bytes_, 2'500'008);
+  std::int64_t position = 0;
+  ASSERT_EQ(FilePosition(open_.handle(), position), kOk);
+  EXPECT_EQ(position, 7);
+}
+
+TEST_F(WorkFileCopyTest, AFailedCopyNamesTheFileItConcernsAndLeavesTheOldFile) {
+  struct Row {
+    const char* routine;  // null: no fault, the source is shorter than the copy
+    int skip;
+    DosError error;
+    const char* failed_dos_path;
+  };
+  const Row rows[] = {
+      {"read", 0, kDeviceError, "C:\\SOURCE"},
+      {"read", 1, kDeviceError, "C:\\SOURCE"},   // the second piece
+      {"write", 0, kDiskFull, "C:\\USERS.$$$"},  // "head", written before the copy
+      {"write", 2, kDiskFull, "C:\\USERS.$$$"},  // the second piece
+      {nullptr, 0, kInputPastEnd, "C:\\SOURCE"},
+  };
+  for (const Row& row : rows) {
+    if (row.routine != nullptr) {
+      InjectFault(row.routine, row.error, row.skip, 1);
+    }
+    std::string failed;
+    EXPECT_EQ(CopyAndCommit(row.routine != nullptr ? 2'500'000 : 2'600'000, failed), row.error)
+        << (row.routine != nullptr ? row.routine : "short") << row.skip;
+    ClearFaults();
+    EXPECT_EQ(failed, row.failed_dos_path) << row.skip;
+    EXPECT_EQ(ReadHostFile("c/USERS"), "old users");
+    EXPECT_EQ(Names(), (std::set<std::string>{"SOURCE", "USERS"}));
+    EXPECT_EQ(TransientFileCount(), 0);
   }
 }
 
