@@ -1,10 +1,15 @@
 // brmksm: the SysOp maintenance utility of the Brenmark BBS.
 
+#include <malloc.h>
+
 #include "brmksm/brmksm.h"
 #include "brmksm/program/command_line.h"
 #include "console/console_program.h"
 
 namespace {
+
+// Allocations up to this size come from the heap (see main).
+constexpr int kHeldBlockBytes = 64 * 1024 * 1024;
 
 constexpr char kUsage[] =
     "Usage: brmksm [E | DIRECTORY | /KEYWORD...]\n"
@@ -44,6 +49,12 @@ brmk::ConsoleUse UseOfTail(std::string_view command_tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The whole-file operations allocate and free blocks of up to a few megabytes, one after
+  // another and on several threads. Kept in the heap, and not given back to the system while
+  // the program runs, freed blocks are used again instead of fresh pages that the system would
+  // have to clear and map one by one.
+  mallopt(M_MMAP_THRESHOLD, kHeldBlockBytes);
+  mallopt(M_TRIM_THRESHOLD, 2 * kHeldBlockBytes);
   return brmk::RunConsoleProgram(argc, argv, {"brmksm", kUsage}, brmk::brmksm::RunBrmksm,
                                  UseOfTail);
 }

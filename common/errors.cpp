@@ -7,7 +7,8 @@
 namespace brmk {
 
 namespace {
-DosError last_file_error = kOk;
+// Each thread's own: the file routines of an operation may run on more than one.
+thread_local DosError last_file_error = kOk;
 }  // namespace
 
 DosError LastFileError() {

@@ -1,6 +1,7 @@
 // Test-only fault injection: a short list of routines that are to fail with a chosen number.
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ struct Fault {
   int times = 0;  // failures still to give; 0 = no end
 };
 
+// The faults, reached under their lock: an operation may run file routines on more than one
+// thread, and each call counts.
+std::mutex faults_lock;
 std::vector<Fault> faults;
 bool environment_read = false;
 
@@ -35,6 +39,7 @@ void AddFault(std::string_view routine, int error, int skip, int times) {
 
 // BRMK_FAULT="routine:error[:skip[:times]]", several joined by ","; malformed entries are
 // ignored.
+// Pre: faults_lock is held.
 void ReadEnvironmentOnce() {
   if (environment_read) {
     return;
@@ -74,21 +79,25 @@ void ReadEnvironmentOnce() {
 }  // namespace
 
 void InjectFault(std::string_view routine, int error, int skip, int times) {
+  const std::lock_guard<std::mutex> lock(faults_lock);
   ReadEnvironmentOnce();
   AddFault(routine, error, skip < 0 ? 0 : skip, times < 0 ? 0 : times);
 }
 
 void ClearFaults() {
+  const std::lock_guard<std::mutex> lock(faults_lock);
   environment_read = true;
   faults.clear();
 }
 
 bool FaultsPending() {
+  const std::lock_guard<std::mutex> lock(faults_lock);
   ReadEnvironmentOnce();
   return !faults.empty();
 }
 
 DosError TakeInjectedFault(std::string_view routine) {
+  const std::lock_guard<std::mutex> lock(faults_lock);
   ReadEnvironmentOnce();
   for (auto it = faults.begin(); it != faults.end(); ++it) {
     if (it->routine != routine && it->routine != "any") {

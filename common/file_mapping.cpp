@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 
 #include "common/errors.h"
 
@@ -13,8 +14,13 @@ namespace brmk {
 
 namespace {
 
-// Where a bus error goes while ReadMappedBytes runs its body (null otherwise).
-sigjmp_buf* bus_error_jump = nullptr;
+// Where a bus error goes while ReadMappedBytes runs its body on this thread (null otherwise).
+// Reads may run on several threads at once: each jumps back to its own call, and the handler
+// stays installed while any of them runs.
+thread_local sigjmp_buf* bus_error_jump = nullptr;
+std::mutex handler_lock;
+int reads_running = 0;
+struct sigaction handler_before {};
 
 void OnBusError(int signal_number) {
   if (bus_error_jump != nullptr) {
@@ -55,11 +61,15 @@ DosError FileMapping::Map(FileHandle handle, std::int64_t offset, std::int64_t l
 }
 
 DosError ReadMappedBytes(void (*body)(void* context), void* context) {
-  struct sigaction action = {};
-  struct sigaction previous = {};
-  action.sa_handler = OnBusError;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGBUS, &action, &previous);
+  {
+    const std::lock_guard<std::mutex> hold(handler_lock);
+    if (reads_running++ == 0) {
+      struct sigaction action = {};
+      action.sa_handler = OnBusError;
+      sigemptyset(&action.sa_mask);
+      sigaction(SIGBUS, &action, &handler_before);
+    }
+  }
   sigjmp_buf jump;
   DosError error = kOk;
   if (sigsetjmp(jump, 1) == 0) {
@@ -69,7 +79,10 @@ DosError ReadMappedBytes(void (*body)(void* context), void* context) {
     error = kInputPastEnd;
   }
   bus_error_jump = nullptr;
-  sigaction(SIGBUS, &previous, nullptr);
+  const std::lock_guard<std::mutex> hold(handler_lock);
+  if (--reads_running == 0) {
+    sigaction(SIGBUS, &handler_before, nullptr);
+  }
   return error;
 }
 

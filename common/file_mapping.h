@@ -36,7 +36,8 @@ class FileMapping {
 
 // Runs `body(context)`, which reads mapped bytes. Returns 0, or 62 (input past end) when a
 // mapped file was cut shorter meanwhile and `body` read beyond its new end: `body` is then left
-// where it was, so it must hold nothing that needs a destructor or another release.
+// where it was, so it must hold nothing that needs a destructor or another release. Several
+// threads may run their reads at once, each ending on its own.
 [[nodiscard]] DosError ReadMappedBytes(void (*body)(void* context), void* context);
 
 }  // namespace brmk

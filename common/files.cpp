@@ -9,15 +9,19 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/dos_path.h"
 #include "common/errors.h"
 #include "common/process.h"
+#include "common/side_task.h"
 #include "common/transient_files.h"
 
 namespace brmk {
@@ -36,17 +40,29 @@ struct OpenEntry {
   pid_t printer_pid = -1;  // the command that reads a printer pipe
 };
 
-std::vector<OpenEntry> open_files;
+// The table of open handles. A whole-file operation may run its file routines on more than one
+// thread (a file written on one while the next is made on another), so the table is reached
+// under its lock, and an entry stays where it is while others are added (a deque), so that a
+// thread may go on using the entry of its own open handle.
+std::mutex open_files_lock;
+std::deque<OpenEntry> open_files;
 
 OpenEntry* Lookup(FileHandle handle) {
   if (handle < kFirstHandle) {
     return nullptr;
   }
   auto index = static_cast<std::size_t>(handle - kFirstHandle);
+  const std::lock_guard<std::mutex> lock(open_files_lock);
   if (index >= open_files.size() || open_files[index].fd < 0) {
     return nullptr;
   }
   return &open_files[index];
+}
+
+// Takes the entry of an open handle out of the table, which frees its number.
+OpenEntry TakeEntry(OpenEntry& entry) {
+  const std::lock_guard<std::mutex> lock(open_files_lock);
+  return std::exchange(entry, OpenEntry{});
 }
 
 // The start of every routine on an open handle: an injected fault for `routine`, else the
@@ -60,6 +76,7 @@ DosError EnterHandleRoutine(std::string_view routine, FileHandle handle, OpenEnt
 }
 
 FileHandle AddEntry(const OpenEntry& entry) {
+  const std::lock_guard<std::mutex> lock(open_files_lock);
   for (std::size_t i = 0; i < open_files.size(); ++i) {
     if (open_files[i].fd < 0) {
       open_files[i] = entry;
@@ -394,8 +411,7 @@ DosError CloseFile(FileHandle handle) {
   if (DosError error = EnterHandleRoutine("close", handle, entry); error != kOk) {
     return Fail(error);
   }
-  OpenEntry closing = *entry;
-  *entry = OpenEntry{};
+  const OpenEntry closing = TakeEntry(*entry);
   DosError error = close(closing.fd) == 0 ? kOk : ErrorFromErrno(errno);
   // A printer command that fails has not printed: that is a device error of the printer.
   if (closing.printer_pid > 0 && WaitForProgram(closing.printer_pid) != 0) {
@@ -768,9 +784,10 @@ void SyncDescriptors(std::span<const int> fds, std::span<int> sync_errno) {
   std::vector<std::size_t> own_shares = {0};
   std::vector<std::thread> helpers;
   for (std::size_t share = 1; share < threads; ++share) {
-    try {
-      helpers.emplace_back(sync_share, share);
-    } catch (const std::system_error&) {
+    std::thread helper;
+    if (StartThread(helper, [&sync_share, share] { sync_share(share); })) {
+      helpers.push_back(std::move(helper));
+    } else {
       own_shares.push_back(share);
     }
   }

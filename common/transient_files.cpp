@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::size_t kPathBytes = 4096;
 
-// A slot is claimed by one thread (the programs are single-threaded, but the claim is atomic
-// anyway) and published with `ready` once its path is complete, so that a signal arriving at
-// any moment sees either no path or a whole one.
+// A slot is claimed by one thread (work files are made on several threads at once) and
+// published with `ready` once its path is complete, so that a signal arriving at any moment sees
+// either no path or a whole one.
 struct Slot {
   std::atomic<bool> claimed{false};
   std::atomic<bool> ready{false};

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <system_error>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/side_task.h"
 
 namespace brmk::bkfiler {
 
@@ -19,22 +18,16 @@ constexpr std::int64_t kSplitScanBytes = 4 * 1024 * 1024;
 constexpr std::int64_t kSplitSearchBytes = 64 * 1024;
 
 // Hands bytes `first` (from 0) to `end` of `file` to `scanner` a block at a time, then finishes
-// it. The copies out of the mapping are made one at a time under `copying`: the guard against
-// a file cut shorter serves one thread at a time. Returns the file routines' error number.
-DosError ScanPart(const MappedFile& file, std::int64_t first, std::int64_t end, DirScanner& scanner,
-                  std::mutex& copying) {
+// it. Returns the file routines' error number.
+DosError ScanPart(const MappedFile& file, std::int64_t first, std::int64_t end,
+                  DirScanner& scanner) {
   std::vector<std::uint8_t> block(
       static_cast<std::size_t>(std::clamp<std::int64_t>(end - first, 0, kScanBlockBytes)));
   for (std::int64_t position = first; position < end;) {
     const auto count =
         static_cast<std::size_t>(std::min<std::int64_t>(end - position, kScanBlockBytes));
     const ByteRange range{position, count};
-    DosError error = kOk;
-    {
-      const std::lock_guard lock(copying);
-      error = file.CopyRanges({&range, 1}, block.data());
-    }
-    if (error != kOk) {
+    if (const DosError error = file.CopyRanges({&range, 1}, block.data()); error != kOk) {
       return error;
     }
     scanner.Take(std::string_view(reinterpret_cast<const char*>(block.data()), count));
@@ -67,7 +60,6 @@ DosError SplitPoint(const MappedFile& file, std::int64_t& split) {
 
 // The scan of all of `file` into `scan`. Returns the file routines' error number.
 DosError ScanMapped(const MappedFile& file, bool collect_names, DirScan& scan) {
-  std::mutex copying;
   std::int64_t split = 0;
   if (const DosError error = SplitPoint(file, split); error != kOk) {
     return error;
@@ -75,21 +67,18 @@ DosError ScanMapped(const MappedFile& file, bool collect_names, DirScan& scan) {
   const std::int64_t first_end = split > 0 ? split : file.length_bytes();
   DirScanner first(first_end, collect_names, scan);
   if (split == 0) {
-    return ScanPart(file, 0, first_end, first, copying);
+    return ScanPart(file, 0, first_end, first);
   }
   DirScan second_scan;
   DirScanner second(file.length_bytes() - split, collect_names, second_scan, split + 1);
   DosError second_error = kOk;
   const auto scan_second = [&] {
-    second_error = ScanPart(file, split, file.length_bytes(), second, copying);
+    second_error = ScanPart(file, split, file.length_bytes(), second);
   };
+  // Where no thread is to be had, the second part is scanned after the first, here.
   std::thread helper;
-  try {
-    helper = std::thread(scan_second);
-  } catch (const std::system_error&) {
-    // No thread to be had: the second part is scanned after the first, here.
-  }
-  const DosError first_error = ScanPart(file, 0, split, first, copying);
+  static_cast<void>(StartThread(helper, scan_second));
+  const DosError first_error = ScanPart(file, 0, split, first);
   if (helper.joinable()) {
     helper.join();
   } else {
@@ -180,9 +169,7 @@ DosError DirScanThread::Start(FileHandle handle, std::int64_t length_bytes, bool
   *scan_ = DirScan{};
   error_ = file_.Open(handle, length_bytes);
   if (error_ == kOk) {
-    try {
-      thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
+    if (!StartThread(thread_, [this] { Run(); })) {
       Run();  // no thread to be had: the scan is made here and now
     }
   }

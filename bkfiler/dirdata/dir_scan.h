@@ -58,8 +58,6 @@ class DirScanner {
 // The scan of the first `length_bytes` bytes of an open file, as ScanDirFile makes it, on a
 // thread of its own, so that the load can copy the file meanwhile. The file is mapped (or, where it
 // cannot be, read into memory) when the scan starts; the thread reads nothing but the mapping.
-// Meanwhile the caller reads no mapping: the guard against a file cut shorter serves one thread
-// at a time.
 class DirScanThread {
  public:
   DirScanThread() = default;

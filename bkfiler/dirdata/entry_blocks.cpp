@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
+
+#include "common/side_task.h"
 
 namespace brmk::bkfiler {
 
@@ -118,13 +119,10 @@ DosError CopyEntryBlocks(std::span<const EntryBlock> blocks, EntryReader& reader
     reading_failed = true;
     return error;
   }
+  // Where no thread is to be had, every block is filled here, in turn.
   std::thread filler;
   if (blocks.size() > 1) {
-    try {
-      filler = std::thread([&] { pipe.FillFrom(1); });
-    } catch (const std::system_error&) {
-      // No thread to be had: every block is filled here, in turn.
-    }
+    static_cast<void>(StartThread(filler, [&] { pipe.FillFrom(1); }));
   }
   DosError error = kOk;
   for (std::size_t block = 0; block < blocks.size() && error == kOk; ++block) {

@@ -34,8 +34,7 @@ using BlockTaker = std::function<DosError(const EntryBlock& block, const std::ui
 // on a thread of its own meanwhile, which has ended when this returns. Returns the first error,
 // in the order a copy of one block after another would meet them: of reading the DIR file
 // (with `reading_failed` set) or of `take`. The reader reads nothing but its mapping on that
-// thread: it is opened before the thread starts. `take` must read no mapping: the guard against
-// a file cut shorter serves one thread at a time.
+// thread: it is opened before the thread starts.
 DosError CopyEntryBlocks(std::span<const EntryBlock> blocks, EntryReader& reader,
                          const BlockTaker& take, bool& reading_failed);
 

@@ -7,6 +7,7 @@
 #include "brmksm/records/users_record.h"
 #include "common/files.h"
 #include "common/replacement_journal.h"
+#include "common/side_task.h"
 #include "common/text.h"
 
 namespace brmk::brmksm {
@@ -61,11 +62,35 @@ void IndexSource::AddUsers(const std::uint8_t* records, std::size_t count,
   }
 }
 
+void IndexSource::Resize(std::size_t count) {
+  sort_records_.resize(count * kSortRecordBytes);
+  aliases_.resize(count * kAliasBytes);
+}
+
+void IndexSource::TakeInOrder(const IndexSource& from, std::span<const std::int32_t> numbers) {
+  Resize(numbers.size());
+  std::uint8_t* sort_record = sort_records_.data();
+  std::uint8_t* alias = aliases_.data();
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const auto at = static_cast<std::size_t>(numbers[i] - 1);
+    PutInt16(sort_record, static_cast<std::int32_t>(i + 1));
+    std::copy_n(from.sort_records_.data() + at * kSortRecordBytes + 2, kSortKeyBytes,
+                sort_record + 2);
+    std::copy_n(from.aliases_.data() + at * kAliasBytes, kAliasBytes, alias);
+    sort_record += kSortRecordBytes;
+    alias += kAliasBytes;
+  }
+}
+
 DosError ReadIndexSource(const std::string& users_dos_path, IndexSource& source) {
   MappedFile users;
   if (DosError error = users.Open(users_dos_path); error != kOk) {
     return error;
   }
+  return ReadIndexSource(users, source);
+}
+
+DosError ReadIndexSource(const MappedFile& users, IndexSource& source) {
   source.Reserve(static_cast<std::size_t>(users.RecordCount(kRecordBytes)));
   return ReadRecordParts(users, kRecordBytes, {.offset = 0, .bytes = IndexSource::kUserPartBytes},
                          [&](const std::uint8_t* parts, std::size_t, std::size_t count) {
@@ -90,37 +115,44 @@ FileReplacement AliasIndexReplacement(const MaintenanceFiles& files) {
   return ReplacementOf(files.AliasIndex());
 }
 
-OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
-                                 const UserIndexProgress& progress,
-                                 std::vector<WorkFile>& letter_files) {
+OperationEnd CreateUserIndexFiles(const MaintenanceFiles& files,
+                                  std::vector<WorkFile>& letter_files) {
+  const std::vector<FileReplacement> replacements = UserIndexReplacements(files);
   letter_files.clear();
+  letter_files.resize(replacements.size());
+  for (std::size_t l = 0; l < replacements.size(); ++l) {
+    if (DosError error = letter_files[l].Create(replacements[l]); error != kOk) {
+      OperationEnd failed = FailedOn(letter_files[l], error);
+      letter_files.clear();
+      return failed;
+    }
+  }
+  return {};
+}
+
+OperationEnd SortUserIndex(const MaintenanceFiles& files, const IndexSource& source,
+                           std::vector<std::int32_t>& order) {
+  order.clear();
   const std::int64_t count = source.count();
   if (count > kMaxUserRecords) {
     return {.kind = OperationEnd::kTooManyUsers};
   }
-  const std::vector<std::uint8_t>& work = source.sort_records();
-  if (progress.sorting) {
-    progress.sorting();
-  }
   // An empty user file has nothing to sort: its index files are empty.
-  std::vector<std::int32_t> order;
-  if (count > 0) {
-    if (OperationEnd sorted = SortedOrder(files, work, order); !sorted.ok()) {
-      return sorted;
-    }
-  }
-  if (progress.writing) {
-    progress.writing();
-  }
-  const std::vector<FileReplacement> replacements = UserIndexReplacements(files);
-  letter_files.resize(replacements.size());
+  return count > 0 ? SortedOrder(files, source.sort_records(), order) : OperationEnd{};
+}
+
+OperationEnd WriteUserIndexFiles(const IndexSource& source, std::span<const std::int32_t> order,
+                                 const UserIndexProgress& progress,
+                                 std::vector<WorkFile>& letter_files) {
+  const std::vector<std::uint8_t>& work = source.sort_records();
   std::size_t next = 0;  // the position in the sorted order where the next letter starts
-  for (std::size_t l = 0; l < replacements.size(); ++l) {
+  std::vector<std::uint8_t> entries;
+  for (std::size_t l = 0; l < letter_files.size(); ++l) {
     const char letter = static_cast<char>('A' + l);
     if (progress.letter) {
       progress.letter(letter);
     }
-    std::vector<std::uint8_t> entries;
+    entries.clear();
     // Names beginning with a byte that is not a capital letter are in no file; they are passed
     // over wherever the sorted order has them.
     for (; next < order.size(); ++next) {
@@ -136,7 +168,7 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSourc
       entries.insert(entries.end(), record, record + 2 + kNameBytes);
     }
     WorkFile& file = letter_files[l];
-    if (DosError error = StartWorkFile(file, replacements[l], entries); error != kOk) {
+    if (DosError error = file.Append(entries.data(), entries.size()); error != kOk) {
       OperationEnd failed = FailedOn(file, error);
       letter_files.clear();
       return failed;
@@ -145,36 +177,74 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSourc
   return {};
 }
 
-OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const IndexSource& source,
+OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
+                                 const UserIndexProgress& progress,
+                                 std::vector<WorkFile>& letter_files) {
+  if (source.count() > kMaxUserRecords) {
+    letter_files.clear();
+    return {.kind = OperationEnd::kTooManyUsers};
+  }
+  if (progress.sorting) {
+    progress.sorting();
+  }
+  std::vector<std::int32_t> order;
+  if (OperationEnd sorted = SortUserIndex(files, source, order); !sorted.ok()) {
+    letter_files.clear();
+    return sorted;
+  }
+  if (progress.writing) {
+    progress.writing();
+  }
+  return WriteUserIndexFiles(source, order, progress, letter_files);
+}
+
+OperationEnd CreateAliasIndexFile(const MaintenanceFiles& files, WorkFile& index_file) {
+  if (DosError error = index_file.Create(AliasIndexReplacement(files)); error != kOk) {
+    return FailedOn(index_file, error);
+  }
+  return {};
+}
+
+OperationEnd CreateIndexFiles(const MaintenanceFiles& files, WorkFile& alias_file,
+                              std::vector<WorkFile>& letter_files) {
+  if (OperationEnd created = CreateAliasIndexFile(files, alias_file); !created.ok()) {
+    return created;
+  }
+  return CreateUserIndexFiles(files, letter_files);
+}
+
+OperationEnd BuildAliasIndex(const IndexSource& source,
                              const std::function<void(std::int64_t count)>& count,
                              WorkFile& index_file) {
   const std::int64_t user_count = source.count();
   if (user_count > kMaxUserRecords) {
+    index_file.Abandon();
     return {.kind = OperationEnd::kTooManyUsers};
   }
-  DosError error = index_file.Create(AliasIndexReplacement(files));
-  std::array<std::uint8_t, kIndexEntryBytes> entry{};
-  for (std::int64_t i = 1; error == kOk && i <= user_count; ++i) {
-    std::copy_n(source.aliases().data() + (i - 1) * IndexSource::kAliasBytes, kNameBytes,
-                entry.begin());
-    PutInt16(entry.data() + kNameBytes, static_cast<std::int32_t>(i));
-    error = index_file.Append(entry.data(), entry.size());
-    if (error == kOk && i % kProgressStep == 0 && count) {
-      count(i);
+  // The entries are made some thousands at a time into one buffer, used again and again, and
+  // appended in pieces of at least a work file's block, which go to the file straight.
+  constexpr std::int64_t kEntriesPerPiece = kWorkFileBlockBytes / kIndexEntryBytes + 1;
+  std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min(user_count, kEntriesPerPiece)) *
+                                  kIndexEntryBytes);
+  for (std::int64_t first = 1; first <= user_count; first += kEntriesPerPiece) {
+    const std::int64_t last = std::min(user_count, first + kEntriesPerPiece - 1);
+    std::uint8_t* entry = piece.data();
+    for (std::int64_t i = first; i <= last; ++i, entry += kIndexEntryBytes) {
+      std::copy_n(source.aliases().data() + (i - 1) * IndexSource::kAliasBytes, kNameBytes, entry);
+      PutInt16(entry + kNameBytes, static_cast<std::int32_t>(i));
+      if (i % kProgressStep == 0 && count) {
+        count(i);
+      }
+    }
+    if (DosError error = index_file.Append(piece.data(), entry - piece.data()); error != kOk) {
+      return FailedOn(index_file, error);
     }
   }
-  if (error == kOk) {
-    error = index_file.Flush();
-  }
-  return error == kOk ? OperationEnd{} : FailedOn(index_file, error);
+  return {};
 }
 
 OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
                                    const UserIndexProgress& progress) {
-  IndexSource source;
-  if (DosError error = ReadIndexSource(files.users, source); error != kOk) {
-    return FailedOn(error, files.users);
-  }
   std::vector<FileReplacement> planned = UserIndexReplacements(files);
   for (const FileReplacement& scratch : UserIndexScratchFiles(files)) {
     planned.push_back(scratch);
@@ -183,7 +253,21 @@ OperationEnd RebuildUserIndexFiles(const MaintenanceFiles& files,
   if (OperationEnd begun = BeginRewrite(journal, planned); !begun.ok()) {
     return begun;
   }
+  // The work files are made on a thread of their own while the user file is read.
+  IndexSource source;
+  DosError read = kOk;
   std::vector<WorkFile> letter_files;
+  OperationEnd created;
+  {
+    const SideTask create([&] { created = CreateUserIndexFiles(files, letter_files); });
+    read = ReadIndexSource(files.users, source);
+  }
+  if (read != kOk) {
+    return FailedOn(read, files.users);
+  }
+  if (!created.ok()) {
+    return created;
+  }
   if (OperationEnd built = BuildUserIndexFiles(files, source, progress, letter_files);
       !built.ok()) {
     return built;
@@ -203,7 +287,10 @@ OperationEnd RebuildAliasIndex(const MaintenanceFiles& files,
     return FailedOn(error, files.users);
   }
   WorkFile index_file;
-  if (OperationEnd built = BuildAliasIndex(files, source, count, index_file); !built.ok()) {
+  if (OperationEnd created = CreateAliasIndexFile(files, index_file); !created.ok()) {
+    return created;
+  }
+  if (OperationEnd built = BuildAliasIndex(source, count, index_file); !built.ok()) {
     return built;
   }
   if (DosError error = index_file.Commit(); error != kOk) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ class IndexSource {
   // another that begin as user records do: whole user records, or their first kUserPartBytes.
   void AddUsers(const std::uint8_t* records, std::size_t count, std::size_t record_bytes);
 
+  // Makes this hold `count` users, all zero, ready to be set by TakeInOrder: memory made ready
+  // on another thread beforehand, so that TakeInOrder does no more than copy.
+  void Resize(std::size_t count);
+  // Sets this to the users of `from` in the order `numbers` (their record numbers, from 1): what
+  // AddUsers of their records, one after another in that order, would have made.
+  // Pre: every number lies from 1 to from.count(); `from` is not this.
+  void TakeInOrder(const IndexSource& from, std::span<const std::int32_t> numbers);
+
   std::int64_t count() const { return static_cast<std::int64_t>(aliases_.size() / kAliasBytes); }
   const std::vector<std::uint8_t>& sort_records() const { return sort_records_; }
   const std::vector<std::uint8_t>& aliases() const { return aliases_; }
@@ -59,20 +68,43 @@ class IndexSource {
   std::vector<std::uint8_t> aliases_;
 };
 
-// Reads the index source of the whole records of the user file at `users_dos_path`.
+// Reads the index source of the whole records of the user file at `users_dos_path`, or of the
+// user file `users` opened already.
 [[nodiscard]] DosError ReadIndexSource(const std::string& users_dos_path, IndexSource& source);
+[[nodiscard]] DosError ReadIndexSource(const MappedFile& users, IndexSource& source);
 
-// Builds the 26 user index files of `source` into `letter_files`, written and flushed but not
-// finished (FinishWorkFiles finishes them with the rest of a rewrite); the names are sorted by
-// FileSort through the scratch files. More than 32,767 users are refused before any file is
-// made. On a failure no work file remains.
+// Creates the work files of the 26 user index files, empty, into `letter_files` ("A" first),
+// for BuildUserIndexFiles. On a failure no work file remains.
+OperationEnd CreateUserIndexFiles(const MaintenanceFiles& files,
+                                  std::vector<WorkFile>& letter_files);
+// Writes the 26 user index files of `source` into `letter_files`, made by CreateUserIndexFiles,
+// but does not finish them (FinishWorkFiles writes them out and syncs them with the rest of a
+// rewrite): SortUserIndex, then WriteUserIndexFiles, with their progress. More than 32,767
+// users are refused before any is written. On a failure or a refusal no work file remains.
 OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
                                  const UserIndexProgress& progress,
                                  std::vector<WorkFile>& letter_files);
+// The two steps of BuildUserIndexFiles, for a caller that does other work between them. The
+// order of the users of `source` in the user index files, as their record numbers in `source`
+// (from 1): their names sorted by FileSort through the scratch files (none for no user). More
+// than 32,767 users are refused.
+OperationEnd SortUserIndex(const MaintenanceFiles& files, const IndexSource& source,
+                           std::vector<std::int32_t>& order);
+// Writes the users of `source` in `order` (from SortUserIndex) into `letter_files`, made by
+// CreateUserIndexFiles, telling `progress.letter` of each; on a failure no work file remains.
+OperationEnd WriteUserIndexFiles(const IndexSource& source, std::span<const std::int32_t> order,
+                                 const UserIndexProgress& progress,
+                                 std::vector<WorkFile>& letter_files);
 
-// Builds the alias name index of `source` into `index_file`, written and flushed but not
-// finished; `count` is told after every 100th user. More than 32,767 users are refused.
-OperationEnd BuildAliasIndex(const MaintenanceFiles& files, const IndexSource& source,
+// Creates the work file of the alias name index into `index_file`, for BuildAliasIndex.
+OperationEnd CreateAliasIndexFile(const MaintenanceFiles& files, WorkFile& index_file);
+// Both: the work files of the alias name index and of the user index files, made empty.
+OperationEnd CreateIndexFiles(const MaintenanceFiles& files, WorkFile& alias_file,
+                              std::vector<WorkFile>& letter_files);
+// Writes the alias name index of `source` into `index_file`, made by CreateAliasIndexFile, but
+// does not finish it; `count` is told after every 100th user. More than 32,767 users are
+// refused.
+OperationEnd BuildAliasIndex(const IndexSource& source,
                              const std::function<void(std::int64_t count)>& count,
                              WorkFile& index_file);
 

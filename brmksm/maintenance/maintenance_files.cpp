@@ -87,18 +87,6 @@ OperationEnd RewriteFile(const FileReplacement& names, const std::vector<std::ui
   return error == kOk ? OperationEnd{} : FailedOn(file, error);
 }
 
-DosError StartWorkFile(WorkFile& file, const FileReplacement& names,
-                       const std::vector<std::uint8_t>& bytes) {
-  DosError error = file.Create(names);
-  if (error == kOk) {
-    error = file.Append(bytes.data(), bytes.size());
-  }
-  if (error == kOk) {
-    error = file.Flush();
-  }
-  return error;
-}
-
 void AddWorkFiles(std::vector<WorkFile>& files, std::vector<WorkFile*>& pointers) {
   pointers.reserve(pointers.size() + files.size());
   for (WorkFile& file : files) {
@@ -137,8 +125,9 @@ DosError ReadWholeFileBytes(const std::string& dos_path, std::vector<std::uint8_
 
 namespace {
 
-std::size_t RecordsPerBlock(std::size_t record_len_bytes) {
-  return std::max<std::size_t>(1, kPassBlockBytes / record_len_bytes);
+std::size_t RecordsPerBlock(std::size_t record_len_bytes,
+                            std::size_t block_bytes = kPassBlockBytes) {
+  return std::max<std::size_t>(1, block_bytes / record_len_bytes);
 }
 
 }  // namespace
@@ -146,45 +135,93 @@ std::size_t RecordsPerBlock(std::size_t record_len_bytes) {
 DosError ReadRecordParts(const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
                          const std::function<DosError(const std::uint8_t* parts, std::size_t first,
                                                       std::size_t count)>& each) {
-  const auto count = static_cast<std::size_t>(source.RecordCount(record_len_bytes));
-  const std::size_t per_block = RecordsPerBlock(part.bytes);
+  return ReadRecordParts(source, record_len_bytes, part, 0,
+                         static_cast<std::size_t>(source.RecordCount(record_len_bytes)), each);
+}
+
+DosError ReadRecordParts(const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
+                         std::size_t first, std::size_t count,
+                         const std::function<DosError(const std::uint8_t* parts, std::size_t first,
+                                                      std::size_t count)>& each) {
+  const std::size_t per_block = RecordsPerBlock(part.bytes, kPartsBlockBytes);
   std::vector<std::uint8_t> block(std::min(count, per_block) * part.bytes);
-  for (std::size_t first = 0; first < count; first += per_block) {
-    const std::size_t records = std::min(per_block, count - first);
-    if (DosError error = source.CopyFields(record_len_bytes, first, records, part.offset,
+  for (std::size_t done = 0; done < count; done += per_block) {
+    const std::size_t records = std::min(per_block, count - done);
+    if (DosError error = source.CopyFields(record_len_bytes, first + done, records, part.offset,
                                            part.bytes, block.data());
         error != kOk) {
       return error;
     }
-    if (DosError error = each(block.data(), first, records); error != kOk) {
+    if (DosError error = each(block.data(), first + done, records); error != kOk) {
       return error;
     }
   }
   return kOk;
 }
 
-DosError WriteRecordsInOrder(
-    WorkFile& file, const FileReplacement& names, const MappedFile& source,
-    std::size_t record_len_bytes, std::span<const std::int32_t> numbers,
-    const std::function<void(std::uint8_t* records, std::size_t first, std::size_t count)>& each) {
-  if (DosError error = file.Create(names); error != kOk) {
-    return error;
-  }
+namespace {
+
+// Gathers the records numbered `numbers` of `source` into the blocks of `writer`, tells `each`
+// of every block and hands it over, then hands over the end.
+DosError GatherInOrder(
+    const MappedFile& source, std::size_t record_len_bytes, std::span<const std::int32_t> numbers,
+    const std::function<void(std::uint8_t* records, std::size_t first, std::size_t count)>& each,
+    BlockWriter& writer) {
   const std::size_t per_block = RecordsPerBlock(record_len_bytes);
-  std::vector<std::uint8_t> block(std::min(numbers.size(), per_block) * record_len_bytes);
   for (std::size_t first = 0; first < numbers.size(); first += per_block) {
     const std::size_t records = std::min(per_block, numbers.size() - first);
+    std::uint8_t* block = writer.NextBlock();
+    if (block == nullptr) {
+      return kOk;  // the writing stopped: Wait tells why
+    }
     if (DosError error =
-            source.GatherRecords(record_len_bytes, numbers.subspan(first, records), block.data());
+            source.GatherRecords(record_len_bytes, numbers.subspan(first, records), block);
         error != kOk) {
       return error;
     }
-    each(block.data(), first, records);
-    if (DosError error = file.Append(block.data(), records * record_len_bytes); error != kOk) {
-      return error;
+    if (each) {
+      each(block, first, records);
     }
+    writer.Write(records * record_len_bytes);
   }
-  return file.Flush();
+  writer.Finish();
+  return kOk;
+}
+
+std::size_t BlockBytesFor(std::size_t record_len_bytes, std::size_t records) {
+  return std::min(records, RecordsPerBlock(record_len_bytes)) * record_len_bytes;
+}
+
+}  // namespace
+
+DosError WriteRecordsInOrder(
+    WorkFile& file, const FileReplacement& names, const MappedFile& source,
+    std::size_t record_len_bytes, std::span<const std::int32_t> numbers,
+    const std::function<void(std::uint8_t* records, std::size_t first, std::size_t count)>& each,
+    BlockWriter& writer) {
+  if (DosError error = file.Create(names); error != kOk) {
+    return error;
+  }
+  writer.Start(file, BlockBytesFor(record_len_bytes, numbers.size()));
+  if (DosError error = GatherInOrder(source, record_len_bytes, numbers, each, writer);
+      error != kOk) {
+    writer.GiveUp();
+    return error;
+  }
+  return kOk;
+}
+
+DosError StartRecordsInOrder(WorkFile& file, const FileReplacement& names, const MappedFile& source,
+                             std::size_t record_len_bytes, std::span<const std::int32_t> numbers,
+                             BlockWriter& writer) {
+  if (DosError error = file.Create(names); error != kOk) {
+    return error;
+  }
+  writer.Start(file, BlockBytesFor(record_len_bytes, numbers.size()));
+  writer.MakeApart([&source, record_len_bytes, numbers, &writer] {
+    return GatherInOrder(source, record_len_bytes, numbers, {}, writer);
+  });
+  return kOk;
 }
 
 }  // namespace brmk::brmksm

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "brmksm/maintenance/block_writer.h"
 #include "common/errors.h"
 #include "common/mapped_file.h"
 #include "common/replacement_journal.h"
@@ -81,10 +82,6 @@ OperationEnd CommitRewrite(ReplacementJournal& journal, const std::vector<WorkFi
 // A work file made in one go: created, `bytes` appended, finished.
 [[nodiscard]] DosError WriteWorkFile(WorkFile& file, const FileReplacement& names,
                                      const std::vector<std::uint8_t>& bytes);
-// The same, flushed but not finished: the disk writes it while the next files are made, and
-// FinishWorkFiles waits for them all.
-[[nodiscard]] DosError StartWorkFile(WorkFile& file, const FileReplacement& names,
-                                     const std::vector<std::uint8_t>& bytes);
 // Adds a pointer to each of `files` to `pointers` (what FinishWorkFiles and CommitRewrite take).
 void AddWorkFiles(std::vector<WorkFile>& files, std::vector<WorkFile*>& pointers);
 // Finishes every work file that is not finished yet, syncing them side by side
@@ -105,6 +102,9 @@ OperationEnd RewriteFile(const FileReplacement& names, const std::vector<std::ui
 // records, at least one): large enough to be written in few steps, small enough to stay in the
 // processor's cache between being gathered and being written.
 inline constexpr std::size_t kPassBlockBytes = 1024 * 1024;
+// The parts of records that a pass reads are told in blocks of this many bytes: they are looked
+// at and dropped at once, so a smaller block, used again and again, does as well.
+inline constexpr std::size_t kPartsBlockBytes = 128 * 1024;
 
 // Where a pass over a file of records looks: `bytes` bytes from byte `offset` on of each record.
 struct RecordPart {
@@ -119,14 +119,32 @@ struct RecordPart {
     const MappedFile& source, std::size_t record_len_bytes, RecordPart part,
     const std::function<DosError(const std::uint8_t* parts, std::size_t first, std::size_t count)>&
         each);
+// The same for the `count` whole records from index `first` (from 0) on only.
+// Pre: they lie within the file.
+[[nodiscard]] DosError ReadRecordParts(
+    const MappedFile& source, std::size_t record_len_bytes, RecordPart part, std::size_t first,
+    std::size_t count,
+    const std::function<DosError(const std::uint8_t* parts, std::size_t first, std::size_t count)>&
+        each);
 // Writes the records numbered `numbers` of `source` (as MappedFile::GatherRecords, a number
-// outside the file giving an all-zero record) into the work file `file`, created as `names`, a
-// block at a time, and flushes it (StartWorkFile). `each` is told of every block before it is
-// written (the records, the position in `numbers` of the first, how many) and may change them.
+// outside the file giving an all-zero record) into the work file `file`, created as `names`.
+// They are gathered here a block at a time, and `each` is told of every block before it is
+// written (the records, the position in `numbers` of the first, how many) and may change them;
+// `writer` appends the blocks, and then finishes the file, on a thread of its own. Returns once
+// every block is handed over, or on the first failure of a gather; `writer.Wait()` tells how
+// the writing ended. Pre: `writer` outlives nothing it writes (declared after `file`).
 [[nodiscard]] DosError WriteRecordsInOrder(
     WorkFile& file, const FileReplacement& names, const MappedFile& source,
     std::size_t record_len_bytes, std::span<const std::int32_t> numbers,
-    const std::function<void(std::uint8_t* records, std::size_t first, std::size_t count)>& each);
+    const std::function<void(std::uint8_t* records, std::size_t first, std::size_t count)>& each,
+    BlockWriter& writer);
+// The same without `each`, the records gathered on one more thread of `writer`'s: returns once
+// the file is created, and `writer.Wait()` tells how the gathering and writing ended.
+// Pre: `source` and `numbers` stay as they are until then.
+[[nodiscard]] DosError StartRecordsInOrder(WorkFile& file, const FileReplacement& names,
+                                           const MappedFile& source, std::size_t record_len_bytes,
+                                           std::span<const std::int32_t> numbers,
+                                           BlockWriter& writer);
 
 // Whole records of `record_len_bytes` held in `bytes`.
 inline std::int64_t RecordCount(const std::vector<std::uint8_t>& bytes,

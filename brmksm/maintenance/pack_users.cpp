@@ -9,6 +9,7 @@
 #include "brmksm/records/users_record.h"
 #include "common/files.h"
 #include "common/replacement_journal.h"
+#include "common/side_task.h"
 #include "common/sig_files.h"
 #include "common/text.h"
 
@@ -76,7 +77,8 @@ DosError FindKeptUsers(const MappedFile& users, KeptUsers& kept, const PackProgr
 // Writes the new user file: the kept users in their order, each one's extended record number
 // its new record number; `source` gets their index fields.
 DosError WriteKeptUsers(WorkFile& file, const FileReplacement& names, const MappedFile& users,
-                        const KeptUsers& kept, IndexSource& source, const PackProgress& progress) {
+                        const KeptUsers& kept, IndexSource& source, const PackProgress& progress,
+                        BlockWriter& writer) {
   source.Reserve(kept.records.size());
   auto renumber = [&](std::uint8_t* records, std::size_t first, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -86,18 +88,20 @@ DosError WriteKeptUsers(WorkFile& file, const FileReplacement& names, const Mapp
     CountEach(progress, first, count);
     source.AddUsers(records, count, kRecordBytes);
   };
-  return WriteRecordsInOrder(file, names, users, kRecordBytes, kept.records, renumber);
+  return WriteRecordsInOrder(file, names, users, kRecordBytes, kept.records, renumber, writer);
 }
 
 // Writes the records of the kept users, in the order of `kept` (old extended record numbers),
 // from `old_records` into `file`: a number outside the old file gives an all-zero record.
 DosError CarryRecords(WorkFile& file, const FileReplacement& names, const MappedFile& old_records,
                       std::size_t record_bytes, const std::vector<std::int32_t>& kept,
-                      const PackProgress& progress) {
-  return WriteRecordsInOrder(file, names, old_records, record_bytes, kept,
-                             [&](std::uint8_t*, std::size_t first, std::size_t count) {
-                               CountEach(progress, first, count);
-                             });
+                      const PackProgress& progress, BlockWriter& writer) {
+  return WriteRecordsInOrder(
+      file, names, old_records, record_bytes, kept,
+      [&](std::uint8_t*, std::size_t first, std::size_t count) {
+        CountEach(progress, first, count);
+      },
+      writer);
 }
 
 std::string WorkNameWithDollars(const std::string& path) {
@@ -197,7 +201,15 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
     outcome.end = begun;
     return outcome;
   }
+  // The work files of the index files are made on a thread of their own during the passes.
+  WorkFile alias_file;
+  std::vector<WorkFile> letter_files;
+  OperationEnd index_files_made;
+  SideTask make_index_files(
+      [&] { index_files_made = CreateIndexFiles(files, alias_file, letter_files); });
   std::vector<WorkFile> work(planned.size());
+  // The new files are written, and finished, each on a thread of its own while the next is made.
+  std::vector<BlockWriter> writers(planned.size());
   auto failed = [&](std::size_t slot, DosError error) {
     outcome.end = FailedOn(work[slot], error);
     return outcome;
@@ -222,8 +234,8 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
         return failed(2, error);
       }
     }
-    if (DosError error =
-            CarryRecords(work[3], planned[3], old_qx, kRecordBytes, kept.extended, progress);
+    if (DosError error = CarryRecords(work[3], planned[3], old_qx, kRecordBytes, kept.extended,
+                                      progress, writers[3]);
         error != kOk) {
       return failed(3, error);
     }
@@ -238,9 +250,9 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
       outcome.end = FailedOn(error, entry.path);
       return outcome;
     }
-    if (DosError error =
-            CarryRecords(work[4 + s], planned[4 + s], old_records,
-                         static_cast<std::size_t>(entry.record_bytes), kept.extended, progress);
+    if (DosError error = CarryRecords(work[4 + s], planned[4 + s], old_records,
+                                      static_cast<std::size_t>(entry.record_bytes), kept.extended,
+                                      progress, writers[4 + s]);
         error != kOk) {
       return failed(4 + s, error);
     }
@@ -249,7 +261,8 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
   // Pass 4: every kept user's extended record number becomes its record number.
   Tell(progress, PackPass::kPointers);
   IndexSource source;
-  if (DosError error = WriteKeptUsers(work[1], planned[1], users, kept, source, progress);
+  if (DosError error =
+          WriteKeptUsers(work[1], planned[1], users, kept, source, progress, writers[1]);
       error != kOk) {
     return failed(1, error);
   }
@@ -261,21 +274,28 @@ PackOutcome PackUserFiles(const MaintenanceFiles& files, const PackProgress& pro
   }
 
   Tell(progress, PackPass::kAliasIndex);
-  WorkFile alias_file;
-  if (OperationEnd built = BuildAliasIndex(files, source, progress.count, alias_file);
-      !built.ok()) {
+  make_index_files.Wait();
+  if (!index_files_made.ok()) {
+    outcome.end = index_files_made;
+    return outcome;
+  }
+  if (OperationEnd built = BuildAliasIndex(source, progress.count, alias_file); !built.ok()) {
     outcome.end = built;
     return outcome;
   }
   commit.push_back(&alias_file);
   Tell(progress, PackPass::kUserIndex);
-  std::vector<WorkFile> letter_files;
   if (OperationEnd built = BuildUserIndexFiles(files, source, progress.index, letter_files);
       !built.ok()) {
     outcome.end = built;
     return outcome;
   }
   AddWorkFiles(letter_files, commit);
+  for (std::size_t slot = 0; slot < writers.size(); ++slot) {
+    if (DosError error = writers[slot].Wait(); error != kOk) {
+      return failed(slot, error);
+    }
+  }
   if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
     outcome.end = finished;
     return outcome;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
+#include "brmksm/maintenance/block_writer.h"
 #include "brmksm/maintenance/call_dates.h"
 #include "brmksm/maintenance/sorted_order.h"
 #include "brmksm/records/users_record.h"
 #include "common/file_sort.h"
 #include "common/replacement_journal.h"
+#include "common/side_task.h"
 
 namespace brmk::brmksm {
 
@@ -34,38 +37,60 @@ std::string SortIndexPath(const MaintenanceFiles& files) {
   return files.users + ".ndx";
 }
 
+// The keys of a key that is not the field as stored are made on this many threads at once,
+// each for its share of the users.
+constexpr std::size_t kKeyThreads = 3;
+
+// Makes the keys of the `count` users from index `first` on into `out`, `key_bytes` each.
+DosError MakeKeys(const MappedFile& users, const UserSortKey& key, std::size_t key_bytes,
+                  std::size_t first, std::size_t count, std::uint8_t* out) {
+  const RecordPart field_part{.offset = static_cast<std::size_t>(key.offset),
+                              .bytes = key.form == SortKeyForm::kName ? kNameBytes : kDateBytes};
+  auto make = [&](const std::uint8_t* fields, std::size_t from, std::size_t n) {
+    std::uint8_t* keys = out + (from - first) * key_bytes;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto* field = reinterpret_cast<const char*>(fields + i * field_part.bytes);
+      if (key.form == SortKeyForm::kName) {
+        const NameKey name_key = NameSortKey({field, field_part.bytes});
+        std::copy(name_key.begin(), name_key.end(), keys + i * key_bytes);
+      } else {
+        const CallDateKey date_key = KeyOfCallDate({field, field_part.bytes});
+        std::copy(date_key.begin(), date_key.end(), keys + i * key_bytes);
+      }
+    }
+    return kOk;
+  };
+  return ReadRecordParts(users, kRecordBytes, field_part, first, count, make);
+}
+
 // Writes the key file of a key that is not the field as stored: one record of `key_bytes` per
-// user, in record order.
+// user, in record order. The keys are made side by side, each thread a share, and written in one
+// piece.
 DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const MappedFile& users,
                       const UserSortKey& key, std::size_t& key_bytes) {
   key_bytes = key.form == SortKeyForm::kName ? kNameBytes : sizeof(CallDateKey);
-  const RecordPart field_part{.offset = static_cast<std::size_t>(key.offset),
-                              .bytes = key.form == SortKeyForm::kName ? kNameBytes : kDateBytes};
-  // Keys are made a few thousand at a time into one small buffer and appended in one piece.
-  constexpr std::size_t kKeysPerPiece = 2048;
-  std::vector<std::uint8_t> keys(kKeysPerPiece * key_bytes);
-  auto append_keys = [&](const std::uint8_t* fields, std::size_t, std::size_t count) {
-    DosError error = kOk;
-    for (std::size_t done = 0; error == kOk && done < count; done += kKeysPerPiece) {
-      const std::size_t piece = std::min(kKeysPerPiece, count - done);
-      for (std::size_t i = 0; i < piece; ++i) {
-        const auto* field = reinterpret_cast<const char*>(fields + (done + i) * field_part.bytes);
-        std::uint8_t* out = keys.data() + i * key_bytes;
-        if (key.form == SortKeyForm::kName) {
-          const NameKey name_key = NameSortKey({field, field_part.bytes});
-          std::copy(name_key.begin(), name_key.end(), out);
-        } else {
-          const CallDateKey date_key = KeyOfCallDate({field, field_part.bytes});
-          std::copy(date_key.begin(), date_key.end(), out);
-        }
-      }
-      error = key_file.Append(keys.data(), piece * key_bytes);
+  const auto count = static_cast<std::size_t>(users.RecordCount(kRecordBytes));
+  std::vector<std::uint8_t> keys(count * key_bytes);
+  const std::size_t share = (count + kKeyThreads - 1) / kKeyThreads;
+  std::array<DosError, kKeyThreads> errors{};
+  {
+    std::vector<std::unique_ptr<SideTask>> others;
+    for (std::size_t t = 1; t < kKeyThreads && t * share < count; ++t) {
+      others.push_back(std::make_unique<SideTask>([&, t] {
+        errors[t] = MakeKeys(users, key, key_bytes, t * share, std::min(share, count - t * share),
+                             keys.data() + t * share * key_bytes);
+      }));
     }
-    return error;
-  };
+    errors[0] = MakeKeys(users, key, key_bytes, 0, std::min(share, count), keys.data());
+  }
+  for (const DosError error : errors) {
+    if (error != kOk) {
+      return error;
+    }
+  }
   DosError error = key_file.Create(names);
   if (error == kOk) {
-    error = ReadRecordParts(users, kRecordBytes, field_part, append_keys);
+    error = key_file.Append(keys.data(), keys.size());
   }
   return error == kOk ? key_file.Finish() : error;
 }
@@ -158,9 +183,34 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
     return begun;
   }
 
+  // While the users are put in order, what the index files need before the order is known is
+  // made on threads of their own: the index source of the users as they are, with room for it
+  // in the new order, and the work files, empty.
+  IndexSource source_now;
+  IndexSource source;
+  DosError read = kOk;
+  WorkFile alias_file;
+  std::vector<WorkFile> letter_files;
+  OperationEnd created;
   std::vector<std::int32_t> order;
-  if (OperationEnd sorted = OrderOfUsers(files, users, choice, order); !sorted.ok()) {
+  OperationEnd sorted;
+  {
+    const SideTask read_source([&] {
+      read = ReadIndexSource(users, source_now);
+      source.Resize(static_cast<std::size_t>(count));
+    });
+    const SideTask create_files(
+        [&] { created = CreateIndexFiles(files, alias_file, letter_files); });
+    sorted = OrderOfUsers(files, users, choice, order);
+  }
+  if (!sorted.ok()) {
     return sorted;
+  }
+  if (read != kOk) {
+    return FailedOn(read, files.users);
+  }
+  if (!created.ok()) {
+    return created;
   }
   if (progress.writing) {
     progress.writing();
@@ -169,36 +219,57 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
   if (DosError error = backup_file.CreateCopyOf(backup, files.users); error != kOk) {
     return FailedOn(backup_file, error);
   }
-  // The sorted user file, and the index source of its records as they are written.
-  IndexSource source;
-  source.Reserve(static_cast<std::size_t>(count));
+  // The sorted user file is gathered, written and finished on threads of its own while the
+  // index files are made here.
+  const std::vector<std::int32_t> numbers = SortedRecordNumbers(order);
   WorkFile users_file;
-  if (DosError error = WriteRecordsInOrder(users_file, new_users, users, kRecordBytes,
-                                           SortedRecordNumbers(order),
-                                           [&](std::uint8_t* records, std::size_t, std::size_t n) {
-                                             source.AddUsers(records, n, kRecordBytes);
-                                           });
+  BlockWriter users_writer;
+  if (DosError error =
+          StartRecordsInOrder(users_file, new_users, users, kRecordBytes, numbers, users_writer);
       error != kOk) {
     return FailedOn(users_file, error);
   }
-  WorkFile alias_file;
-  if (OperationEnd built = BuildAliasIndex(files, source, progress.alias_count, alias_file);
-      !built.ok()) {
+  source.TakeInOrder(source_now, numbers);
+  // The names of the user index files are sorted on a thread of their own while the alias name
+  // index is made, and the alias name index is synced while the user index files are written.
+  std::vector<std::int32_t> index_order;
+  OperationEnd index_sorted;
+  SideTask sort_index([&] { index_sorted = SortUserIndex(files, source, index_order); });
+  if (OperationEnd built = BuildAliasIndex(source, progress.alias_count, alias_file); !built.ok()) {
     return built;
   }
+  DosError alias_finished = kOk;
+  SideTask finish_alias([&] { alias_finished = alias_file.Finish(); });
   if (progress.between_indexes) {
     progress.between_indexes();
   }
-  std::vector<WorkFile> letter_files;
-  if (OperationEnd built = BuildUserIndexFiles(files, source, progress.index, letter_files);
-      !built.ok()) {
-    return built;
+  if (progress.index.sorting) {
+    progress.index.sorting();
   }
-  std::vector<WorkFile*> commit = {&backup_file, &users_file, &alias_file};
+  sort_index.Wait();
+  if (!index_sorted.ok()) {
+    return index_sorted;
+  }
+  if (progress.index.writing) {
+    progress.index.writing();
+  }
+  if (OperationEnd written = WriteUserIndexFiles(source, index_order, progress.index, letter_files);
+      !written.ok()) {
+    return written;
+  }
+  std::vector<WorkFile*> commit;
   AddWorkFiles(letter_files, commit);
   if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
     return finished;
   }
+  finish_alias.Wait();
+  if (alias_finished != kOk) {
+    return FailedOn(alias_file, alias_finished);
+  }
+  if (DosError error = users_writer.Wait(); error != kOk) {
+    return FailedOn(users_file, error);
+  }
+  commit.insert(commit.begin(), {&backup_file, &users_file, &alias_file});
   return CommitRewrite(journal, commit);
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "common/errors.h"
 #include "common/files.h"
@@ -92,6 +94,55 @@ TEST_F(FileMappingTest, AReadBeyondTheEndOfAFileCutShorterGives62) {
   }
   EXPECT_EQ(first_page.sum, first_page_sum);
   EXPECT_EQ(CloseFile(handle), kOk);
+}
+
+// A body that tells it has begun, waits for a go, and then reads all of its mapping.
+struct WaitingReading {
+  Reading reading;
+  std::atomic<bool>* begun;
+  const std::atomic<bool>* go;
+};
+
+void ReadAllWhenTold(void* context) {
+  auto* waiting = static_cast<WaitingReading*>(context);
+  waiting->begun->store(true);
+  while (!waiting->go->load()) {
+  }
+  ReadAll(&waiting->reading);
+}
+
+TEST_F(FileMappingTest, ReadsOnSeveralThreadsAtOnceEachGetTheirOwnEnd) {
+  // Two files cut shorter, each read past its end on a thread of its own: the other thread's
+  // read is still running, guarded, when the first one has come back with its 62.
+  FileHandle first = OpenPages(4);
+  FileMapping first_mapping;
+  ASSERT_EQ(first_mapping.Map(first, 0, 4 * page_bytes_), kOk);
+  WriteHostFile("c/OTHER", std::string(static_cast<std::size_t>(4 * page_bytes_), '\1'));
+  FileHandle second = kNoHandle;
+  ASSERT_EQ(OpenFile("C:\\OTHER", second, true), kOk);
+  FileMapping second_mapping;
+  ASSERT_EQ(second_mapping.Map(second, 0, 4 * page_bytes_), kOk);
+  for (const char* name : {"c/DATA", "c/OTHER"}) {
+    std::filesystem::resize_file(Host(name), page_bytes_);
+  }
+
+  std::atomic<bool> begun = false;
+  std::atomic<bool> go = false;
+  WaitingReading other{{second_mapping.data(), 4 * page_bytes_}, &begun, &go};
+  DosError other_end = kOk;
+  std::thread reader([&] { other_end = ReadMappedBytes(&ReadAllWhenTold, &other); });
+  while (!begun.load()) {
+  }
+  Reading mine{first_mapping.data(), 4 * page_bytes_};
+  EXPECT_EQ(ReadMappedBytes(&ReadAll, &mine), kInputPastEnd);
+  EXPECT_EQ(mine.reached, page_bytes_ - 1);
+  go.store(true);
+  reader.join();
+  EXPECT_EQ(other_end, kInputPastEnd);
+  EXPECT_EQ(other.reading.reached, page_bytes_ - 1);
+  EXPECT_EQ(other.reading.sum, page_bytes_);
+  EXPECT_EQ(CloseFile(first), kOk);
+  EXPECT_EQ(CloseFile(second), kOk);
 }
 
 }  // namespace

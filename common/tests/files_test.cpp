@@ -12,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -497,6 +499,66 @@ TEST_F(FilesTest, FaultsCountSkipsAndTimes) {
   EXPECT_EQ(TakeInjectedFault("write"), kOk);
   ASSERT_EQ(CloseFile(handle), kOk);
   EXPECT_EQ(ReadHostFile("c/F.DAT"), "adg");
+}
+
+TEST_F(FilesTest, ThreadsUseTheRoutinesAtOnceEachWithItsOwnFilesAndLastError) {
+  // Each thread makes, writes, reads back and closes files of its own, over and over, while the
+  // others open and close theirs: every handle it gets is its own, every byte comes back.
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 40;
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  threads.reserve(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&wrong, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        const std::string path = "C:\\T" + std::to_string(t) + "_" + std::to_string(round % 3);
+        const std::string bytes(100 + round, static_cast<char>('a' + t));
+        FileHandle handle = kNoHandle;
+        std::string back(bytes.size(), '\0');
+        if (CreateFile(path, handle) != kOk ||
+            WriteBytes(handle, bytes.data(), bytes.size()) != kOk ||
+            ReadBytesAt(handle, 0, back.data(), back.size()) != kOk || CloseFile(handle) != kOk ||
+            back != bytes) {
+          ++wrong[t];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
+
+  // The last error is each thread's own.
+  FileHandle handle = kNoHandle;
+  EXPECT_EQ(OpenFile("C:\\MISSING", handle), kFileNotFound);
+  std::thread([] { EXPECT_TRUE(FileExists("C:\\T0_0")); }).join();
+  EXPECT_EQ(LastFileError(), kFileNotFound);
+}
+
+TEST_F(FilesTest, FaultsCountEveryCallOfEveryThread) {
+  constexpr int kThreads = 4;
+  constexpr int kWrites = 50;
+  InjectFault("write", kDiskFull, kThreads * kWrites / 2, 1);
+  std::vector<int> failures(kThreads, 0);
+  std::vector<std::thread> threads;
+  threads.reserve(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&failures, t] {
+      FileHandle handle = kNoHandle;
+      ASSERT_EQ(CreateFile("C:\\W" + std::to_string(t), handle), kOk);
+      for (int i = 0; i < kWrites; ++i) {
+        failures[t] += WriteBytes(handle, "x", 1) == kDiskFull ? 1 : 0;
+      }
+      EXPECT_EQ(CloseFile(handle), kOk);
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(std::accumulate(failures.begin(), failures.end(), 0), 1);
+  EXPECT_FALSE(FaultsPending());
 }
 
 TEST_F(FilesTest, IdentitiesTellWhetherANameStillLeadsToTheOpenFile) {

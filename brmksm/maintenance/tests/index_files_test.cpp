@@ -33,10 +33,18 @@ std::vector<std::pair<int, std::string>> Entries(const b::Bytes& file) {
   return entries;
 }
 
+OperationEnd Build(const MaintenanceBbs& bbs, const IndexSource& source,
+                   std::vector<WorkFile>& letters, const UserIndexProgress& progress = {}) {
+  if (OperationEnd created = CreateUserIndexFiles(bbs.files(), letters); !created.ok()) {
+    return created;
+  }
+  return BuildUserIndexFiles(bbs.files(), source, progress, letters);
+}
+
 OperationEnd Build(const MaintenanceBbs& bbs, std::vector<WorkFile>& letters) {
   IndexSource source;
   EXPECT_EQ(ReadIndexSource(bbs.files().users, source), kOk);
-  return BuildUserIndexFiles(bbs.files(), source, {}, letters);
+  return Build(bbs, source, letters);
 }
 
 void PutInPlace(std::vector<WorkFile>& files) {
@@ -54,9 +62,8 @@ TEST(UserIndexFiles, EveryLetterHasItsFileInNameAndCityOrder) {
   IndexSource source;
   ASSERT_EQ(ReadIndexSource(bbs.files().users, source), kOk);
   std::vector<WorkFile> letters;
-  ASSERT_TRUE(BuildUserIndexFiles(bbs.files(), source,
-                                  {.letter = [&](char c) { letters_told.push_back(c); }}, letters)
-                  .ok());
+  ASSERT_TRUE(
+      Build(bbs, source, letters, {.letter = [&](char c) { letters_told.push_back(c); }}).ok());
   ASSERT_EQ(letters.size(), 26u);
   PutInPlace(letters);
   EXPECT_EQ(letters_told.size(), 26u);
@@ -104,8 +111,9 @@ TEST(AliasIndex, HoldsEveryUserInRecordOrderDeletedOnesToo) {
   ASSERT_EQ(ReadIndexSource(bbs.files().users, source), kOk);
   std::vector<std::int64_t> counts;
   WorkFile alias;
+  ASSERT_TRUE(CreateAliasIndexFile(bbs.files(), alias).ok());
   ASSERT_TRUE(BuildAliasIndex(
-                  bbs.files(), source, [&](std::int64_t i) { counts.push_back(i); }, alias)
+                  source, [&](std::int64_t i) { counts.push_back(i); }, alias)
                   .ok());
   ASSERT_EQ(alias.Commit(), kOk);
   const b::Bytes index = bbs.Read("BBS/USERS.IDX");
@@ -118,16 +126,16 @@ TEST(AliasIndex, HoldsEveryUserInRecordOrderDeletedOnesToo) {
   EXPECT_EQ(counts, (std::vector<std::int64_t>{100, 200}));
 }
 
-TEST(IndexFiles, MoreThan32767UsersAreRefusedBeforeAnyFileIsMade) {
+TEST(IndexFiles, MoreThan32767UsersAreRefusedAndLeaveNoWorkFile) {
   MaintenanceBbs bbs({});
   const std::vector<std::uint8_t> users((kMaxUserRecords + 1) * 400, ' ');
   IndexSource source;
   source.AddUsers(users.data(), kMaxUserRecords + 1, 400);
   std::vector<WorkFile> letters;
-  EXPECT_EQ(BuildUserIndexFiles(bbs.files(), source, {}, letters).kind,
-            OperationEnd::kTooManyUsers);
+  EXPECT_EQ(Build(bbs, source, letters).kind, OperationEnd::kTooManyUsers);
   WorkFile alias;
-  EXPECT_EQ(BuildAliasIndex(bbs.files(), source, nullptr, alias).kind, OperationEnd::kTooManyUsers);
+  ASSERT_TRUE(CreateAliasIndexFile(bbs.files(), alias).ok());
+  EXPECT_EQ(BuildAliasIndex(source, nullptr, alias).kind, OperationEnd::kTooManyUsers);
   EXPECT_FALSE(bbs.dir().Exists("BBS/USERS.ID$"));
   EXPECT_FALSE(bbs.dir().Exists("BBS/IDX/QXPNDX.A$"));
 }

@@ -1,0 +1,122 @@
+#include "brmksm/maintenance/block_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "brmksm/maintenance/tests/maintenance_bbs.h"
+#include "common/files.h"
+
+namespace brmk::brmksm {
+namespace {
+
+using test::MaintenanceBbs;
+
+const FileReplacement kNames{.target_dos_path = "C:\\BBS\\OUT.DAT",
+                             .work_dos_path = "C:\\BBS\\OUT.$$$"};
+constexpr std::size_t kBlockBytes = 1000;
+
+// Makes `blocks` blocks of `writer`, block i filled with the byte 'a' + i, then the end.
+DosError MakeBlocks(BlockWriter& writer, int blocks) {
+  for (int i = 0; i < blocks; ++i) {
+    std::uint8_t* block = writer.NextBlock();
+    if (block == nullptr) {
+      return kOk;
+    }
+    std::memset(block, 'a' + i, kBlockBytes);
+    writer.Write(kBlockBytes);
+  }
+  writer.Finish();
+  return kOk;
+}
+
+std::string Blocks(int blocks) {
+  std::string bytes;
+  for (int i = 0; i < blocks; ++i) {
+    bytes += std::string(kBlockBytes, static_cast<char>('a' + i));
+  }
+  return bytes;
+}
+
+TEST(BlockWriter, AppendsTheBlocksInOrderAndFinishesTheFileWhereverTheyAreMade) {
+  for (const bool apart : {false, true}) {
+    MaintenanceBbs bbs({});
+    WorkFile file;
+    ASSERT_EQ(file.Create(kNames), kOk);
+    BlockWriter writer;
+    writer.Start(file, kBlockBytes);
+    if (apart) {
+      writer.MakeApart([&] { return MakeBlocks(writer, 20); });
+    } else {
+      ASSERT_EQ(MakeBlocks(writer, 20), kOk);
+    }
+    ASSERT_EQ(writer.Wait(), kOk) << apart;
+    EXPECT_TRUE(file.finished()) << apart;
+    ASSERT_EQ(file.PutInPlace(), kOk);
+    EXPECT_EQ(bbs.dir().ReadFile("BBS/OUT.DAT"), Blocks(20)) << apart;
+  }
+}
+
+TEST(BlockWriter, AFailureStopsTheWritingAndLeavesNoWorkFile) {
+  struct Case {
+    const char* what;
+    std::function<void()> fault;  // injected before the writing starts
+    bool make_fails = false;      // the maker of the blocks returns an error
+    DosError expected;
+  };
+  const Case cases[] = {
+      {"an append", [] { InjectFault("write", kDiskFull, 0, 1); }, false, kDiskFull},
+      {"the sync", [] { InjectFault("sync", kDeviceError, 0, 1); }, false, kDeviceError},
+      {"making the blocks", [] {}, true, kInputPastEnd},
+  };
+  for (const Case& c : cases) {
+    MaintenanceBbs bbs({});
+    WorkFile file;
+    ASSERT_EQ(file.Create(kNames), kOk);
+    c.fault();
+    BlockWriter writer;
+    writer.Start(file, kBlockBytes);
+    writer.MakeApart([&] {
+      if (!c.make_fails) {
+        return MakeBlocks(writer, 200);
+      }
+      // Two blocks, then a failure instead of the end.
+      for (int i = 0; i < 2; ++i) {
+        std::memset(writer.NextBlock(), 'a', kBlockBytes);
+        writer.Write(kBlockBytes);
+      }
+      return kInputPastEnd;
+    });
+    EXPECT_EQ(writer.Wait(), c.expected) << c.what;
+    ClearFaults();
+    EXPECT_FALSE(file.finished()) << c.what;
+    file.Abandon();
+    EXPECT_FALSE(bbs.dir().Exists("BBS/OUT.$$$")) << c.what;
+    EXPECT_FALSE(bbs.dir().Exists("BBS/OUT.DAT")) << c.what;
+  }
+}
+
+TEST(BlockWriter, GivenUpItStopsBothThreadsWithoutFinishing) {
+  MaintenanceBbs bbs({});
+  WorkFile file;
+  ASSERT_EQ(file.Create(kNames), kOk);
+  BlockWriter writer;
+  writer.Start(file, kBlockBytes);
+  // The maker would go on for ever: only the writer's stop ends it.
+  writer.MakeApart([&] {
+    while (std::uint8_t* block = writer.NextBlock()) {
+      std::memset(block, 'z', kBlockBytes);
+      writer.Write(kBlockBytes);
+    }
+    return kOk;
+  });
+  writer.GiveUp();
+  EXPECT_FALSE(file.finished());
+  file.Abandon();
+  EXPECT_FALSE(bbs.dir().Exists("BBS/OUT.$$$"));
+}
+
+}  // namespace
+}  // namespace brmk::brmksm
