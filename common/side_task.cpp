@@ -16,13 +16,13 @@ namespace {
 // Signals sent to the process (an ending signal, a resized terminal) are left to the threads
 // that were there before, which handle them as they always have; a new thread takes only those
 // that its own faults raise (a read of a mapping cut shorter among them).
-void LeaveProcessSignals() {
+sigset_t ProcessSignals() {
   sigset_t process_signals;
   sigfillset(&process_signals);
   for (const int own : {SIGBUS, SIGSEGV, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
     sigdelset(&process_signals, own);
   }
-  pthread_sigmask(SIG_BLOCK, &process_signals, nullptr);
+  return process_signals;
 }
 
 }  // namespace
@@ -33,9 +33,13 @@ bool StartThread(std::thread& thread, std::function<void()> work) {
   // The thread waits until its starter has placed it, so that it cannot take the placement back
   // before it has been made.
   auto placed = std::make_shared<std::atomic<bool>>(false);
+  // A thread starts with its starter's signal mask: the process signals are blocked while it is
+  // made, so that none can reach it before it runs, and left pending for the starter.
+  const sigset_t process_signals = ProcessSignals();
+  sigset_t starter_mask;
+  pthread_sigmask(SIG_BLOCK, &process_signals, &starter_mask);
   try {
     thread = std::thread([work = std::move(work), allowed, known, placed] {
-      LeaveProcessSignals();
       while (!placed->load(std::memory_order_acquire)) {
         sched_yield();
       }
@@ -46,8 +50,10 @@ bool StartThread(std::thread& thread, std::function<void()> work) {
       work();
     });
   } catch (const std::system_error&) {
+    pthread_sigmask(SIG_SETMASK, &starter_mask, nullptr);
     return false;
   }
+  pthread_sigmask(SIG_SETMASK, &starter_mask, nullptr);
   const int here = sched_getcpu();
   if (known && here >= 0 && CPU_ISSET(here, &allowed) && CPU_COUNT(&allowed) > 1) {
     cpu_set_t elsewhere = allowed;
