@@ -1,20 +1,18 @@
 #pragma once
-// The entries of a rewritten DIR file copied into blocks in their new order. The blocks are
-// planned from the entries' byte ranges; a helper thread fills each from the DIR file while the
-// block before it is written, so that the scattered reads of the entries and the writes of the
-// new file take place side by side.
+// The entries of a rewritten DIR file laid out in blocks in their new order. The blocks are
+// planned from the entries' byte ranges; each is filled from the DIR file with one copy of its
+// pieces, and then every entry in it that does not end in a line end gets CR LF, in place.
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <span>
 #include <vector>
 
-#include "bkfiler/dirdata/entry_reader.h"
-#include "common/errors.h"
+#include "common/mapped_file.h"
 
 namespace brmk::bkfiler {
 
-// The entries are copied into blocks of at most this many bytes.
+// The entries are copied into blocks of at most this many of their bytes.
 inline constexpr std::size_t kEntryBlockBytes = 256 * 1024;
 
 struct EntryBlock {
@@ -27,15 +25,13 @@ struct EntryBlock {
 // entry that does not fit in the room left is split at the block's end.
 std::vector<EntryBlock> PlanEntryBlocks(std::span<const ByteRange> ranges);
 
-// Takes a block filled with its bytes; returns kOk, or an error number that ends the copy.
-using BlockTaker = std::function<DosError(const EntryBlock& block, const std::uint8_t* bytes)>;
+// The room that `block` needs with the line ends that AddLineEnds may add.
+inline std::size_t BlockRoom(const EntryBlock& block) {
+  return block.bytes + 2 * block.entry_ends.size();
+}
 
-// Fills `blocks` through `reader`, in order, and hands each to `take`; the next block is filled
-// on a thread of its own meanwhile, which has ended when this returns. Returns the first error,
-// in the order a copy of one block after another would meet them: of reading the DIR file
-// (with `reading_failed` set) or of `take`. The reader reads nothing but its mapping on that
-// thread: it is opened before the thread starts.
-DosError CopyEntryBlocks(std::span<const EntryBlock> blocks, EntryReader& reader,
-                         const BlockTaker& take, bool& reading_failed);
+// `bytes` holds the bytes of `block`, in room for BlockRoom(block): puts CR LF after every entry
+// that ends in it without a line end, moving what follows. Returns the bytes it holds then.
+std::size_t AddLineEnds(const EntryBlock& block, std::uint8_t* bytes);
 
 }  // namespace brmk::bkfiler

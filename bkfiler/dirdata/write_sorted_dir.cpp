@@ -1,12 +1,15 @@
 #include "bkfiler/dirdata/write_sorted_dir.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "bkfiler/dirdata/dir_lines.h"
 #include "bkfiler/dirdata/entry_blocks.h"
 #include "bkfiler/dirdata/sibling_path.h"
+#include "common/block_writer.h"
 #include "common/work_file.h"
 
 namespace brmk::bkfiler {
@@ -20,31 +23,38 @@ bool IsWritten(const DirEntry& entry) {
   return entry.start > 0 && entry.action != kDeleteAction && entry.action != kMoveAction;
 }
 
-// Appends the entries of `ranges` (none empty) to `file` in order; an entry whose bytes do not
-// end in a line end gets CR LF. `reading_failed` tells a failure to read the DIR file from one
-// to write `file`.
+// Appends the entries of `ranges` (none empty) to `file` in order and finishes it; an entry whose
+// bytes do not end in a line end gets CR LF. The blocks are filled here from the DIR file while
+// the ones before are appended on the writer's thread, which has ended when this returns.
+// `reading_failed` tells a failure to read the DIR file from one to write `file`.
 DosError CopyEntries(std::span<const ByteRange> ranges, EntryReader& reader, WorkFile& file,
                      bool& reading_failed) {
+  reading_failed = false;
   const std::vector<EntryBlock> blocks = PlanEntryBlocks(ranges);
-  return CopyEntryBlocks(
-      blocks, reader,
-      [&](const EntryBlock& block, const std::uint8_t* bytes) {
-        std::size_t appended = 0;
-        for (const std::size_t end : block.entry_ends) {
-          if (bytes[end - 1] == '\n') {
-            continue;
-          }
-          if (const DosError error = file.Append(bytes + appended, end - appended); error != kOk) {
-            return error;
-          }
-          if (const DosError error = file.Append(kLineEnd.data(), kLineEnd.size()); error != kOk) {
-            return error;
-          }
-          appended = end;
-        }
-        return file.Append(bytes + appended, block.bytes - appended);
-      },
-      reading_failed);
+  std::size_t block_bytes = 1;
+  for (const EntryBlock& block : blocks) {
+    block_bytes = std::max(block_bytes, BlockRoom(block));
+  }
+  BlockWriter writer;
+  writer.Start(file, block_bytes);
+  for (const EntryBlock& block : blocks) {
+    std::uint8_t* bytes = writer.NextBlock();
+    if (bytes == nullptr) {
+      break;  // an append failed: Wait gives its error
+    }
+    if (const DosError error = reader.Copy(block.pieces, bytes); error != kOk) {
+      writer.GiveUp();
+      // An append of a block before this one that failed is the failure met first.
+      if (const DosError write_error = writer.Wait(); write_error != kOk) {
+        return write_error;
+      }
+      reading_failed = true;
+      return error;
+    }
+    writer.Write(AddLineEnds(block, bytes));
+  }
+  writer.Finish();
+  return writer.Wait();
 }
 
 }  // namespace
@@ -86,9 +96,6 @@ DosError WriteSortedDir(DirFile& dir, const std::vector<std::int32_t>& entry_ord
   bool reading_failed = false;
   if (const DosError error = CopyEntries(ranges, reader, file, reading_failed); error != kOk) {
     return fail(error, reading_failed ? dir.path : "");
-  }
-  if (const DosError error = file.Finish(); error != kOk) {
-    return fail(error, "");
   }
   // Another program may have put a file in the DIR file's place while this one was written.
   if (const DosError error = CheckDirStillOurs(dir); error != kOk) {

@@ -1,11 +1,11 @@
-// The entries of a rewrite copied block by block, the next block filled while one is taken.
+// The entries of a rewrite laid out in blocks and copied into them with their line ends.
 
 #include "bkfiler/dirdata/entry_blocks.h"
+#include "bkfiler/dirdata/entry_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,69 +41,30 @@ class EntryBlocksTest : public TempDirTest {
   std::vector<ByteRange> ranges_;
 };
 
-TEST_F(EntryBlocksTest, TheBlocksHoldTheRangesInOrderEachFullButTheLast) {
+TEST_F(EntryBlocksTest, TheBlocksHoldTheRangesInOrderEachFullButTheLastWithTheirLineEnds) {
   const std::vector<EntryBlock> blocks = PlanEntryBlocks(ranges_);
   ASSERT_EQ(blocks.size(), 5u);
   EntryReader reader(file_.handle(), static_cast<std::int64_t>(text_.size()));
   std::string copied;
   std::size_t entries_ended = 0;
-  bool reading_failed = true;
-  ASSERT_EQ(CopyEntryBlocks(
-                blocks, reader,
-                [&](const EntryBlock& block, const std::uint8_t* bytes) {
-                  EXPECT_EQ(block.bytes,
-                            &block == &blocks.back() ? kEntryBlockBytes / 2 : kEntryBlockBytes);
-                  entries_ended += block.entry_ends.size();
-                  copied.append(reinterpret_cast<const char*>(bytes), block.bytes);
-                  return kOk;
-                },
-                reading_failed),
-            kOk);
-  EXPECT_FALSE(reading_failed);
+  for (const EntryBlock& block : blocks) {
+    EXPECT_EQ(block.bytes, &block == &blocks.back() ? kEntryBlockBytes / 2 : kEntryBlockBytes);
+    entries_ended += block.entry_ends.size();
+    std::vector<std::uint8_t> bytes(BlockRoom(block));
+    ASSERT_EQ(reader.Copy(block.pieces, bytes.data()), kOk);
+    copied.append(reinterpret_cast<const char*>(bytes.data()), AddLineEnds(block, bytes.data()));
+  }
+  // Of the numbered bytes, one in 253 is a line feed: most of the entries get CR LF.
   std::string expected;
   for (const ByteRange& range : ranges_) {
     expected += text_.substr(static_cast<std::size_t>(range.offset), range.bytes);
+    if (expected.back() != '\n') {
+      expected += "\r\n";
+    }
   }
-  EXPECT_TRUE(copied == expected);
+  EXPECT_TRUE(copied == expected) << copied.size() << " bytes, expected " << expected.size();
   // An entry split at a block's end ends in the block that holds its last byte only.
   EXPECT_EQ(entries_ended, ranges_.size());
-}
-
-TEST_F(EntryBlocksTest, TheFirstFailureEndsTheCopyWhicheverSideItIsOn) {
-  const std::vector<EntryBlock> blocks = PlanEntryBlocks(ranges_);
-  struct Row {
-    bool cut_file;  // at the first block taken, the file is cut to a page: the reads fail
-    DosError error;
-    bool reading_failed;
-  };
-  for (const Row& row : {Row{false, kDiskFull, false}, Row{true, kInputPastEnd, true}}) {
-    EntryReader reader(file_.handle(), static_cast<std::int64_t>(text_.size()));
-    int taken = 0;
-    bool reading_failed = !row.reading_failed;
-    const DosError error = CopyEntryBlocks(
-        blocks, reader,
-        [&](const EntryBlock&, const std::uint8_t*) {
-          ++taken;
-          if (row.cut_file) {
-            std::filesystem::resize_file(Host("c/MAIN.DIR"),
-                                         static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE)));
-            return kOk;
-          }
-          return taken == 2 ? kDiskFull : kOk;
-        },
-        reading_failed);
-    EXPECT_EQ(error, row.error);
-    EXPECT_EQ(reading_failed, row.reading_failed);
-    // A failed take is the last; of the blocks filled after the cut, none is taken (the one
-    // after the first may have been filled before it).
-    if (row.cut_file) {
-      EXPECT_GE(taken, 1);
-      EXPECT_LE(taken, 2);
-    } else {
-      EXPECT_EQ(taken, 2);
-    }
-    WriteHostFile("c/MAIN.DIR", text_);
-  }
 }
 
 }  // namespace

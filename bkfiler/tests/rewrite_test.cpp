@@ -1,8 +1,10 @@
 // The sorted rewrite of a DIR file and its backup copy.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "bkfiler/dirdata/write_sorted_dir.h"
 #include "bkfiler/tests/dir_file_fixture.h"
 #include "common/errors.h"
+#include "common/files.h"
+#include "common/owned_file.h"
 #include "tests/support/dir_builders.h"
 
 namespace brmk::bkfiler {
@@ -133,6 +137,52 @@ TEST_F(RewriteTest, AFailedWriteLeavesTheDirFileAndNoWorkFile) {
     EXPECT_EQ(Dir(), old_text) << routine;
     EXPECT_FALSE(Exists("c/FILES/MAIN.$$$")) << routine;
     EXPECT_NE(dir_.handle, kNoHandle) << routine;
+  }
+}
+
+// A failure in the midst of the copy of a DIR file several blocks long, of reading the DIR file
+// or of writing the new one, ends the rewrite naming the file it was in.
+TEST_F(RewriteTest, AFailureInTheMidstOfALargeFileNamesTheFileItWasIn) {
+  std::string text = kHeader;
+  std::vector<std::int32_t> order;
+  for (int i = 0; i < 12000; ++i) {
+    text += b::DirFileLine("F" + std::to_string(i) + ".ZIP", "1", "01-01-95", "f") + "\r\n";
+    order.insert(order.begin(), i + 1);
+  }
+  Load(text);
+  // A copy of the DIR file cut to its first page: read as if the DIR file were cut under the
+  // rewrite, its reads fail past the page.
+  WriteHostFile("c/FILES/CUT.DIR", text.substr(0, static_cast<std::size_t>(sysconf(_SC_PAGESIZE))));
+  OwnedFile cut;
+  ASSERT_EQ(OpenFile("C:\\FILES\\CUT.DIR", cut, /*read_only=*/true), kOk);
+  struct Row {
+    const char* what;
+    std::function<void()> fault;
+    bool read_cut = false;
+    DosError error;
+    std::string failed;
+  };
+  const Row rows[] = {
+      {"a write after the first", [] { InjectFault("write", kDiskFull, 1); }, false, kDiskFull,
+       "C:\\FILES\\MAIN.$$$"},
+      {"a read past the cut", [] {}, true, kInputPastEnd, kDirPath},
+      {"the read of an unmapped file",
+       [] {
+         InjectFault("map", kDeviceError);
+         InjectFault("read", kDeviceError);
+       },
+       false, kDeviceError, kDirPath},
+  };
+  for (const Row& row : rows) {
+    row.fault();
+    EntryReader reader(row.read_cut ? cut.handle() : dir_.handle, dir_.length_bytes);
+    std::string failed;
+    EXPECT_EQ(WriteSortedDir(dir_, order, reader, failed), row.error) << row.what;
+    ClearFaults();
+    EXPECT_EQ(failed, row.failed) << row.what;
+    EXPECT_TRUE(Dir() == text) << row.what;
+    EXPECT_FALSE(Exists("c/FILES/MAIN.$$$")) << row.what;
+    EXPECT_NE(dir_.handle, kNoHandle) << row.what;
   }
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "brmksm/maintenance/block_writer.h"
+#include "common/block_writer.h"
 #include "common/errors.h"
 #include "common/mapped_file.h"
 #include "common/replacement_journal.h"

@@ -4,10 +4,10 @@
 #include <array>
 #include <memory>
 
-#include "brmksm/maintenance/block_writer.h"
 #include "brmksm/maintenance/call_dates.h"
 #include "brmksm/maintenance/sorted_order.h"
 #include "brmksm/records/users_record.h"
+#include "common/block_writer.h"
 #include "common/file_sort.h"
 #include "common/replacement_journal.h"
 #include "common/side_task.h"

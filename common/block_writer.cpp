@@ -1,6 +1,6 @@
-#include "brmksm/maintenance/block_writer.h"
+#include "common/block_writer.h"
 
-namespace brmk::brmksm {
+namespace brmk {
 
 namespace {
 
@@ -147,4 +147,4 @@ void BlockWriter::Append(std::size_t block, std::size_t bytes) {
   }
 }
 
-}  // namespace brmk::brmksm
+}  // namespace brmk

@@ -1,22 +1,22 @@
-#include "brmksm/maintenance/block_writer.h"
+#include "common/block_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "brmksm/maintenance/tests/maintenance_bbs.h"
 #include "common/files.h"
+#include "common/tests/temp_dir.h"
 
-namespace brmk::brmksm {
+namespace brmk {
 namespace {
 
-using test::MaintenanceBbs;
-
-const FileReplacement kNames{.target_dos_path = "C:\\BBS\\OUT.DAT",
-                             .work_dos_path = "C:\\BBS\\OUT.$$$"};
+const FileReplacement kNames{.target_dos_path = "C:\\OUT.DAT", .work_dos_path = "C:\\OUT.$$$"};
 constexpr std::size_t kBlockBytes = 1000;
+
+using BlockWriterTest = TempDirTest;
 
 // Makes `blocks` blocks of `writer`, block i filled with the byte 'a' + i, then the end.
 DosError MakeBlocks(BlockWriter& writer, int blocks) {
@@ -40,9 +40,8 @@ std::string Blocks(int blocks) {
   return bytes;
 }
 
-TEST(BlockWriter, AppendsTheBlocksInOrderAndFinishesTheFileWhereverTheyAreMade) {
+TEST_F(BlockWriterTest, AppendsTheBlocksInOrderAndFinishesTheFileWhereverTheyAreMade) {
   for (const bool apart : {false, true}) {
-    MaintenanceBbs bbs({});
     WorkFile file;
     ASSERT_EQ(file.Create(kNames), kOk);
     BlockWriter writer;
@@ -55,11 +54,11 @@ TEST(BlockWriter, AppendsTheBlocksInOrderAndFinishesTheFileWhereverTheyAreMade) 
     ASSERT_EQ(writer.Wait(), kOk) << apart;
     EXPECT_TRUE(file.finished()) << apart;
     ASSERT_EQ(file.PutInPlace(), kOk);
-    EXPECT_EQ(bbs.dir().ReadFile("BBS/OUT.DAT"), Blocks(20)) << apart;
+    EXPECT_EQ(ReadHostFile("c/OUT.DAT"), Blocks(20)) << apart;
   }
 }
 
-TEST(BlockWriter, AFailureStopsTheWritingAndLeavesNoWorkFile) {
+TEST_F(BlockWriterTest, AFailureStopsTheWritingAndLeavesNoWorkFile) {
   struct Case {
     const char* what;
     std::function<void()> fault;  // injected before the writing starts
@@ -72,7 +71,6 @@ TEST(BlockWriter, AFailureStopsTheWritingAndLeavesNoWorkFile) {
       {"making the blocks", [] {}, true, kInputPastEnd},
   };
   for (const Case& c : cases) {
-    MaintenanceBbs bbs({});
     WorkFile file;
     ASSERT_EQ(file.Create(kNames), kOk);
     c.fault();
@@ -93,13 +91,12 @@ TEST(BlockWriter, AFailureStopsTheWritingAndLeavesNoWorkFile) {
     ClearFaults();
     EXPECT_FALSE(file.finished()) << c.what;
     file.Abandon();
-    EXPECT_FALSE(bbs.dir().Exists("BBS/OUT.$$$")) << c.what;
-    EXPECT_FALSE(bbs.dir().Exists("BBS/OUT.DAT")) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(Host("c/OUT.$$$"))) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(Host("c/OUT.DAT"))) << c.what;
   }
 }
 
-TEST(BlockWriter, GivenUpItStopsBothThreadsWithoutFinishing) {
-  MaintenanceBbs bbs({});
+TEST_F(BlockWriterTest, GivenUpItStopsBothThreadsWithoutFinishing) {
   WorkFile file;
   ASSERT_EQ(file.Create(kNames), kOk);
   BlockWriter writer;
@@ -115,8 +112,8 @@ TEST(BlockWriter, GivenUpItStopsBothThreadsWithoutFinishing) {
   writer.GiveUp();
   EXPECT_FALSE(file.finished());
   file.Abandon();
-  EXPECT_FALSE(bbs.dir().Exists("BBS/OUT.$$$"));
+  EXPECT_FALSE(std::filesystem::exists(Host("c/OUT.$$$")));
 }
 
 }  // namespace
-}  // namespace brmk::brmksm
+}  // namespace brmk

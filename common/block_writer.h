@@ -23,7 +23,7 @@
 #include "common/side_task.h"
 #include "common/work_file.h"
 
-namespace brmk::brmksm {
+namespace brmk {
 
 class BlockWriter {
  public:
@@ -84,4 +84,4 @@ class BlockWriter {
   std::unique_ptr<SideTask> making_;
 };
 
-}  // namespace brmk::brmksm
+}  // namespace brmk
