@@ -5,6 +5,7 @@
 
 #include "brmksm/maintenance/sorted_order.h"
 #include "brmksm/records/users_record.h"
+#include "common/file_sort.h"
 #include "common/files.h"
 #include "common/replacement_journal.h"
 #include "common/side_task.h"
@@ -139,6 +140,29 @@ OperationEnd SortUserIndex(const MaintenanceFiles& files, const IndexSource& sou
   }
   // An empty user file has nothing to sort: its index files are empty.
   return count > 0 ? SortedOrder(files, source.sort_records(), order) : OperationEnd{};
+}
+
+bool DistinctUserIndexOrder(const IndexSource& source, std::vector<std::int32_t>& order) {
+  order.clear();
+  const std::int64_t count = source.count();
+  if (count > kMaxUserRecords) {
+    return false;
+  }
+  // The sort records are sorted by the key the file sort is given; each keeps its record number.
+  std::vector<std::uint8_t> sorted = source.sort_records();
+  SortRecords(sorted.data(), static_cast<std::int32_t>(count), kSortRecordBytes, 2, kSortKeyBytes,
+              false);
+  for (std::size_t i = 1; i < static_cast<std::size_t>(count); ++i) {
+    const std::uint8_t* record = sorted.data() + i * kSortRecordBytes;
+    if (std::equal(record + 2, record + kSortRecordBytes, record + 2 - kSortRecordBytes)) {
+      return false;
+    }
+  }
+  order.resize(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    order[i] = GetInt16(sorted.data() + i * kSortRecordBytes);
+  }
+  return true;
 }
 
 OperationEnd WriteUserIndexFiles(const IndexSource& source, std::span<const std::int32_t> order,

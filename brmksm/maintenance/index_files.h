@@ -90,6 +90,11 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSourc
 // than 32,767 users are refused.
 OperationEnd SortUserIndex(const MaintenanceFiles& files, const IndexSource& source,
                            std::vector<std::int32_t>& order);
+// The order SortUserIndex finds, found in memory without the scratch files, when no two users of
+// `source` have equal sort records past their record numbers: that order is then the only one.
+// False, with `order` empty, when two have (the file sort leaves the order of equal ones to the
+// order it reads them in) or when there are more than 32,767 users.
+bool DistinctUserIndexOrder(const IndexSource& source, std::vector<std::int32_t>& order);
 // Writes the users of `source` in `order` (from SortUserIndex) into `letter_files`, made by
 // CreateUserIndexFiles, telling `progress.letter` of each; on a failure no work file remains.
 OperationEnd WriteUserIndexFiles(const IndexSource& source, std::span<const std::int32_t> order,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <latch>
 #include <memory>
 
 #include "brmksm/maintenance/call_dates.h"
@@ -128,6 +129,21 @@ std::vector<std::int32_t> SortedRecordNumbers(const std::vector<std::int32_t>& o
   return numbers;
 }
 
+// `order_now`, an order of the users by their record numbers as they are, in the record numbers
+// of the sorted user file, whose user i + 1 was user numbers[i].
+std::vector<std::int32_t> InSortedNumbers(const std::vector<std::int32_t>& order_now,
+                                          const std::vector<std::int32_t>& numbers) {
+  std::vector<std::int32_t> sorted_number(numbers.size() + 1);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    sorted_number[static_cast<std::size_t>(numbers[i])] = static_cast<std::int32_t>(i + 1);
+  }
+  std::vector<std::int32_t> order(order_now.size());
+  std::transform(order_now.begin(), order_now.end(), order.begin(), [&](std::int32_t number) {
+    return sorted_number[static_cast<std::size_t>(number)];
+  });
+  return order;
+}
+
 }  // namespace
 
 const UserSortKey& SortKeyOf(int key) {
@@ -185,23 +201,32 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
 
   // While the users are put in order, what the index files need before the order is known is
   // made on threads of their own: the index source of the users as they are, with room for it
-  // in the new order, and the work files, empty.
+  // in the new order, and the work files, empty. Once read, the names of the user index are
+  // sorted as the users are, on until the index files are written: when no two have equal sort
+  // keys that order is the only one, and it only has to be told in the new record numbers.
   IndexSource source_now;
   IndexSource source;
   DosError read = kOk;
+  std::latch source_read(1);
+  std::vector<std::int32_t> index_order_now;
+  bool index_order_known = false;
+  SideTask read_source([&] {
+    read = ReadIndexSource(users, source_now);
+    source_read.count_down();
+    index_order_known = read == kOk && DistinctUserIndexOrder(source_now, index_order_now);
+  });
   WorkFile alias_file;
   std::vector<WorkFile> letter_files;
   OperationEnd created;
   std::vector<std::int32_t> order;
   OperationEnd sorted;
   {
-    const SideTask read_source([&] {
-      read = ReadIndexSource(users, source_now);
+    const SideTask create_files([&] {
+      created = CreateIndexFiles(files, alias_file, letter_files);
       source.Resize(static_cast<std::size_t>(count));
     });
-    const SideTask create_files(
-        [&] { created = CreateIndexFiles(files, alias_file, letter_files); });
     sorted = OrderOfUsers(files, users, choice, order);
+    source_read.wait();
   }
   if (!sorted.ok()) {
     return sorted;
@@ -230,11 +255,20 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
     return FailedOn(users_file, error);
   }
   source.TakeInOrder(source_now, numbers);
-  // The names of the user index files are sorted on a thread of their own while the alias name
-  // index is made, and the alias name index is synced while the user index files are written.
+  // The order of the user index files is told in the new record numbers, or, where two users
+  // have equal sort keys, found by sorting their names in the new order, on a thread of its own
+  // while the alias name index is made; the alias name index is synced while the user index
+  // files are written.
   std::vector<std::int32_t> index_order;
   OperationEnd index_sorted;
-  SideTask sort_index([&] { index_sorted = SortUserIndex(files, source, index_order); });
+  SideTask sort_index([&] {
+    read_source.Wait();
+    if (index_order_known) {
+      index_order = InSortedNumbers(index_order_now, numbers);
+    } else {
+      index_sorted = SortUserIndex(files, source, index_order);
+    }
+  });
   if (OperationEnd built = BuildAliasIndex(source, progress.alias_count, alias_file); !built.ok()) {
     return built;
   }

@@ -83,6 +83,32 @@ TEST(UserIndexFiles, EveryLetterHasItsFileInNameAndCityOrder) {
   EXPECT_FALSE(bbs.dir().Exists("BBS/USERS.ndx"));
 }
 
+TEST(UserIndexFiles, TheOrderFoundInMemoryIsTheFileSortsWhenNoTwoKeysAreEqual) {
+  const struct {
+    std::vector<b::UserFields> users;
+    bool distinct;
+  } rows[] = {
+      {{Named("SMITH JOHN", "TULSA"), Named("9LIVES", "X"), Named("SMITH JOHN", "AUSTIN"),
+        Named("smith john", "TULSA"), Named("ADAMS AL", "X")},
+       true},
+      {{Named("ADAMS AL", "X")}, true},
+      // Equal in the name and the first five characters of city/state: the file sort's order
+      // of the two depends on the order it reads them in.
+      {{Named("SMITH JOHN", "TULSA"), Named("ADAMS AL", "X"), Named("SMITH JOHN", "TULSA, OK")},
+       false},
+  };
+  for (const auto& row : rows) {
+    MaintenanceBbs bbs(row.users);
+    IndexSource source;
+    ASSERT_EQ(ReadIndexSource(bbs.files().users, source), kOk);
+    std::vector<std::int32_t> in_memory = {7};
+    EXPECT_EQ(DistinctUserIndexOrder(source, in_memory), row.distinct);
+    std::vector<std::int32_t> sorted;
+    ASSERT_TRUE(SortUserIndex(bbs.files(), source, sorted).ok());
+    EXPECT_EQ(in_memory, row.distinct ? sorted : std::vector<std::int32_t>{});
+  }
+}
+
 TEST(UserIndexFiles, AnEmptyUserFileGivesEmptyFiles) {
   MaintenanceBbs bbs({});
   std::vector<WorkFile> letters;

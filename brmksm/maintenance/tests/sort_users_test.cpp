@@ -144,6 +144,52 @@ TEST(SortUsers, TheIndexFilesFollowTheNewOrder) {
   EXPECT_EQ(FieldText(alias.data() + 27 * 5, 25), "ALIAS 2");
 }
 
+// The user index files a sort leaves are those that rebuilding them from the sorted user file
+// makes, users of equal name and city/state among them.
+TEST(SortUsers, TheUserIndexFilesAreThoseOfTheSortedUserFile) {
+  const struct {
+    const char* what;
+    std::function<void(std::vector<b::UserFields>&)> setup;
+    std::size_t s_entries;  // in QXPNDX.S, the SysOp's among them
+  } rows[] = {
+      {"no two alike",
+       [](auto& u) {
+         u[1].name = "SMITH JOHN";
+         u[1].city_state = "TULSA";
+         u[3].name = "SMITH JOHN";
+         u[3].city_state = "AUSTIN";
+       },
+       3},
+      // Sorted by password, the users of one name and city come out the other way round.
+      {"two alike",
+       [](auto& u) {
+         const char* passwords = "054321";
+         for (std::size_t i = 0; i < u.size(); ++i) {
+           u[i].password = std::string(1, passwords[i]);
+         }
+         for (std::size_t i : {1, 3, 4}) {
+           u[i].name = "SMITH JOHN";
+           u[i].city_state = i == 4 ? "TULSA, OK" : "TULSA";
+         }
+       },
+       4},
+  };
+  for (const auto& row : rows) {
+    MaintenanceBbs bbs(Users(row.setup));
+    ASSERT_EQ(SortUsers(bbs.files(), {2, false}, {}).kind, OperationEnd::kDone) << row.what;
+    std::vector<b::Bytes> sorted_index;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      sorted_index.push_back(bbs.Read(std::string("BBS/IDX/QXPNDX.") + letter));
+    }
+    ASSERT_EQ(RebuildUserIndexFiles(bbs.files(), {}).kind, OperationEnd::kDone) << row.what;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      EXPECT_EQ(bbs.Read(std::string("BBS/IDX/QXPNDX.") + letter), sorted_index[letter - 'A'])
+          << row.what << " " << letter;
+    }
+    EXPECT_EQ(sorted_index['S' - 'A'].size(), 27 * row.s_entries) << row.what;
+  }
+}
+
 TEST(SortUsers, AUserFileOfOneRecordStaysAsItIs) {
   MaintenanceBbs bbs({NumberedUser(1)});
   const b::Bytes old_users = bbs.Read("BBS/USERS");
