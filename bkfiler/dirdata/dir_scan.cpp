@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/errors.h"
-#include "common/side_task.h"
 
 namespace brmk::bkfiler {
 
@@ -72,17 +72,11 @@ DosError ScanMapped(const MappedFile& file, bool collect_names, DirScan& scan) {
   DirScan second_scan;
   DirScanner second(file.length_bytes() - split, collect_names, second_scan, split + 1);
   DosError second_error = kOk;
-  const auto scan_second = [&] {
-    second_error = ScanPart(file, split, file.length_bytes(), second);
-  };
-  // Where no thread is to be had, the second part is scanned after the first, here.
-  std::thread helper;
-  static_cast<void>(StartThread(helper, scan_second));
-  const DosError first_error = ScanPart(file, 0, split, first);
-  if (helper.joinable()) {
-    helper.join();
-  } else {
-    scan_second();
+  DosError first_error = kOk;
+  {
+    const SideTask scan_second(
+        [&] { second_error = ScanPart(file, split, file.length_bytes(), second); });
+    first_error = ScanPart(file, 0, split, first);
   }
   if (first_error != kOk || second_error != kOk) {
     return first_error != kOk ? first_error : second_error;
@@ -167,18 +161,19 @@ DosError DirScanThread::Start(FileHandle handle, std::int64_t length_bytes, bool
   collect_names_ = collect_names;
   scan_ = &scan;
   *scan_ = DirScan{};
-  error_ = file_.Open(handle, length_bytes);
-  if (error_ == kOk) {
-    if (!StartThread(thread_, [this] { Run(); })) {
-      Run();  // no thread to be had: the scan is made here and now
-    }
+  // The thread is the only one to set error_ once it has started: the result of the start is
+  // the mapping's alone.
+  if (const DosError error = file_.Open(handle, length_bytes); error != kOk) {
+    error_ = error;
+    return error;
   }
-  return error_;
+  scanning_ = std::make_unique<SideTask>([this] { Run(); });
+  return kOk;
 }
 
 DosError DirScanThread::Wait() {
-  if (thread_.joinable()) {
-    thread_.join();
+  if (scanning_) {
+    scanning_->Wait();
   }
   return error_;
 }

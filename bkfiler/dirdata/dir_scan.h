@@ -3,15 +3,16 @@
 // their names.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_set>
 #include <vector>
 
 #include "bkfiler/dirdata/dir_lines.h"
 #include "common/files.h"
 #include "common/mapped_file.h"
+#include "common/side_task.h"
 
 namespace brmk::bkfiler {
 
@@ -78,7 +79,7 @@ class DirScanThread {
   MappedFile file_;
   bool collect_names_ = false;
   DirScan* scan_ = nullptr;
-  std::thread thread_;
+  std::unique_ptr<SideTask> scanning_;  // from a successful Start
   DosError error_ = kOk;
 };
 
