@@ -17,7 +17,8 @@ BlockWriter::~BlockWriter() {
 void BlockWriter::Start(WorkFile& file, std::size_t block_bytes) {
   file_ = &file;
   // Without a thread each block is appended as it is handed over, and one block is enough.
-  apart_ = StartThread(writing_, [this] { Run(); });
+  writing_ = SideTask::StartApart([this] { Run(); });
+  apart_ = writing_ != nullptr;
   const std::lock_guard<std::mutex> hold(lock_);
   for (std::size_t i = 0; i < (apart_ ? kBlocks : 1); ++i) {
     blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(block_bytes));
@@ -82,12 +83,17 @@ DosError BlockWriter::Wait() {
   if (making_) {
     making_->Wait();
   }
-  if (writing_.joinable()) {
-    writing_.join();
+  if (writing_) {
+    writing_->Wait();
   }
   const std::lock_guard<std::mutex> hold(lock_);
   blocks_.clear();
   return make_error_ != kOk ? make_error_ : error_;
+}
+
+void BlockWriter::WaitUntilWritten() {
+  std::unique_lock<std::mutex> hold(lock_);
+  changed_.wait(hold, [this] { return written_ || stopped() || !apart_; });
 }
 
 void BlockWriter::GiveUp() {
@@ -99,8 +105,8 @@ void BlockWriter::GiveUp() {
   if (making_) {
     making_->Wait();
   }
-  if (writing_.joinable()) {
-    writing_.join();
+  if (writing_) {
+    writing_->Wait();
   }
 }
 
@@ -114,7 +120,8 @@ void BlockWriter::Run() {
         return;  // given up, or a failed append abandoned the work file already
       }
       if (full_.empty()) {
-        break;  // the end, and every block written
+        written_ = true;  // the end, and every block written
+        break;
       }
       next = full_.front();
       full_.pop_front();
@@ -126,6 +133,7 @@ void BlockWriter::Run() {
     }
     changed_.notify_all();
   }
+  changed_.notify_all();  // for WaitUntilWritten
   const DosError error = file_->Finish();
   const std::lock_guard<std::mutex> hold(lock_);
   error_ = error;

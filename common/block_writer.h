@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,6 +49,10 @@ class BlockWriter {
   // Hands over the end: once every block is written, the file is finished.
   void Finish();
 
+  // Waits until every block handed over before the end has been appended, or the writing has
+  // stopped; the file's finishing may still be going on. Pre: Finish has been called, or the
+  // blocks are made apart (MakeApart), where it comes or the making fails.
+  void WaitUntilWritten();
   // Waits until the blocks are made and written and the file is finished. The first failure,
   // of making the blocks, of an append or of finishing the file (the work file then names it
   // and is abandoned), or 0.
@@ -77,10 +80,11 @@ class BlockWriter {
   std::vector<std::size_t> free_;                         // blocks to fill
   std::deque<std::pair<std::size_t, std::size_t>> full_;  // blocks to append, and their bytes
   bool end_ = false;                                      // Finish was called
-  bool give_up_ = false;                                  // GiveUp was called
+  bool written_ = false;       // every block handed over has been appended, or the writing stopped
+  bool give_up_ = false;       // GiveUp was called
   DosError error_ = kOk;       // the first failure of an append or of finishing the file
   DosError make_error_ = kOk;  // the failure MakeApart's `make` returned
-  std::thread writing_;
+  std::unique_ptr<SideTask> writing_;
   std::unique_ptr<SideTask> making_;
 };
 

@@ -10,11 +10,11 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -779,25 +779,14 @@ void SyncDescriptors(std::span<const int> fds, std::span<int> sync_errno) {
       }
     }
   };
-  // The calling thread takes the first share itself (a single file starts no thread), and any
-  // share that no thread could be started for.
-  std::vector<std::size_t> own_shares = {0};
-  std::vector<std::thread> helpers;
+  // The calling thread takes the first share itself (a single file needs no other thread); a
+  // share that no thread can be had for is synced at once where it is handed out.
+  std::vector<std::unique_ptr<SideTask>> helpers;
   for (std::size_t share = 1; share < threads; ++share) {
-    std::thread helper;
-    if (StartThread(helper, [&sync_share, share] { sync_share(share); })) {
-      helpers.push_back(std::move(helper));
-    } else {
-      own_shares.push_back(share);
-    }
+    helpers.push_back(std::make_unique<SideTask>([&sync_share, share] { sync_share(share); }));
   }
   if (threads > 0) {
-    for (std::size_t share : own_shares) {
-      sync_share(share);
-    }
-  }
-  for (std::thread& helper : helpers) {
-    helper.join();
+    sync_share(0);
   }
 }
 

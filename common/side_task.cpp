@@ -5,11 +5,19 @@
 #include <signal.h>
 
 #include <atomic>
-#include <memory>
+#include <condition_variable>
+#include <deque>
+#include <latch>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
 namespace brmk {
+
+struct SideTask::Run {
+  std::function<void()> work;
+  std::latch done{1};
+};
 
 namespace {
 
@@ -24,6 +32,65 @@ sigset_t ProcessSignals() {
   }
   return process_signals;
 }
+
+// Does the work of `run`, lets go of what it holds, and tells that it is done.
+void DoRun(SideTask::Run& run) {
+  run.work();
+  run.work = nullptr;
+  run.done.count_down();
+}
+
+// The threads of the side tasks, and the work handed to them that none has taken yet.
+class SideThreads {
+ public:
+  // Made at the first side task and never destroyed: its threads wait in it until the program
+  // ends.
+  static SideThreads& Get() {
+    static SideThreads* const threads = new SideThreads;
+    return *threads;
+  }
+
+  // Hands `run` to a waiting thread, or to a new one where none waits; false where no thread
+  // can be started.
+  bool Take(std::shared_ptr<SideTask::Run> run) {
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      if (waiting_ > handed_.size()) {
+        handed_.push_back(std::move(run));
+        handed_one_.notify_one();
+        return true;
+      }
+    }
+    std::thread thread;
+    if (!StartThread(thread, [this, run = std::move(run)]() mutable { Serve(std::move(run)); })) {
+      return false;
+    }
+    thread.detach();
+    return true;
+  }
+
+ private:
+  SideThreads() = default;
+
+  // A thread's life: its first work, then whatever is handed over next.
+  [[noreturn]] void Serve(std::shared_ptr<SideTask::Run> run) {
+    for (;;) {
+      DoRun(*run);
+      run.reset();
+      std::unique_lock<std::mutex> hold(lock_);
+      ++waiting_;
+      handed_one_.wait(hold, [this] { return !handed_.empty(); });
+      --waiting_;
+      run = std::move(handed_.front());
+      handed_.pop_front();
+    }
+  }
+
+  std::mutex lock_;
+  std::condition_variable handed_one_;
+  std::size_t waiting_ = 0;  // threads waiting for work
+  std::deque<std::shared_ptr<SideTask::Run>> handed_;
+};
 
 }  // namespace
 
@@ -66,18 +133,38 @@ bool StartThread(std::thread& thread, std::function<void()> work) {
 }
 
 SideTask::SideTask(const std::function<void()>& work) {
-  if (!StartThread(thread_, work)) {
+  if (!Start(work)) {
     work();
   }
+}
+
+std::unique_ptr<SideTask> SideTask::StartApart(std::function<void()> work) {
+  std::unique_ptr<SideTask> task(new SideTask);
+  if (!task->Start(std::move(work))) {
+    return nullptr;
+  }
+  return task;
 }
 
 SideTask::~SideTask() {
   Wait();
 }
 
+bool SideTask::Start(std::function<void()> work) {
+  auto run = std::make_shared<Run>();
+  run->work = std::move(work);
+  run_ = run;
+  if (!SideThreads::Get().Take(std::move(run))) {
+    run_.reset();
+    return false;
+  }
+  return true;
+}
+
 void SideTask::Wait() {
-  if (thread_.joinable()) {
-    thread_.join();
+  if (run_) {
+    run_->done.wait();
+    run_.reset();
   }
 }
 

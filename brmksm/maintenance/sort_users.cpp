@@ -291,8 +291,18 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
       !written.ok()) {
     return written;
   }
+  // The index files are synced once the last block of the user file is written, along with the
+  // sync of that file: synced while it was still written, each would wait for the file system
+  // to write out the user file's blocks that had come meanwhile, and the last of them would end
+  // well after the user file's own sync. Their writing out is started now.
   std::vector<WorkFile*> commit;
   AddWorkFiles(letter_files, commit);
+  for (WorkFile* file : commit) {
+    if (DosError error = file->Flush(); error != kOk) {
+      return FailedOn(*file, error);
+    }
+  }
+  users_writer.WaitUntilWritten();
   if (OperationEnd finished = FinishWorkFiles(commit); !finished.ok()) {
     return finished;
   }

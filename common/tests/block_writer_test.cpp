@@ -58,6 +58,18 @@ TEST_F(BlockWriterTest, AppendsTheBlocksInOrderAndFinishesTheFileWhereverTheyAre
   }
 }
 
+TEST_F(BlockWriterTest, TellsWhenEveryBlockIsWrittenBeforeTheFileIsFinished) {
+  WorkFile file;
+  ASSERT_EQ(file.Create(kNames), kOk);
+  BlockWriter writer;
+  writer.Start(file, kBlockBytes);
+  ASSERT_EQ(MakeBlocks(writer, 30), kOk);
+  writer.WaitUntilWritten();
+  EXPECT_EQ(file.length_bytes(), static_cast<std::int64_t>(30 * kBlockBytes));
+  ASSERT_EQ(writer.Wait(), kOk);
+  EXPECT_TRUE(file.finished());
+}
+
 TEST_F(BlockWriterTest, AFailureStopsTheWritingAndLeavesNoWorkFile) {
   struct Case {
     const char* what;
@@ -87,6 +99,7 @@ TEST_F(BlockWriterTest, AFailureStopsTheWritingAndLeavesNoWorkFile) {
       }
       return kInputPastEnd;
     });
+    writer.WaitUntilWritten();  // returns however the writing ends
     EXPECT_EQ(writer.Wait(), c.expected) << c.what;
     ClearFaults();
     EXPECT_FALSE(file.finished()) << c.what;

@@ -6,7 +6,12 @@
 #include <signal.h>
 
 #include <atomic>
+#include <latch>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace brmk {
 namespace {
@@ -34,6 +39,40 @@ TEST(SideTask, RunsApartAndIsDoneOnceWaitedFor) {
     const SideTask task([&] { count = 7; });
   }
   EXPECT_EQ(count, 7);
+}
+
+TEST(SideTask, ThreadsAreKeptForTheNextTasks) {
+  // One task after another: each finds a thread that the one before left waiting, and only
+  // the odd task that comes before that thread is back waiting makes one more.
+  std::set<std::thread::id> workers;
+  for (int i = 0; i < 50; ++i) {
+    std::thread::id worker;
+    SideTask task([&] { worker = std::this_thread::get_id(); });
+    task.Wait();
+    workers.insert(worker);
+  }
+  EXPECT_LT(workers.size(), 10U);
+}
+
+TEST(SideTask, TasksAtOnceRunAtOnceOnThreadsOfTheirOwn) {
+  // Each task waits until all have begun: one queued behind a busy thread would never begin.
+  constexpr int kTasks = 12;
+  std::latch all_begun(kTasks);
+  std::mutex lock;
+  std::set<std::thread::id> workers;
+  {
+    std::vector<std::unique_ptr<SideTask>> tasks;
+    for (int i = 0; i < kTasks; ++i) {
+      tasks.push_back(SideTask::StartApart([&] {
+        all_begun.arrive_and_wait();
+        const std::lock_guard<std::mutex> hold(lock);
+        workers.insert(std::this_thread::get_id());
+      }));
+      ASSERT_NE(tasks.back(), nullptr);
+    }
+  }
+  EXPECT_EQ(workers.size(), static_cast<std::size_t>(kTasks));
+  EXPECT_EQ(workers.count(std::this_thread::get_id()), 0U);
 }
 
 TEST(SideTask, AThreadMayRunAnywhereTheProgramMayAndTakesOnlyItsOwnSignals) {
