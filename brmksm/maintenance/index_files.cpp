@@ -21,6 +21,8 @@ constexpr std::size_t kSortRecordBytes = IndexSource::kSortRecordBytes;
 constexpr std::size_t kSortKeyBytes = kSortRecordBytes - 2;
 constexpr std::size_t kNameBytes = 25;
 constexpr std::size_t kAliasOffset = 123;
+// How many places of the sorted order ahead of the one written its record is asked for.
+constexpr std::size_t kRecordsAhead = 16;
 
 std::string SortWorkPath(const MaintenanceFiles& files) {
   return files.users + ".srt";
@@ -168,20 +170,28 @@ bool DistinctUserIndexOrder(const IndexSource& source, std::vector<std::int32_t>
 OperationEnd WriteUserIndexFiles(const IndexSource& source, std::span<const std::int32_t> order,
                                  const UserIndexProgress& progress,
                                  std::vector<WorkFile>& letter_files) {
+  static_assert(kIndexEntryBytes == 2 + kNameBytes);  // a sort record's number and name
   const std::vector<std::uint8_t>& work = source.sort_records();
+  auto record_at = [&](std::size_t position) {
+    return work.data() + static_cast<std::size_t>(order[position] - 1) * kSortRecordBytes;
+  };
   std::size_t next = 0;  // the position in the sorted order where the next letter starts
-  std::vector<std::uint8_t> entries;
+  // Room for every entry, used again for each letter.
+  std::vector<std::uint8_t> entries(order.size() * kIndexEntryBytes);
   for (std::size_t l = 0; l < letter_files.size(); ++l) {
     const char letter = static_cast<char>('A' + l);
     if (progress.letter) {
       progress.letter(letter);
     }
-    entries.clear();
+    std::size_t entry_bytes = 0;
     // Names beginning with a byte that is not a capital letter are in no file; they are passed
     // over wherever the sorted order has them.
     for (; next < order.size(); ++next) {
-      const std::uint8_t* record =
-          work.data() + static_cast<std::size_t>(order[next] - 1) * kSortRecordBytes;
+      // The records are met in sorted order, scattered over the source: each is asked for ahead.
+      if (next + kRecordsAhead < order.size()) {
+        __builtin_prefetch(record_at(next + kRecordsAhead));
+      }
+      const std::uint8_t* record = record_at(next);
       const std::uint8_t first = record[2];
       if (first != static_cast<std::uint8_t>(letter)) {
         if (first >= 'A' && first <= 'Z') {
@@ -189,10 +199,11 @@ OperationEnd WriteUserIndexFiles(const IndexSource& source, std::span<const std:
         }
         continue;
       }
-      entries.insert(entries.end(), record, record + 2 + kNameBytes);
+      std::copy_n(record, kIndexEntryBytes, entries.data() + entry_bytes);
+      entry_bytes += kIndexEntryBytes;
     }
     WorkFile& file = letter_files[l];
-    if (DosError error = file.Append(entries.data(), entries.size()); error != kOk) {
+    if (DosError error = file.Append(entries.data(), entry_bytes); error != kOk) {
       OperationEnd failed = FailedOn(file, error);
       letter_files.clear();
       return failed;
