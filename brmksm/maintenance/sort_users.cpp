@@ -71,7 +71,9 @@ DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const Ma
                       const UserSortKey& key, std::size_t& key_bytes) {
   key_bytes = key.form == SortKeyForm::kName ? kNameBytes : sizeof(CallDateKey);
   const auto count = static_cast<std::size_t>(users.RecordCount(kRecordBytes));
-  std::vector<std::uint8_t> keys(count * key_bytes);
+  // Left unset here: each thread's share of the memory is first written, and so entered into the
+  // program, by that thread.
+  const auto keys = std::make_unique_for_overwrite<std::uint8_t[]>(count * key_bytes);
   const std::size_t share = (count + kKeyThreads - 1) / kKeyThreads;
   std::array<DosError, kKeyThreads> errors{};
   {
@@ -79,10 +81,10 @@ DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const Ma
     for (std::size_t t = 1; t < kKeyThreads && t * share < count; ++t) {
       others.push_back(std::make_unique<SideTask>([&, t] {
         errors[t] = MakeKeys(users, key, key_bytes, t * share, std::min(share, count - t * share),
-                             keys.data() + t * share * key_bytes);
+                             keys.get() + t * share * key_bytes);
       }));
     }
-    errors[0] = MakeKeys(users, key, key_bytes, 0, std::min(share, count), keys.data());
+    errors[0] = MakeKeys(users, key, key_bytes, 0, std::min(share, count), keys.get());
   }
   for (const DosError error : errors) {
     if (error != kOk) {
@@ -91,7 +93,7 @@ DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const Ma
   }
   DosError error = key_file.Create(names);
   if (error == kOk) {
-    error = key_file.Append(keys.data(), keys.size());
+    error = key_file.Append(keys.get(), count * key_bytes);
   }
   return error == kOk ? key_file.Finish() : error;
 }
