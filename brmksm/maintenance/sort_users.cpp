@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <functional>
 #include <latch>
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include "common/file_sort.h"
 #include "common/replacement_journal.h"
 #include "common/side_task.h"
+#include "common/text.h"
 
 namespace brmk::brmksm {
 
@@ -64,38 +67,97 @@ DosError MakeKeys(const MappedFile& users, const UserSortKey& key, std::size_t k
   return ReadRecordParts(users, kRecordBytes, field_part, first, count, make);
 }
 
-// Writes the key file of a key that is not the field as stored: one record of `key_bytes` per
-// user, in record order. The keys are made side by side, each thread a share, and written in one
-// piece.
-DosError WriteKeyFile(WorkFile& key_file, const FileReplacement& names, const MappedFile& users,
-                      const UserSortKey& key, std::size_t& key_bytes) {
-  key_bytes = key.form == SortKeyForm::kName ? kNameBytes : sizeof(CallDateKey);
-  const auto count = static_cast<std::size_t>(users.RecordCount(kRecordBytes));
-  // Left unset here: each thread's share of the memory is first written, and so entered into the
-  // program, by that thread.
-  const auto keys = std::make_unique_for_overwrite<std::uint8_t[]>(count * key_bytes);
-  const std::size_t share = (count + kKeyThreads - 1) / kKeyThreads;
-  std::array<DosError, kKeyThreads> errors{};
-  {
-    std::vector<std::unique_ptr<SideTask>> others;
-    for (std::size_t t = 1; t < kKeyThreads && t * share < count; ++t) {
-      others.push_back(std::make_unique<SideTask>([&, t] {
-        errors[t] = MakeKeys(users, key, key_bytes, t * share, std::min(share, count - t * share),
-                             keys.get() + t * share * key_bytes);
-      }));
-    }
-    errors[0] = MakeKeys(users, key, key_bytes, 0, std::min(share, count), keys.get());
+// Runs `work` for each share 0 to kKeyThreads - 1, side by side.
+void InShares(const std::function<void(std::size_t share)>& work) {
+  std::vector<std::unique_ptr<SideTask>> others;
+  for (std::size_t share = 1; share < kKeyThreads; ++share) {
+    others.push_back(std::make_unique<SideTask>([&work, share] { work(share); }));
   }
+  work(0);
+}
+
+// Makes the keys of a key that is not the field as stored, `key_bytes` each, one per user in
+// record order, into `keys`, each thread a share of the users.
+DosError MakeSortKeys(const MappedFile& users, const UserSortKey& key, std::size_t count,
+                      std::size_t key_bytes, std::uint8_t* keys) {
+  const std::size_t share_users = (count + kKeyThreads - 1) / kKeyThreads;
+  std::array<DosError, kKeyThreads> errors{};
+  InShares([&](std::size_t share) {
+    const std::size_t first = share * share_users;
+    if (first < count) {
+      errors[share] = MakeKeys(users, key, key_bytes, first, std::min(share_users, count - first),
+                               keys + first * key_bytes);
+    }
+  });
   for (const DosError error : errors) {
     if (error != kOk) {
       return error;
     }
   }
-  DosError error = key_file.Create(names);
-  if (error == kOk) {
-    error = key_file.Append(keys.get(), count * key_bytes);
+  return kOk;
+}
+
+// The order of the users by their name keys `keys` (one per user, in record order), found in
+// memory, when no two are equal: names nearly always are all different, and then the file sort
+// could give no other order. Each thread sorts a share of the keys, and the shares are merged;
+// false, with `order` empty, where two keys are equal.
+bool DistinctNameOrder(const std::uint8_t* keys, std::size_t count, bool descending,
+                       std::vector<std::int32_t>& order) {
+  constexpr std::size_t kNumberBytes = 2;  // after the key, the user's record number
+  constexpr std::size_t kKeyRecordBytes = kNameBytes + kNumberBytes;
+  const std::size_t share_users = (count + kKeyThreads - 1) / kKeyThreads;
+  std::array<std::vector<std::uint8_t>, kKeyThreads> shares;
+  std::array<bool, kKeyThreads> distinct{};
+  InShares([&](std::size_t share) {
+    const std::size_t first = share * share_users;
+    const std::size_t users = first < count ? std::min(share_users, count - first) : 0;
+    std::vector<std::uint8_t>& records = shares[share];
+    records.resize(users * kKeyRecordBytes);
+    for (std::size_t i = 0; i < users; ++i) {
+      std::uint8_t* record = records.data() + i * kKeyRecordBytes;
+      std::copy_n(keys + (first + i) * kNameBytes, kNameBytes, record);
+      PutInt16(record + kNameBytes, static_cast<std::int32_t>(first + i + 1));
+    }
+    SortRecords(records.data(), static_cast<std::int32_t>(users), kKeyRecordBytes, 0, kNameBytes,
+                descending);
+    distinct[share] = true;
+    for (std::size_t i = 1; i < users && distinct[share]; ++i) {
+      const std::uint8_t* record = records.data() + i * kKeyRecordBytes;
+      distinct[share] = std::memcmp(record - kKeyRecordBytes, record, kNameBytes) != 0;
+    }
+  });
+  if (std::find(distinct.begin(), distinct.end(), false) != distinct.end()) {
+    return false;
   }
-  return error == kOk ? key_file.Finish() : error;
+  // The merge: of the keys that head the shares, the one that comes first, again and again. Two
+  // equal keys of different shares meet as heads before either is taken.
+  std::array<std::size_t, kKeyThreads> next{};
+  order.resize(count);
+  for (std::int32_t& number : order) {
+    const std::uint8_t* head = nullptr;
+    std::size_t from = 0;
+    for (std::size_t share = 0; share < kKeyThreads; ++share) {
+      if (next[share] == shares[share].size()) {
+        continue;
+      }
+      const std::uint8_t* candidate = shares[share].data() + next[share];
+      if (head != nullptr) {
+        const int compared = std::memcmp(candidate, head, kNameBytes);
+        if (compared == 0) {
+          order.clear();
+          return false;
+        }
+        if ((compared < 0) == descending) {
+          continue;
+        }
+      }
+      head = candidate;
+      from = share;
+    }
+    number = GetInt16(head + kNameBytes);
+    next[from] += kKeyRecordBytes;
+  }
+  return true;
 }
 
 // The order of the users by the chosen key, record numbers 1 to n.
@@ -110,10 +172,30 @@ OperationEnd OrderOfUsers(const MaintenanceFiles& files, const MappedFile& users
     return SortedRecordOrder(files.users, SortIndexPath(files), row,
                              static_cast<std::int16_t>(kRecordBytes), count, order);
   }
-  std::size_t key_bytes = 0;
-  WorkFile key_file;
-  if (DosError error = WriteKeyFile(key_file, SortKeyFile(files), users, key, key_bytes);
+  const std::size_t key_bytes = key.form == SortKeyForm::kName ? kNameBytes : sizeof(CallDateKey);
+  const std::size_t key_file_bytes = static_cast<std::size_t>(count) * key_bytes;
+  // Left unset here: each thread's share of the memory is first written, and so entered into the
+  // program, by that thread.
+  const auto keys = std::make_unique_for_overwrite<std::uint8_t[]>(key_file_bytes);
+  if (DosError error =
+          MakeSortKeys(users, key, static_cast<std::size_t>(count), key_bytes, keys.get());
       error != kOk) {
+    return FailedOn(error, files.users);
+  }
+  if (key.form == SortKeyForm::kName &&
+      DistinctNameOrder(keys.get(), static_cast<std::size_t>(count), choice.descending, order)) {
+    return {};
+  }
+  // Otherwise the file sort orders the key file, one key per user in record order.
+  WorkFile key_file;
+  DosError error = key_file.Create(SortKeyFile(files));
+  if (error == kOk) {
+    error = key_file.Append(keys.get(), key_file_bytes);
+  }
+  if (error == kOk) {
+    error = key_file.Finish();
+  }
+  if (error != kOk) {
     return FailedOn(key_file, error);
   }
   const SortKey row{0, static_cast<std::int16_t>(key_bytes), direction};
@@ -223,10 +305,9 @@ OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
   std::vector<std::int32_t> order;
   OperationEnd sorted;
   {
-    const SideTask create_files([&] {
-      created = CreateIndexFiles(files, alias_file, letter_files);
-      source.Resize(static_cast<std::size_t>(count));
-    });
+    const SideTask create_files(
+        [&] { created = CreateIndexFiles(files, alias_file, letter_files); });
+    const SideTask make_room([&] { source.Resize(static_cast<std::size_t>(count)); });
     sorted = OrderOfUsers(files, users, choice, order);
     source_read.wait();
   }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "brmksm/maintenance/sorted_order.h"
 #include "brmksm/maintenance/tests/maintenance_bbs.h"
 #include "common/text.h"
 
@@ -128,6 +131,61 @@ TEST(SortUsers, EveryKeyOrdersTheUsersAfterRecordOne) {
       EXPECT_FALSE(bbs.dir().Exists("BBS/ALIASNM.DAT"));
       EXPECT_FALSE(bbs.dir().Exists("BBS/USERS.ndx"));
       EXPECT_FALSE(bbs.dir().Exists("BBS/USERS.JNL"));
+    }
+  }
+}
+
+TEST(SortUsers, TheNameOrderIsTheFileSortsWhetherOrNotTwoNamesAreAlike) {
+  // Enough users for every thread of the sort to take a share; names of one to three words.
+  std::mt19937 random(5);
+  std::vector<b::UserFields> users;
+  std::set<std::string> names;
+  while (users.size() < 3000) {
+    std::string name;
+    for (int words = 1 + static_cast<int>(random() % 3); words > 0; --words) {
+      name += name.empty() ? "" : " ";
+      for (int letters = 1 + static_cast<int>(random() % 6); letters > 0; --letters) {
+        name += static_cast<char>('A' + random() % 26);
+      }
+    }
+    if (name.size() <= 25 && names.insert(name).second) {
+      users.push_back(NumberedUser(static_cast<int>(users.size()) + 1));
+      users.back().name = name;
+    }
+  }
+  for (const bool alike : {false, true}) {
+    for (const bool descending : {false, true}) {
+      std::vector<b::UserFields> these = users;
+      if (alike) {
+        // Pairs of one name, in the same thread's share and in different ones: the file
+        // sort's order of each pair decides.
+        for (std::size_t pair = 0; pair < 30; ++pair) {
+          these[2000 + pair * 30].name = these[10 + pair * 60].name;
+        }
+      }
+      MaintenanceBbs bbs(these, true);
+      // The order the file sort gives the same keys.
+      b::Bytes keys;
+      for (const b::UserFields& user : these) {
+        const NameKey key = NameSortKey((user.name + std::string(25, ' ')).substr(0, 25));
+        keys.insert(keys.end(), key.begin(), key.end());
+      }
+      bbs.Write("BBS/KEYS.DAT", keys);
+      std::vector<std::int32_t> order;
+      ASSERT_TRUE(SortedRecordOrder("C:\\BBS\\KEYS.DAT", "C:\\BBS\\KEYS.NDX",
+                                    {0, 25, static_cast<std::int16_t>(descending ? 1 : 0)}, 25,
+                                    static_cast<std::int64_t>(these.size()), order)
+                      .ok());
+      Names_ expected = {these[0].name};
+      for (const std::int32_t number : order) {
+        if (number != 1) {
+          expected.push_back(these[static_cast<std::size_t>(number - 1)].name);
+        }
+      }
+      ASSERT_EQ(SortUsers(bbs.files(), {1, descending}, {}).kind, OperationEnd::kDone);
+      EXPECT_EQ(Names(bbs), expected) << alike << descending;
+      EXPECT_FALSE(bbs.dir().Exists("BBS/ALIASNM.DAT"));
+      EXPECT_FALSE(bbs.dir().Exists("BBS/USERS.ndx"));
     }
   }
 }
