@@ -83,22 +83,22 @@ void CopyRangesOf(void* context) {
 
 }  // namespace
 
-DosError MappedFile::Open(std::string_view dos_path) {
+DosError MappedFile::Open(std::string_view dos_path, PageEntry entry) {
   if (DosError error = OpenFile(dos_path, file_, /*read_only=*/true); error != kOk) {
     return error;
   }
   if (DosError error = FileLength(file_.handle(), length_bytes_); error != kOk) {
     return error;
   }
-  return MapOrRead(file_.handle());
+  return MapOrRead(file_.handle(), entry);
 }
 
 DosError MappedFile::Open(FileHandle handle, std::int64_t length_bytes) {
   length_bytes_ = length_bytes;
-  return MapOrRead(handle);
+  return MapOrRead(handle, PageEntry::kAtOnce);
 }
 
-DosError MappedFile::MapOrRead(FileHandle handle) {
+DosError MappedFile::MapOrRead(FileHandle handle, PageEntry entry) {
   if (length_bytes_ == 0) {
     return kOk;
   }
@@ -106,8 +106,10 @@ DosError MappedFile::MapOrRead(FileHandle handle) {
     bytes_ = mapping_.data();
     // The pages are entered into the mapping at once instead of one fault at a time as they are
     // met. Only a request: where it is refused, or the file is shorter, the reads fault them in.
-    static_cast<void>(madvise(const_cast<std::uint8_t*>(bytes_),
-                              static_cast<std::size_t>(length_bytes_), MADV_POPULATE_READ));
+    if (entry == PageEntry::kAtOnce) {
+      static_cast<void>(madvise(const_cast<std::uint8_t*>(bytes_),
+                                static_cast<std::size_t>(length_bytes_), MADV_POPULATE_READ));
+    }
     return kOk;
   }
   // No mapping here: the whole file read once.

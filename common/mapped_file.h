@@ -30,9 +30,16 @@ struct ByteRange {
 
 class MappedFile {
  public:
+  // How the pages of a mapped file come into the mapping.
+  enum class PageEntry {
+    kAtOnce,  // all of them as the file is opened: for passes that visit it in any order
+    kAsRead,  // each as it is first read: for a caller whose threads first read all of it,
+              // side by side, which then enter the pages side by side as well
+  };
+
   // Opens the file at `dos_path` read-only (shared) and maps it; 53 when it does not exist.
   // Pre: nothing is open yet.
-  [[nodiscard]] DosError Open(std::string_view dos_path);
+  [[nodiscard]] DosError Open(std::string_view dos_path, PageEntry entry = PageEntry::kAtOnce);
   // Maps the first `length_bytes` bytes of the file open as `handle`, which stays the caller's:
   // it must stay open while this is used. Bytes that lie past the file's end count as a file
   // cut shorter (62 when they are reached, or at once where the file is read into memory).
@@ -64,7 +71,7 @@ class MappedFile {
  private:
   // Maps the first length_bytes_ bytes of the file open as `handle`, or reads them into memory
   // where it cannot.
-  DosError MapOrRead(FileHandle handle);
+  DosError MapOrRead(FileHandle handle, PageEntry entry);
 
   OwnedFile file_;
   FileMapping mapping_;

@@ -258,8 +258,9 @@ FileReplacement SortKeyFile(const MaintenanceFiles& files) {
 
 OperationEnd SortUsers(const MaintenanceFiles& files, SortChoice choice,
                        const SortProgress& progress) {
+  // The key threads and the index source's read all of it first, side by side.
   MappedFile users;
-  if (DosError error = users.Open(files.users); error != kOk) {
+  if (DosError error = users.Open(files.users, MappedFile::PageEntry::kAsRead); error != kOk) {
     return FailedOn(error, files.users);
   }
   const std::int64_t count = users.RecordCount(kRecordBytes);

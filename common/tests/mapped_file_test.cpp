@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/errors.h"
@@ -32,12 +33,14 @@ class MappedFileTest : public TempDirTest {
 
 TEST_F(MappedFileTest, GathersRecordsInAnyOrderAndZerosForNumbersOutsideTheFile) {
   WriteRecords(9);
-  for (bool mapped : {true, false}) {
+  for (const auto& [mapped, entry] : {std::pair{true, MappedFile::PageEntry::kAtOnce},
+                                      std::pair{true, MappedFile::PageEntry::kAsRead},
+                                      std::pair{false, MappedFile::PageEntry::kAtOnce}}) {
     if (!mapped) {
       InjectFault("map", kDeviceError, 0, 1);  // read into memory instead
     }
     MappedFile file;
-    ASSERT_EQ(file.Open("C:\\DATA"), kOk);
+    ASSERT_EQ(file.Open("C:\\DATA", entry), kOk);
     EXPECT_EQ(file.RecordCount(kRecordBytes), 9);
     const std::vector<std::int32_t> numbers = {7, 0, 2, 10, 9, -3};
     std::vector<std::uint8_t> out(numbers.size() * kRecordBytes, 0xEE);
@@ -69,15 +72,18 @@ TEST_F(MappedFileTest, AMissingFileGives53AndAnEmptyOneHoldsNoRecord) {
 TEST_F(MappedFileTest, AFileCutShorterWhileMappedGives62) {
   const long page_bytes = sysconf(_SC_PAGESIZE);
   const int records = static_cast<int>(4 * page_bytes / kRecordBytes);
-  WriteRecords(records);
-  MappedFile file;
-  ASSERT_EQ(file.Open("C:\\DATA"), kOk);
-  std::filesystem::resize_file(Host("c/DATA"), 10);
-  const std::vector<std::int32_t> numbers = {1, records};
-  std::vector<std::uint8_t> out(numbers.size() * kRecordBytes);
-  EXPECT_EQ(file.GatherRecords(kRecordBytes, numbers, out.data()), kInputPastEnd);
-  std::vector<std::uint8_t> fields(static_cast<std::size_t>(records));
-  EXPECT_EQ(file.CopyFields(kRecordBytes, 0, fields.size(), 0, 1, fields.data()), kInputPastEnd);
+  // Whether its pages were entered at once or are entered as they are read.
+  for (const auto entry : {MappedFile::PageEntry::kAtOnce, MappedFile::PageEntry::kAsRead}) {
+    WriteRecords(records);
+    MappedFile file;
+    ASSERT_EQ(file.Open("C:\\DATA", entry), kOk);
+    std::filesystem::resize_file(Host("c/DATA"), 10);
+    const std::vector<std::int32_t> numbers = {1, records};
+    std::vector<std::uint8_t> out(numbers.size() * kRecordBytes);
+    EXPECT_EQ(file.GatherRecords(kRecordBytes, numbers, out.data()), kInputPastEnd);
+    std::vector<std::uint8_t> fields(static_cast<std::size_t>(records));
+    EXPECT_EQ(file.CopyFields(kRecordBytes, 0, fields.size(), 0, 1, fields.data()), kInputPastEnd);
+  }
 }
 
 TEST_F(MappedFileTest, CopiesByteRangesInAnyOrderFromAFileTheCallerHoldsOpen) {
