@@ -264,6 +264,14 @@ DosError WorkFile::FinishAll(std::span<WorkFile* const> files, const WorkFile*& 
       handles.push_back(file->file_.handle());
     }
   }
+  // Every file's writing out is started before the first is synced, so that the blocks of all
+  // are written side by side and the syncs, side by side as well, find them written.
+  for (WorkFile* file : replacing) {
+    if (DosError error = StartWritingBack(file->file_.handle()); error != kOk) {
+      failed = file;
+      return file->Failed(error, file->names_.work_dos_path);
+    }
+  }
   std::vector<DosError> errors(handles.size(), kOk);
   if (SyncTogether(handles, {}, errors) != kOk) {
     for (std::size_t i = 0; i < replacing.size(); ++i) {
