@@ -222,10 +222,14 @@ OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSourc
   if (progress.sorting) {
     progress.sorting();
   }
+  // Names nearly always are all different, and their order is then found in memory; where two
+  // are alike the file sort orders them.
   std::vector<std::int32_t> order;
-  if (OperationEnd sorted = SortUserIndex(files, source, order); !sorted.ok()) {
-    letter_files.clear();
-    return sorted;
+  if (!DistinctUserIndexOrder(source, order)) {
+    if (OperationEnd sorted = SortUserIndex(files, source, order); !sorted.ok()) {
+      letter_files.clear();
+      return sorted;
+    }
   }
   if (progress.writing) {
     progress.writing();

@@ -79,12 +79,13 @@ OperationEnd CreateUserIndexFiles(const MaintenanceFiles& files,
                                   std::vector<WorkFile>& letter_files);
 // Writes the 26 user index files of `source` into `letter_files`, made by CreateUserIndexFiles,
 // but does not finish them (FinishWorkFiles writes them out and syncs them with the rest of a
-// rewrite): SortUserIndex, then WriteUserIndexFiles, with their progress. More than 32,767
-// users are refused before any is written. On a failure or a refusal no work file remains.
+// rewrite): the order of DistinctUserIndexOrder, or where two users have equal sort records
+// that of SortUserIndex, then WriteUserIndexFiles, with their progress. More than 32,767 users
+// are refused before any is written. On a failure or a refusal no work file remains.
 OperationEnd BuildUserIndexFiles(const MaintenanceFiles& files, const IndexSource& source,
                                  const UserIndexProgress& progress,
                                  std::vector<WorkFile>& letter_files);
-// The two steps of BuildUserIndexFiles, for a caller that does other work between them. The
+// The steps of BuildUserIndexFiles, for a caller that does other work between them. The
 // order of the users of `source` in the user index files, as their record numbers in `source`
 // (from 1): their names sorted by FileSort through the scratch files (none for no user). More
 // than 32,767 users are refused.
