@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -781,13 +780,7 @@ void SyncDescriptors(std::span<const int> fds, std::span<int> sync_errno) {
   };
   // The calling thread takes the first share itself (a single file needs no other thread); a
   // share that no thread can be had for is synced at once where it is handed out.
-  std::vector<std::unique_ptr<SideTask>> helpers;
-  for (std::size_t share = 1; share < threads; ++share) {
-    helpers.push_back(std::make_unique<SideTask>([&sync_share, share] { sync_share(share); }));
-  }
-  if (threads > 0) {
-    sync_share(0);
-  }
+  RunShares(threads, sync_share);
 }
 
 // The descriptor of the directory that holds `dos_path`, opened for a sync; -1 with `error` set.

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace brmk {
 
@@ -159,6 +160,16 @@ bool SideTask::Start(std::function<void()> work) {
     return false;
   }
   return true;
+}
+
+void RunShares(std::size_t shares, const std::function<void(std::size_t share)>& work) {
+  std::vector<std::unique_ptr<SideTask>> others;
+  for (std::size_t share = 1; share < shares; ++share) {
+    others.push_back(std::make_unique<SideTask>([&work, share] { work(share); }));
+  }
+  if (shares > 0) {
+    work(0);
+  }
 }
 
 void SideTask::Wait() {

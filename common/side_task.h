@@ -13,6 +13,7 @@
 // again. It takes no signal sent to the process (those that end the program among them): the
 // threads that were there before handle them as they always have.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -22,6 +23,10 @@ namespace brmk {
 // Starts `work` on a new thread as above, into `thread`. False when no thread can be started
 // (nothing is then done).
 [[nodiscard]] bool StartThread(std::thread& thread, std::function<void()> work);
+
+// Runs `work(share)` for every share from 0 to `shares` - 1 side by side, share 0 on the
+// caller's thread and each other one as a side task, and returns once all are done.
+void RunShares(std::size_t shares, const std::function<void(std::size_t share)>& work);
 
 class SideTask {
  public:

@@ -145,26 +145,14 @@ OperationEnd SortUserIndex(const MaintenanceFiles& files, const IndexSource& sou
 }
 
 bool DistinctUserIndexOrder(const IndexSource& source, std::vector<std::int32_t>& order) {
-  order.clear();
-  const std::int64_t count = source.count();
-  if (count > kMaxUserRecords) {
-    return false;
-  }
   // The sort records are sorted by the key the file sort is given; each keeps its record number.
   std::vector<std::uint8_t> sorted = source.sort_records();
-  SortRecords(sorted.data(), static_cast<std::int32_t>(count), kSortRecordBytes, 2, kSortKeyBytes,
-              false);
-  for (std::size_t i = 1; i < static_cast<std::size_t>(count); ++i) {
-    const std::uint8_t* record = sorted.data() + i * kSortRecordBytes;
-    if (std::equal(record + 2, record + kSortRecordBytes, record + 2 - kSortRecordBytes)) {
-      return false;
-    }
-  }
-  order.resize(static_cast<std::size_t>(count));
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    order[i] = GetInt16(sorted.data() + i * kSortRecordBytes);
-  }
-  return true;
+  return DistinctKeyOrder(sorted,
+                          {.record_bytes = kSortRecordBytes,
+                           .key_offset = 2,
+                           .key_bytes = kSortKeyBytes,
+                           .number_offset = 0},
+                          false, order);
 }
 
 OperationEnd WriteUserIndexFiles(const IndexSource& source, std::span<const std::int32_t> order,

@@ -67,7 +67,7 @@ OperationEnd CommitRewrite(ReplacementJournal& journal, const std::vector<WorkFi
 }
 
 DosError WriteWorkFile(WorkFile& file, const FileReplacement& names,
-                       const std::vector<std::uint8_t>& bytes) {
+                       std::span<const std::uint8_t> bytes) {
   DosError error = file.Create(names);
   if (error == kOk) {
     error = file.Append(bytes.data(), bytes.size());

@@ -81,7 +81,7 @@ OperationEnd CommitRewrite(ReplacementJournal& journal, const std::vector<WorkFi
 
 // A work file made in one go: created, `bytes` appended, finished.
 [[nodiscard]] DosError WriteWorkFile(WorkFile& file, const FileReplacement& names,
-                                     const std::vector<std::uint8_t>& bytes);
+                                     std::span<const std::uint8_t> bytes);
 // Adds a pointer to each of `files` to `pointers` (what FinishWorkFiles and CommitRewrite take).
 void AddWorkFiles(std::vector<WorkFile>& files, std::vector<WorkFile*>& pointers);
 // Finishes every work file that is not finished yet, syncing them side by side

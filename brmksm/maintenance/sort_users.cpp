@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <functional>
 #include <latch>
 #include <memory>
 
@@ -67,22 +65,13 @@ DosError MakeKeys(const MappedFile& users, const UserSortKey& key, std::size_t k
   return ReadRecordParts(users, kRecordBytes, field_part, first, count, make);
 }
 
-// Runs `work` for each share 0 to kKeyThreads - 1, side by side.
-void InShares(const std::function<void(std::size_t share)>& work) {
-  std::vector<std::unique_ptr<SideTask>> others;
-  for (std::size_t share = 1; share < kKeyThreads; ++share) {
-    others.push_back(std::make_unique<SideTask>([&work, share] { work(share); }));
-  }
-  work(0);
-}
-
 // Makes the keys of a key that is not the field as stored, `key_bytes` each, one per user in
 // record order, into `keys`, each thread a share of the users.
 DosError MakeSortKeys(const MappedFile& users, const UserSortKey& key, std::size_t count,
                       std::size_t key_bytes, std::uint8_t* keys) {
   const std::size_t share_users = (count + kKeyThreads - 1) / kKeyThreads;
   std::array<DosError, kKeyThreads> errors{};
-  InShares([&](std::size_t share) {
+  RunShares(kKeyThreads, [&](std::size_t share) {
     const std::size_t first = share * share_users;
     if (first < count) {
       errors[share] = MakeKeys(users, key, key_bytes, first, std::min(share_users, count - first),
@@ -99,65 +88,25 @@ DosError MakeSortKeys(const MappedFile& users, const UserSortKey& key, std::size
 
 // The order of the users by their name keys `keys` (one per user, in record order), found in
 // memory, when no two are equal: names nearly always are all different, and then the file sort
-// could give no other order. Each thread sorts a share of the keys, and the shares are merged;
-// false, with `order` empty, where two keys are equal.
+// could give no other order. False, with `order` empty, where two keys are equal.
 bool DistinctNameOrder(const std::uint8_t* keys, std::size_t count, bool descending,
                        std::vector<std::int32_t>& order) {
-  constexpr std::size_t kNumberBytes = 2;  // after the key, the user's record number
-  constexpr std::size_t kKeyRecordBytes = kNameBytes + kNumberBytes;
+  // Each key with the user's record number after it, made by the key threads' shares.
+  constexpr KeyRecordLayout kLayout{.record_bytes = kNameBytes + 2,
+                                    .key_offset = 0,
+                                    .key_bytes = kNameBytes,
+                                    .number_offset = kNameBytes};
+  const auto records = std::make_unique_for_overwrite<std::uint8_t[]>(count * kLayout.record_bytes);
   const std::size_t share_users = (count + kKeyThreads - 1) / kKeyThreads;
-  std::array<std::vector<std::uint8_t>, kKeyThreads> shares;
-  std::array<bool, kKeyThreads> distinct{};
-  InShares([&](std::size_t share) {
-    const std::size_t first = share * share_users;
-    const std::size_t users = first < count ? std::min(share_users, count - first) : 0;
-    std::vector<std::uint8_t>& records = shares[share];
-    records.resize(users * kKeyRecordBytes);
-    for (std::size_t i = 0; i < users; ++i) {
-      std::uint8_t* record = records.data() + i * kKeyRecordBytes;
-      std::copy_n(keys + (first + i) * kNameBytes, kNameBytes, record);
-      PutInt16(record + kNameBytes, static_cast<std::int32_t>(first + i + 1));
-    }
-    SortRecords(records.data(), static_cast<std::int32_t>(users), kKeyRecordBytes, 0, kNameBytes,
-                descending);
-    distinct[share] = true;
-    for (std::size_t i = 1; i < users && distinct[share]; ++i) {
-      const std::uint8_t* record = records.data() + i * kKeyRecordBytes;
-      distinct[share] = std::memcmp(record - kKeyRecordBytes, record, kNameBytes) != 0;
+  RunShares(kKeyThreads, [&](std::size_t share) {
+    for (std::size_t i = share * share_users; i < std::min(count, (share + 1) * share_users); ++i) {
+      std::uint8_t* record = records.get() + i * kLayout.record_bytes;
+      std::copy_n(keys + i * kNameBytes, kNameBytes, record);
+      PutInt16(record + kLayout.number_offset, static_cast<std::int32_t>(i + 1));
     }
   });
-  if (std::find(distinct.begin(), distinct.end(), false) != distinct.end()) {
-    return false;
-  }
-  // The merge: of the keys that head the shares, the one that comes first, again and again. Two
-  // equal keys of different shares meet as heads before either is taken.
-  std::array<std::size_t, kKeyThreads> next{};
-  order.resize(count);
-  for (std::int32_t& number : order) {
-    const std::uint8_t* head = nullptr;
-    std::size_t from = 0;
-    for (std::size_t share = 0; share < kKeyThreads; ++share) {
-      if (next[share] == shares[share].size()) {
-        continue;
-      }
-      const std::uint8_t* candidate = shares[share].data() + next[share];
-      if (head != nullptr) {
-        const int compared = std::memcmp(candidate, head, kNameBytes);
-        if (compared == 0) {
-          order.clear();
-          return false;
-        }
-        if ((compared < 0) == descending) {
-          continue;
-        }
-      }
-      head = candidate;
-      from = share;
-    }
-    number = GetInt16(head + kNameBytes);
-    next[from] += kKeyRecordBytes;
-  }
-  return true;
+  return DistinctKeyOrder({records.get(), count * kLayout.record_bytes}, kLayout, descending,
+                          order);
 }
 
 // The order of the users by the chosen key, record numbers 1 to n.
@@ -188,14 +137,8 @@ OperationEnd OrderOfUsers(const MaintenanceFiles& files, const MappedFile& users
   }
   // Otherwise the file sort orders the key file, one key per user in record order.
   WorkFile key_file;
-  DosError error = key_file.Create(SortKeyFile(files));
-  if (error == kOk) {
-    error = key_file.Append(keys.get(), key_file_bytes);
-  }
-  if (error == kOk) {
-    error = key_file.Finish();
-  }
-  if (error != kOk) {
+  if (DosError error = WriteWorkFile(key_file, SortKeyFile(files), {keys.get(), key_file_bytes});
+      error != kOk) {
     return FailedOn(key_file, error);
   }
   const SortKey row{0, static_cast<std::int16_t>(key_bytes), direction};

@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <array>
 #include <atomic>
 #include <latch>
 #include <memory>
@@ -73,6 +74,23 @@ TEST(SideTask, TasksAtOnceRunAtOnceOnThreadsOfTheirOwn) {
   }
   EXPECT_EQ(workers.size(), static_cast<std::size_t>(kTasks));
   EXPECT_EQ(workers.count(std::this_thread::get_id()), 0U);
+}
+
+TEST(SideTask, EveryShareRunsOnceAndTheFirstOnTheCaller) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::array<std::atomic<int>, 5> runs{};
+  std::atomic<bool> first_here = false;
+  RunShares(runs.size(), [&](std::size_t share) {
+    ++runs[share];
+    if (share == 0) {
+      first_here = std::this_thread::get_id() == caller;
+    }
+  });
+  for (const std::atomic<int>& count : runs) {
+    EXPECT_EQ(count.load(), 1);
+  }
+  EXPECT_TRUE(first_here.load());
+  RunShares(0, [](std::size_t) { FAIL() << "no share to run"; });
 }
 
 TEST(SideTask, AThreadMayRunAnywhereTheProgramMayAndTakesOnlyItsOwnSignals) {
